@@ -1,0 +1,53 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QSettings;
+
+// The user's settings: the five folders, the rotation quality and one stored flag,
+// kept in an INI-format settings file under the key SettingsKey.
+class TOptions {
+public:
+    using TextCallback = std::function<void(const QString&)>;
+
+    TOptions();
+    ~TOptions();
+
+    TextCallback OnStatus;
+    TextCallback OnDetail;
+    bool Modified = false;
+    QString TempletPath;
+    QString AlbumPath;
+    QString TempPath;
+    QString OutputPath;
+    QString FunctionPath;
+    bool LoadAlbumOnStart = false;
+    int RotateMode = 0;
+
+    void Load();
+    void Save();
+    void ResetToDefaults();
+
+    void SetTempletPath(const QString& path);
+    void SetAlbumPath(const QString& path);
+    void SetTempPath(const QString& path);
+    void SetOutputPath(const QString& path);
+    void SetFunctionPath(const QString& path);
+    void SetLoadAlbumOnStart(bool value);
+    void SetRotateMode(int mode);
+
+    static int RotateModeFromText(const QString& text);
+    static QString RotateModeText(int mode);
+
+    // The settings file every TOptions uses. Defaults to Pictavo.conf in the user's
+    // configuration folder; tests point it at a temporary file.
+    static void SetStoreFile(const QString& path);
+    static QString StoreFile();
+
+private:
+    std::unique_ptr<QSettings> OpenStore() const;
+    void Status(const QString& text) const;
+    void Detail(const QString& text) const;
+    void SetPath(QString& field, const QString& path);
+};

@@ -1,0 +1,88 @@
+#include "app/paths.h"
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <QUrl>
+#include <filesystem>
+
+QString GetProgramFolder() {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    const QString path = error ? QString() : QString::fromStdString(exe.string());
+    const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char(':')));
+    return cut < 0 ? QString() : path.left(cut + 1);
+}
+
+QString JoinPath(const QString& folder, const QString& name) {
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+QString ExtractNamePart(const QString& path) {
+    const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char(':')));
+    return cut < 0 ? QString() : path.mid(cut + 1);
+}
+
+QString GetExtension(const QString& name) {
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QString EnsureExtension(const QString& name, const QString& extension) {
+    if (!GetExtension(name).isEmpty())
+        return name;
+    return name + QLatin1Char('.') + extension;
+}
+
+QString CollapseBackslashes(const QString& path) {
+    QString result = path;
+    result.replace(QStringLiteral("//"), QStringLiteral("/"));
+    return result;
+}
+
+bool FolderExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+
+bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+bool ForceFolders(const QString& path) {
+    if (FolderExists(path))
+        return true;
+    QStringList missing;
+    QString current = path;
+    while (!current.isEmpty() && !FolderExists(current)) {
+        missing.prepend(current);
+        if (current.endsWith(QLatin1Char('/')))
+            current.chop(1);
+        const int cut = current.lastIndexOf(QLatin1Char('/'));
+        // The root "/" is the last parent of an absolute path.
+        current = cut < 0 ? QString() : current.left(cut + 1);
+    }
+    if (!FolderExists(current))
+        return false;
+    for (const QString& folder : missing) {
+        if (FolderExists(folder))
+            continue;
+        if (!QDir().mkdir(folder))
+            return false;
+    }
+    return true;
+}
+
+bool DeleteFolderFiles(const QString& folder) {
+    QDir dir(folder);
+    if (!dir.exists())
+        return true;
+    const auto entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isFile())
+            QFile::remove(entry.absoluteFilePath());
+    }
+    return true;
+}
+
+void OpenWithShell(const QString& document) {
+    const QUrl url = document.contains(QStringLiteral("://")) ? QUrl(document) : QUrl::fromLocalFile(document);
+    QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Small interfaces through which the core reports to whatever shows it: the desktop
+// program adapts Qt widgets, the command-line exporter a terminal line, and tests
+// record what they are given. Every pointer to a port may be null, meaning "no such
+// control"; callers skip it then. Each port repaints at once when told to.
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+class ILabelPort {
+public:
+    virtual ~ILabelPort() = default;
+    virtual void SetText(const QString& text) = 0;
+    virtual QString Text() const = 0;
+    virtual void Repaint() {}
+};
+
+class IProgressBarPort {
+public:
+    virtual ~IProgressBarPort() = default;
+    virtual void SetMin(int value) = 0;
+    virtual void SetMax(int value) = 0;
+    virtual void SetPosition(int value) = 0;
+    virtual int Min() const = 0;
+    virtual int Max() const = 0;
+    virtual int Position() const = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual void Repaint() {}
+};
+
+// A surface a picture is painted on, scaled into a rectangle of the surface.
+class IPictureSurfacePort {
+public:
+    virtual ~IPictureSurfacePort() = default;
+    virtual QSize Size() const = 0;
+    virtual void Paint(const QImage& image, const QRect& target) = 0;
+    virtual void Repaint() {}
+};
+
+class IButtonPort {
+public:
+    virtual ~IButtonPort() = default;
+    virtual void SetEnabled(bool enabled) = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual void SetCaption(const QString& caption) = 0;
+    virtual void Repaint() {}
+};
+
+class ILogListPort {
+public:
+    virtual ~ILogListPort() = default;
+    virtual void AddLine(const QString& line) = 0;
+    virtual void Clear() = 0;
+    virtual void Repaint() {}
+};
