@@ -1,0 +1,24 @@
+#pragma once
+// The one way the program reads picture files: thumbnails, previews, rotation and
+// movie frames all come through here, so every picture is seen upright as its EXIF
+// orientation says.
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+struct PictureInfo {
+    bool ok = false;
+    QSize size;          // as seen upright (orientation applied)
+    QByteArray format;   // "jpeg", "png", ...
+    QString error;       // why it could not be read
+};
+
+// Size and format without decoding the pixels.
+PictureInfo ReadPictureInfo(const QString& fileName);
+
+// Decodes the first picture of the file, upright. With a non-empty hint the picture
+// is decoded at the smallest size that still covers the hint (keeping its shape);
+// JPEGs are then scaled down by the DCT while decoding, which is much faster and
+// lighter for camera photos. Never enlarges. A null image on failure, with the reason
+// in *error when given.
+QImage ReadPicture(const QString& fileName, QSize coverHint = QSize(), QString* error = nullptr);
