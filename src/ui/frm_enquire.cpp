@@ -347,9 +347,12 @@ void TfrmEnquire::paintEvent(QPaintEvent*) {
 }
 
 int ShowEnquire(const QString& message, int buttonSet, int icon) {
-    if (TfrmEnquire* dialog = TfrmEnquire::Instance())
+    TfrmEnquire* dialog = TfrmEnquire::Instance();
+    if (dialog && !dialog->isVisible())
         return dialog->Enquire(message, buttonSet, icon);
-    // Before the program's dialog exists (or after it is gone) a question still gets one.
-    TfrmEnquire dialog;
-    return dialog.Enquire(message, buttonSet, icon);
+    // Before the program's dialog exists, after it is gone, or when a report arrives while
+    // it is already asking something, the question gets a dialog of its own rather than
+    // overwriting the open one.
+    TfrmEnquire own;
+    return own.Enquire(message, buttonSet, icon);
 }

@@ -138,6 +138,55 @@ TEST(Enquire, TitleBarCloseAnswersZeroAndEscapeDoesNotClose) {
     EXPECT_EQ(dialog.Answer, AnswerNone);
 }
 
+TEST(Enquire, LeftOffsetShiftsTheRowForOneShowing) {
+    TfrmEnquire dialog;
+    dialog.LeftOffset = 12;
+    int yes = -1, no = -1;
+    WhenShown(&dialog, [&] {
+        yes = dialog.btnYes->x();
+        no = dialog.btnNo->x();
+        dialog.close();
+    });
+    Watchdog(&dialog);
+    dialog.Enquire(QStringLiteral("Shifted?"), 2, 1);
+    EXPECT_EQ(yes, 193 + 12);
+    EXPECT_EQ(no, 290 + 12);
+    EXPECT_EQ(dialog.LeftOffset, 0) << "hiding resets the layout";
+}
+
+// A report raised while a question is open gets its own dialog; the open question keeps
+// its text and buttons and still gets its own answer.
+TEST(Enquire, QuestionWhileAnotherIsOpenDoesNotOverwriteIt) {
+    TfrmEnquire dialog;
+    QString textDuringInner;
+    QStringList buttonsAfterInner;
+    int inner = -1;
+    WhenShown(&dialog, [&] {
+        auto* other = new QTimer(&dialog);
+        other->setInterval(10);
+        QObject::connect(other, &QTimer::timeout, [&, other] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* second = qobject_cast<TfrmEnquire*>(w);
+                if (second && second != &dialog && second->isVisible()) {
+                    other->stop();
+                    textDuringInner = dialog.labInf->text();
+                    QTest::mouseClick(second->btnClose, Qt::LeftButton);
+                }
+            }
+        });
+        other->start();
+        inner = ShowEnquire(QStringLiteral("Inner report"), 1, 0);
+        for (const Placed& p : VisibleButtons(dialog))
+            buttonsAfterInner << p.name;
+        QTest::mouseClick(dialog.btnYes, Qt::LeftButton);
+    });
+    Watchdog(&dialog);
+    EXPECT_EQ(dialog.Enquire(QStringLiteral("Outer question"), 2, 1), AnswerYes);
+    EXPECT_EQ(inner, AnswerClose);
+    EXPECT_EQ(textDuringInner, "Outer question");
+    EXPECT_EQ(buttonsAfterInner, QStringList({"btnYes", "btnNo"}));
+}
+
 TEST(Enquire, SecondQuestionShowsOnlyItsOwnButtonsAndItsOwnAnswer) {
     TfrmEnquire dialog;
     WhenShown(&dialog, [&] { QTest::mouseClick(dialog.btnNoAll, Qt::LeftButton); });
