@@ -1,4 +1,5 @@
 #include "ui/image_button.h"
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -67,4 +68,14 @@ void TImageButton::leaveEvent(QEvent* event) {
     hot_ = false;
     update();
     QAbstractButton::leaveEvent(event);
+}
+
+void TImageButton::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the button that has the keyboard, as Space does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }

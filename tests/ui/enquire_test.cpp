@@ -116,10 +116,13 @@ TEST(Enquire, TabMovesLeftToRightThroughTheShownButtons) {
             order << (focus ? focus->objectName() : QStringLiteral("(none)"));
             QTest::keyClick(focus ? focus : static_cast<QWidget*>(&dialog), Qt::Key_Tab);
         }
-        dialog.close();
+        // The loop left the keyboard on Yes to all; one more step reaches No, and Enter
+        // presses the button that has the keyboard.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     Watchdog(&dialog);
-    dialog.Enquire(QStringLiteral("Second"), 5, 1);
+    EXPECT_EQ(dialog.Enquire(QStringLiteral("Second"), 5, 1), AnswerNo);
     EXPECT_EQ(order, QStringList({"btnYes", "btnYesAll", "btnNo", "btnNoAll", "btnCancel", "btnYes"}));
 }
 
