@@ -3,6 +3,7 @@
 #include "platform/mcl/mcl_image.h"
 #include "platform/mcl/mcl_image_data.h"
 #include "platform/picture/picture_reader.h"
+#include <QPainter>
 #include <QRect>
 #include <algorithm>
 #include <array>
@@ -122,32 +123,6 @@ inline QRgb OverStraight(QRgb s, int as, QRgb d) {
     const int ao = (den + 127) / 255;
     return qRgba(OverChannel(qRed(s), as, qRed(d), ad, den), OverChannel(qGreen(s), as, qGreen(d), ad, den),
                  OverChannel(qBlue(s), as, qBlue(d), ad, den), ao);
-}
-
-// Colour source row into a colour destination row.
-void InsertColourRow(const QRgb* s, QRgb* d, int n, bool srcAlpha, bool dstAlpha) {
-    if (!srcAlpha) {
-        for (int i = 0; i < n; ++i)
-            d[i] = s[i] | kOpaqueBlack;
-        return;
-    }
-    if (!dstAlpha) {
-        for (int i = 0; i < n; ++i) {
-            const unsigned a = qAlpha(s[i]);
-            if (a == 255)
-                d[i] = s[i];
-            else if (a != 0)
-                d[i] = BlendOpaque(s[i], d[i], a);
-        }
-        return;
-    }
-    for (int i = 0; i < n; ++i) {
-        const int a = qAlpha(s[i]);
-        if (a == 255)
-            d[i] = s[i];
-        else if (a != 0)
-            d[i] = OverStraight(s[i], a, d[i]);
-    }
 }
 
 // Grey and opacity of a source pixel seen from a mask, or colour seen from a picture.
@@ -387,13 +362,21 @@ void MclImgInsert(HMCLIMG dest, HMCLIMG src, int x, int y) {
         return;
     const bool srcAlpha = source.HasAlpha();
     if (!dest->IsMask() && !source.IsMask()) {
-        const bool dstAlpha = dest->HasAlpha();
+        if (srcAlpha) {
+            // Qt's raster blending is vectorised and rounds exactly; it also composes
+            // onto a destination that has an alpha channel of its own.
+            QPainter painter(&dest->pixels);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.drawImage(QPoint(c.dx, c.dy), source.pixels, QRect(c.sx, c.sy, c.w, c.h));
+            return;
+        }
         uchar* base = dest->pixels.bits();
         const qsizetype stride = dest->pixels.bytesPerLine();
         for (int row = 0; row < c.h; ++row) {
             const auto* s = reinterpret_cast<const QRgb*>(source.pixels.constScanLine(c.sy + row)) + c.sx;
             auto* d = reinterpret_cast<QRgb*>(base + (c.dy + row) * stride) + c.dx;
-            InsertColourRow(s, d, c.w, srcAlpha, dstAlpha);
+            for (int i = 0; i < c.w; ++i)
+                d[i] = s[i] | kOpaqueBlack;
         }
         return;
     }

@@ -6,7 +6,6 @@
 #include "platform/mcl/mcl_image_data.h"
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -67,8 +66,76 @@ QColor PaintColour(MclColor c, bool mask) {
     return QColor(g, g, g);
 }
 
+// The letters' coverage (0..255) over `area` of the box.
+QImage Coverage(const MclText& t, const QString& line, const Layout& l, const QRect& area) {
+    QImage cover(area.size(), QImage::Format_Alpha8);
+    if (cover.isNull())
+        return cover;
+    cover.fill(0);
+    QPainter p(&cover);
+    p.translate(-area.topLeft());
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    p.setFont(t.font);
+    p.setPen(Qt::black);
+    p.drawText(QPointF(l.textX, l.textY + QFontMetricsF(t.font).ascent()), line);
+    return cover;
+}
+
+// Grows the coverage by `radius` pixels: alternating four- and eight-neighbour steps
+// give a rounded (octagonal) outline at a few taps per pixel and step.
+QImage Dilate(QImage cover, int radius) {
+    const int w = cover.width(), h = cover.height();
+    QImage next(cover.size(), QImage::Format_Alpha8);
+    for (int step = 0; step < radius; ++step) {
+        const bool square = step % 2 == 1;
+        for (int y = 0; y < h; ++y) {
+            const uchar* up = cover.constScanLine(std::max(y - 1, 0));
+            const uchar* mid = cover.constScanLine(y);
+            const uchar* down = cover.constScanLine(std::min(y + 1, h - 1));
+            uchar* out = next.scanLine(y);
+            for (int x = 0; x < w; ++x) {
+                const int l = std::max(x - 1, 0), r = std::min(x + 1, w - 1);
+                uchar m = std::max({mid[l], mid[x], mid[r], up[x], down[x]});
+                if (square)
+                    m = std::max({m, up[l], up[r], down[l], down[r]});
+                out[x] = m;
+            }
+        }
+        std::swap(cover, next);
+    }
+    return cover;
+}
+
+// Letters in the text colour over an outline in the shadow colour, both from the
+// letters' own coverage.
+QImage OutlinedLayer(const MclText& t, const QString& line, const Layout& l, const QRect& visible, int o,
+                     QColor text, QColor outline) {
+    const QRect area = visible.adjusted(-o, -o, o, o) & QRect(0, 0, l.width, l.height);
+    const QImage letters = Coverage(t, line, l, area);
+    QImage layer(visible.size(), QImage::Format_ARGB32_Premultiplied);
+    if (letters.isNull() || layer.isNull())
+        return QImage();
+    const QImage grown = Dilate(letters, o);
+    const QPoint at = visible.topLeft() - area.topLeft();
+    for (int y = 0; y < layer.height(); ++y) {
+        const uchar* g = letters.constScanLine(y + at.y()) + at.x();
+        const uchar* og = grown.constScanLine(y + at.y()) + at.x();
+        auto* out = reinterpret_cast<QRgb*>(layer.scanLine(y));
+        for (int x = 0; x < layer.width(); ++x) {
+            const int a = g[x], b = MclMul255(og[x], 255 - a);
+            out[x] = qRgba(MclMul255(text.red(), a) + MclMul255(outline.red(), b),
+                           MclMul255(text.green(), a) + MclMul255(outline.green(), b),
+                           MclMul255(text.blue(), a) + MclMul255(outline.blue(), b), a + b);
+        }
+    }
+    return layer;
+}
+
 // Renders the part `visible` (in box coordinates) of the drawn box.
 QImage RenderLayer(const MclText& t, const QString& line, const Layout& l, const QRect& visible, bool mask) {
+    if (const int o = OutlineWidth(t); o > 0)
+        return OutlinedLayer(t, line, l, visible, o, PaintColour(t.textColor, mask),
+                             PaintColour(t.shadowColor, mask));
     QImage layer(visible.size(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull())
         return layer;
@@ -81,11 +148,6 @@ QImage RenderLayer(const MclText& t, const QString& line, const Layout& l, const
     if (t.shadowMode == 1) {
         p.setPen(PaintColour(t.shadowColor, mask));
         p.drawText(QPointF(l.shadowX, l.shadowY + ascent), line);
-    } else if (const int o = OutlineWidth(t); o > 0) {
-        QPainterPath path;
-        path.addText(QPointF(l.textX, l.textY + ascent), t.font, line);
-        p.strokePath(path, QPen(PaintColour(t.shadowColor, mask), 2.0 * o, Qt::SolidLine, Qt::RoundCap,
-                                Qt::RoundJoin));
     }
     p.setPen(PaintColour(t.textColor, mask));
     p.drawText(QPointF(l.textX, l.textY + ascent), line);
