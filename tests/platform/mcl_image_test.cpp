@@ -143,6 +143,13 @@ TEST(MclImage, RedimKeepsDrawnPixelsAndBlackensNewOnes) {
     MclImgRedim(image.get(), 3, 2, 24);
     EXPECT_EQ(Pixel(image.get(), 2, 1), before.pixel(2, 1));
 
+    // A picture with alpha keeps it; the new part is opaque black.
+    Image alpha = Mask(3, 2, 60);
+    MclImgAddAlpha(image.get(), alpha.get());
+    MclImgRedim(image.get(), 4, 2, 24);
+    EXPECT_EQ(qAlpha(Pixel(image.get(), 2, 1)), 60);
+    EXPECT_EQ(Pixel(image.get(), 3, 1), qRgba(0, 0, 0, 255));
+
     // Colour to mask keeps the grey of what was drawn.
     Image white = NewImage(4, 4, 24, MclRGB(255, 255, 255));
     MclImgRedim(white.get(), 6, 4, 8);
