@@ -474,6 +474,13 @@ TEST(MclImage, SimpleReadFirstImageUsesTheSharedReader) {
     EXPECT_LE(hinted.width, 800);
     const QRgb p = Pixel(image.get(), hinted.width / 2, hinted.height / 2);
     EXPECT_NEAR(qGreen(p), 160, 4);
+    // A photo taken sideways comes out upright.
+    QImageWriter writer(dir.File("turned.jpg"));
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    ASSERT_TRUE(writer.write(photo.copy(0, 0, 40, 20)));
+    Image turned = NewImage();
+    EXPECT_EQ(MclSimpleReadFirstImage(dir.File("turned.jpg"), turned.get()), 0);
+    EXPECT_EQ(InfoOf(turned.get()), (Info{20, 40, 24}));
     // Failures say so and leave the picture as it was.
     for (const char* name : {"missing.jpg", "broken.jpg"}) {
         EXPECT_NE(MclSimpleReadFirstImage(dir.File(QString::fromLatin1(name)), image.get()), 0) << name;
