@@ -118,14 +118,16 @@ TEST(MclImage, CreateRedimAndInfo) {
         {33, 17, 16, {33, 17, 16}, QImage::Format_RGB32}, // 16 is only reported: full colour kept
         {5, 3, 8, {5, 3, 8}, QImage::Format_Grayscale8},
         {1, 1, 32, {1, 1, 24}, QImage::Format_RGB32}, // unknown depths give colour
-        {-4, 10, 24, {0, 10, 24}, QImage::Format_Invalid},
+        {-4, 10, 24, {0, 0, 24}, QImage::Format_Invalid},
         {0, 0, 8, {0, 0, 8}, QImage::Format_Invalid},
+        {100000, 100000, 24, {0, 0, 24}, QImage::Format_Invalid}, // refused, not a crash
+        {40000, 2, 8, {0, 0, 8}, QImage::Format_Invalid},
     };
     for (const Case& c : cases) {
         Image img = NewImage();
         MclImgRedim(img.get(), c.width, c.height, c.depth);
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "@" << c.depth);
-        EXPECT_EQ(InfoOf(img.get()), (c.width <= 0 ? Info{0, 0, c.expected.depth} : c.expected));
+        EXPECT_EQ(InfoOf(img.get()), c.expected);
         EXPECT_EQ(MclImgData(img.get())->format(), c.format);
         EXPECT_EQ(MclImgDepth(img.get()), c.expected.depth);
     }
@@ -195,7 +197,7 @@ TEST(MclImage, ResizeGivesExactSizeAndKeepsColours) {
         Info expected;
     } cases[] = {
         {720, 480, {720, 480, 24}}, {1, 1, {1, 1, 24}},   {7, 1001, {7, 1001, 24}},
-        {0, 5, {0, 0, 24}},         {-3, -3, {0, 0, 24}},
+        {0, 5, {0, 0, 24}},         {-3, -3, {0, 0, 24}}, {70000, 70000, {0, 0, 24}},
     };
     for (const Case& c : cases) {
         Image image = NewImage(800, 600, 24, MclRGB(200, 100, 50));

@@ -27,10 +27,20 @@ QImage::Format FormatFor(int depth, bool alpha) {
     return alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
 }
 
+// Sizes beyond these come only from broken input; refusing them keeps a wild template
+// rectangle from taking all memory (a 1 GiB colour picture is the most we make).
+constexpr int kMaxSide = 32767;
+constexpr long long kMaxPixels = 1LL << 28;
+
+bool SizeAllowed(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+           static_cast<long long>(width) * height <= kMaxPixels;
+}
+
 // A new picture of that size filled black (opaque), or a null one when the size is
-// empty or cannot be allocated.
+// empty, too large or cannot be allocated.
 QImage BlackImage(int width, int height, QImage::Format format) {
-    if (width <= 0 || height <= 0)
+    if (!SizeAllowed(width, height))
         return QImage();
     QImage image(width, height, format);
     if (image.isNull())
@@ -319,13 +329,13 @@ void MclImgGetInfo(HMCLIMG image, int* width, int* height, int* depth, int* rese
 void MclImgResize(HMCLIMG image, int width, int height) {
     if (!image)
         return;
-    if (width <= 0 || height <= 0) {
+    if (image->pixels.size() == QSize(width, height))
+        return;
+    if (!SizeAllowed(width, height)) {
         image->pixels = QImage();
         image->maskAlpha = QImage();
         return;
     }
-    if (image->pixels.size() == QSize(width, height))
-        return;
     if (image->pixels.isNull()) {
         image->pixels = BlackImage(width, height, FormatFor(image->depth, false));
         return;
