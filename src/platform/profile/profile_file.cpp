@@ -25,7 +25,8 @@ QString DecodeWindows1252(const QByteArray& bytes) {
 }
 
 QString Decode(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         return DecodeWindows1252(bytes);
@@ -45,10 +46,13 @@ void ProfileFile::Clear() {
 
 void ProfileFile::Parse(const QByteArray& bytes) {
     Clear();
-    QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    const QString text = Decode(data);
+    QString text = Decode(bytes);
+    // Byte order marks at the start are not text; nor are repeated ones, which would
+    // otherwise come back as a single mark that the next read drops.
+    qsizetype marks = 0;
+    while (marks < text.size() && text[marks] == QChar(0xFEFF))
+        ++marks;
+    text.remove(0, marks);
     const QStringList rawLines = text.split(QLatin1Char('\n'));
     for (qsizetype n = 0; n < rawLines.size(); ++n) {
         QString line = rawLines[n];
@@ -165,6 +169,19 @@ QStringList ProfileFile::SectionNames() const {
     QStringList names;
     for (const Section& s : sections_)
         names.append(s.name);
+    return names;
+}
+
+QStringList ProfileFile::KeyNames(const QString& section) const {
+    QStringList names;
+    const Section* s = FindSection(section);
+    if (!s)
+        return names;
+    for (int i = 0; i < int(s->lines.size()); ++i) {
+        const Line& line = s->lines[i];
+        if (!line.key.isEmpty() && s->keys.value(Fold(line.key)) == i)
+            names.append(line.key);
+    }
     return names;
 }
 

@@ -34,6 +34,8 @@ public:
     bool HasSection(const QString& section) const;
     bool HasKey(const QString& section, const QString& key) const;
     QStringList SectionNames() const;
+    // The keys of the first section of that name, in file order, each once.
+    QStringList KeyNames(const QString& section) const;
     QString ReadString(const QString& section, const QString& key,
                        const QString& defaultValue = QString()) const;
     // A decimal integer with an optional sign; leading digits are used and the rest of
