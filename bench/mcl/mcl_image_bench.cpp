@@ -50,23 +50,29 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 ms_[run.benchmark_name()] = run.GetAdjustedRealTime() * MsPerUnit(run.time_unit);
+                cpuMs_[run.benchmark_name()] = run.GetAdjustedCPUTime() * MsPerUnit(run.time_unit);
+            }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        auto show = [this](const char* what, const std::string& name, const std::string& base, double scale,
+        // Wall time is what a frame waits for; process CPU time (all threads, as Qt
+        // scales on several) is the cost, and stays meaningful on a busy machine.
+        auto show = [this](const char* what, const std::string& name, const std::string& base,
                            const char* unit) {
             const auto a = ms_.find(name), b = ms_.find(base);
-            if (a != ms_.end() && b != ms_.end())
-                std::printf("%-52s %8.3f ms, %6.2f %s\n", what, a->second, a->second / (b->second * scale),
-                            unit);
+            const auto ac = cpuMs_.find(name), bc = cpuMs_.find(base);
+            if (a == ms_.end() || b == ms_.end() || ac == cpuMs_.end() || bc == cpuMs_.end())
+                return;
+            std::printf("%-46s wall %7.3f ms = %5.2f %s; cpu %7.3f ms = %5.2f %s\n", what, a->second,
+                        a->second / b->second, unit, ac->second, ac->second / bc->second, unit);
         };
-        ms_["goal"] = 3.0;
-        show("frame: resize 800x600->720x480 + alpha insert", "BM_InsertPlusResizeFrame/real_time", "goal",
-             1.0, "x the 3 ms goal");
-        show("alpha insert 720x480", "BM_InsertAlpha720x480/real_time",
-             "BM_InsertAlpha720x480_QPainterBaseline/real_time", 1.0, "x a bare premultiplied QPainter draw");
+        ms_["goal"] = cpuMs_["goal"] = 3.0;
+        show("frame: resize 800x600->720x480 + alpha insert",
+             "BM_InsertPlusResizeFrame/process_time/real_time", "goal", "x 3 ms goal");
+        show("alpha insert 720x480", "BM_InsertAlpha720x480/process_time/real_time",
+             "BM_InsertAlpha720x480_QPainterBaseline/process_time/real_time", "x QPainter premult draw");
     }
 
 private:
@@ -82,7 +88,7 @@ private:
             return 1e3;
         }
     }
-    std::map<std::string, double> ms_;
+    std::map<std::string, double> ms_, cpuMs_;
 };
 
 void BM_InsertAlpha720x480(benchmark::State& state) {
@@ -152,11 +158,17 @@ void BM_TextLine(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_InsertAlpha720x480)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_InsertAlpha720x480_QPainterBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ResizeSmooth800x600To720x480)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_InsertPlusResizeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Brightness720x480)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InsertAlpha720x480)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_InsertAlpha720x480_QPainterBaseline)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_ResizeSmooth800x600To720x480)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_InsertPlusResizeFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Brightness720x480)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_TextLine)
     ->ArgNames({"depth", "shadow"})
     ->Args({24, 0})
@@ -164,6 +176,7 @@ BENCHMARK(BM_TextLine)
     ->Args({24, 2})
     ->Args({8, 1})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 int main(int argc, char** argv) {

@@ -125,6 +125,30 @@ TEST(MclText, LineIntoAMaskCoversItsBoxOnly) {
     }
 }
 
+// Underline and strike-out draw a line across the whole text; plain and italic do not.
+TEST(MclText, StyleBitsDrawTheirLines) {
+    struct Case {
+        int style;
+        bool line;
+    } cases[] = {{0, false}, {MclStyleItalic, false}, {MclStyleUnderline, true}, {MclStyleStrikeOut, true}};
+    for (const Case& c : cases) {
+        Image mask = NewImage(520, 60, 8, kBlack);
+        Text t = NewText("Arial", -30, c.style);
+        MclImgText(mask.get(), t.get(), 0, 0, kLine);
+        const QImage& q = *MclImgData(mask.get());
+        const Ink ink = InkOf(mask.get());
+        int widest = 0;
+        for (int y = 0; y < q.height(); ++y) {
+            int run = 0;
+            for (int x = 0; x < q.width(); ++x) {
+                run = q.constScanLine(y)[x] > 128 ? run + 1 : 0;
+                widest = std::max(widest, run);
+            }
+        }
+        EXPECT_EQ(widest > ink.box.width() * 9 / 10, c.line) << "style " << c.style << ", run " << widest;
+    }
+}
+
 TEST(MclText, GreyTextGivesThatOpacity) {
     for (int grey : {1, 77, 180, 255}) {
         Image mask = NewImage(300, 60, 8, kBlack);

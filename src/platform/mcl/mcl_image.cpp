@@ -308,7 +308,7 @@ void MclImgClear(HMCLIMG image, MclColor color) {
         image->pixels.fill(MclGreyOf(color));
         return;
     }
-    if (image->pixels.format() != QImage::Format_RGB32 || image->pixels.isDetached() == false)
+    if (image->pixels.format() != QImage::Format_RGB32 || !image->pixels.isDetached())
         image->pixels = QImage(image->pixels.size(), QImage::Format_RGB32);
     image->pixels.fill(qRgb(MclRed(color), MclGreen(color), MclBlue(color)));
 }
@@ -393,6 +393,12 @@ void MclImgInsert(HMCLIMG dest, HMCLIMG src, int x, int y) {
     const SourceView view{source, source.IsMask(), srcAlpha};
     if (dest->IsMask()) {
         const bool dstAlpha = !dest->maskAlpha.isNull();
+        if (source.IsMask() && !srcAlpha && !dstAlpha) {
+            for (int row = 0; row < c.h; ++row)
+                std::memcpy(dest->pixels.scanLine(c.dy + row) + c.dx,
+                            source.pixels.constScanLine(c.sy + row) + c.sx, c.w);
+            return;
+        }
         for (int row = 0; row < c.h; ++row) {
             uchar* d = dest->pixels.scanLine(c.dy + row) + c.dx;
             uchar* da = dstAlpha ? dest->maskAlpha.scanLine(c.dy + row) + c.dx : nullptr;
@@ -485,18 +491,6 @@ void MclImgBorder(HMCLIMG image, int left, int top, int right, int bottom, MclCo
     right = std::clamp(right, 0, w);
     top = std::clamp(top, 0, h);
     bottom = std::clamp(bottom, 0, h);
-    if (image->pixels.format() == QImage::Format_ARGB32) {
-        // The frame is opaque: paint it on the opaque part of a straight ARGB pixel.
-        const QRgb p = qRgba(MclRed(color), MclGreen(color), MclBlue(color), 255);
-        for (const QRect& r : {QRect(0, 0, w, top), QRect(0, h - bottom, w, bottom), QRect(0, 0, left, h),
-                               QRect(w - right, 0, right, h)}) {
-            for (int y = r.top(); y <= r.bottom() && !r.isEmpty(); ++y) {
-                auto* row = reinterpret_cast<QRgb*>(image->pixels.scanLine(y)) + r.left();
-                std::fill(row, row + r.width(), p);
-            }
-        }
-        return;
-    }
     for (const QRect& r : {QRect(0, 0, w, top), QRect(0, h - bottom, w, bottom), QRect(0, 0, left, h),
                            QRect(w - right, 0, right, h)})
         FillRect(*image, r, color);
