@@ -2,6 +2,7 @@
 #include "model/album.h"
 #include "picture_fixtures.h"
 #include "temp_dir.h"
+#include <QCoreApplication>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -13,7 +14,11 @@ struct ToolRun {
 
 ToolRun Export(const QStringList& arguments) {
     QProcess process;
-    process.start(qEnvironmentVariable("PICTAVO_BINARY_DIR") + "/Pictavo/pictavo-export", arguments);
+    // Under CTest the build folder is given; run by hand, the test binary sits in build/tests/.
+    QString build = qEnvironmentVariable("PICTAVO_BINARY_DIR");
+    if (build.isEmpty())
+        build = QCoreApplication::applicationDirPath() + "/..";
+    process.start(build + "/Pictavo/pictavo-export", arguments);
     ToolRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;
