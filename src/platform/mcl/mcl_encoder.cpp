@@ -219,7 +219,7 @@ private:
             length = std::min(fps_ / rate, MaxHoldSeconds * fps_);
         position_ += length;
         const long long end = std::llround(position_);
-        while (writer_.VideoFrames() < end) {
+        while (writer_.VideoFrames() < end && !e_->abortRequested) {
             writer_.WriteVideo(video_.Current());
             KeepAudioBehind();
         }
@@ -278,6 +278,13 @@ int Fail(MclEncoder* e, const QString& why) {
 } // namespace
 
 HMCLENC MclCreate() {
+    // FFmpeg's notes about the music files it probes are noise to the user; errors stay.
+    static const bool quiet = [] {
+        if (av_log_get_level() > AV_LOG_ERROR)
+            av_log_set_level(AV_LOG_ERROR);
+        return true;
+    }();
+    (void)quiet;
     return new MclEncoder;
 }
 
