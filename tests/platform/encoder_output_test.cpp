@@ -21,9 +21,12 @@ struct OutputCase {
     double dar;
     const char* audioCodec;
     int sampleRate;
-    int outputFrames; // 2 s opening hold + 10 frames + 3 s still
+    int outputFrames;  // 2 s opening hold + 10 frames + 3 s still
+    int videoBufferKb; // as announced by the stream's system header
     Authoring authoring;
 };
+
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
 
 const QSize Wide(720, 400);
 
@@ -39,6 +42,7 @@ const OutputCase Cases[] = {
      "mp2",
      44100,
      160,
+     46,
      Authoring::Vcd},
     {"VcdPal",
      {MclPresetVcd, MclTvPal, MclAspect4x3, {}},
@@ -51,6 +55,7 @@ const OutputCase Cases[] = {
      "mp2",
      44100,
      135,
+     46,
      Authoring::Vcd},
     {"SvcdNtsc",
      {MclPresetSvcd, MclTvNtsc, MclAspect4x3, {}},
@@ -63,6 +68,7 @@ const OutputCase Cases[] = {
      "mp2",
      44100,
      160,
+     230,
      Authoring::Svcd},
     {"SvcdPal",
      {MclPresetSvcd, MclTvPal, MclAspect4x3, {}},
@@ -75,6 +81,7 @@ const OutputCase Cases[] = {
      "mp2",
      44100,
      135,
+     230,
      Authoring::Svcd},
     {"DvdNtsc",
      {MclPresetDvd, MclTvNtsc, MclAspect4x3, {}},
@@ -87,6 +94,7 @@ const OutputCase Cases[] = {
      "ac3",
      48000,
      160,
+     230,
      Authoring::Dvd},
     {"DvdPal",
      {MclPresetDvd, MclTvPal, MclAspect4x3, {}},
@@ -99,6 +107,7 @@ const OutputCase Cases[] = {
      "ac3",
      48000,
      135,
+     230,
      Authoring::Dvd},
     {"DvdNtscWideFrom720x400",
      {MclPresetDvd, MclTvNtsc, MclAspect16x9, Wide},
@@ -111,6 +120,7 @@ const OutputCase Cases[] = {
      "ac3",
      48000,
      160,
+     230,
      Authoring::Dvd},
     {"DvdPalWideFrom720x400",
      {MclPresetDvd, MclTvPal, MclAspect16x9, Wide},
@@ -123,6 +133,7 @@ const OutputCase Cases[] = {
      "ac3",
      48000,
      135,
+     230,
      Authoring::Dvd},
     {"DvdPalWide",
      {MclPresetDvd, MclTvPal, MclAspect16x9, {}},
@@ -135,6 +146,7 @@ const OutputCase Cases[] = {
      "ac3",
      48000,
      135,
+     230,
      Authoring::Dvd},
     {"Mpeg1Computer",
      {MclPresetMpeg1, MclTvNtsc, MclAspectComputer, QSize(800, 600)},
@@ -147,6 +159,7 @@ const OutputCase Cases[] = {
      "mp2",
      44100,
      160,
+     230,
      Authoring::None},
     {"Mpeg2Computer",
      {MclPresetMpeg2, MclTvNtsc, MclAspectComputer, QSize(800, 600)},
@@ -159,8 +172,31 @@ const OutputCase Cases[] = {
      "mp2",
      44100,
      160,
+     230,
      Authoring::None},
 };
+
+// The video buffer size that the first system header of a program stream announces for
+// the video stream, in KiB; players and disc checkers size their buffers by it.
+int VideoBufferKb(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray data = f.read(64 * 1024);
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(data[i]); };
+    for (qsizetype at = data.indexOf(QByteArray("\x00\x00\x01\xbb", 4)); at >= 0 && at + 12 < data.size();
+         at = data.indexOf(QByteArray("\x00\x00\x01\xbb", 4), at + 4)) {
+        const qsizetype end = at + 6 + (byte(at + 4) << 8 | byte(at + 5));
+        for (qsizetype e = at + 12; e + 2 < end && e + 2 < data.size(); e += 3) {
+            if (byte(e) != 0xe0 && byte(e) != 0xb9) // the first video stream, or all of them
+                continue;
+            const int scale = (byte(e + 1) >> 5) & 1;
+            const int bound = (byte(e + 1) & 0x1f) << 8 | byte(e + 2);
+            return scale ? bound : bound * 128 / 1024;
+        }
+    }
+    return -1;
+}
 
 class EncoderOutput : public testing::TestWithParam<OutputCase> {};
 
@@ -218,6 +254,7 @@ TEST_P(EncoderOutput, FileReadsBackAsTheFormat) {
     }
     EXPECT_NEAR(Ratio(v, "sample_aspect_ratio") * c.width / c.height, c.dar, c.dar * 0.01);
     EXPECT_EQ(Number(v, "nb_read_frames"), c.outputFrames);
+    EXPECT_EQ(VideoBufferKb(movie), c.videoBufferKb);
 
     const QJsonObject& a = probed.audio;
     EXPECT_EQ(a.value("codec_name").toString(), QString(c.audioCodec));
