@@ -312,6 +312,8 @@ void MclAudioSetFileName(HMCLENC encoder, const QString& path) {
 int MclSetFormatPreset(HMCLENC encoder, int preset, int tvStandard) {
     if (!encoder)
         return -1;
+    if (encoder->converting)
+        return Fail(encoder, QStringLiteral("The format cannot change during a conversion."));
     const auto format = FindEncoderPreset(preset, tvStandard);
     if (!format)
         return Fail(
@@ -327,6 +329,8 @@ int MclSetFormatPreset(HMCLENC encoder, int preset, int tvStandard) {
 int MclVideoSetAspectRatio(HMCLENC encoder, int aspectRatio) {
     if (!encoder)
         return -1;
+    if (encoder->converting)
+        return Fail(encoder, QStringLiteral("The format cannot change during a conversion."));
     if (aspectRatio < MclAspectComputer || aspectRatio > MclAspect16x9)
         return Fail(encoder, QStringLiteral("Unknown aspect ratio %1.").arg(aspectRatio));
     encoder->aspectRatio = aspectRatio;
@@ -337,6 +341,8 @@ int MclVideoSetAspectRatio(HMCLENC encoder, int aspectRatio) {
 int MclVideoSetFormat(HMCLENC encoder, int width, int height, int depth) {
     if (!encoder)
         return -1;
+    if (encoder->converting)
+        return Fail(encoder, QStringLiteral("The format cannot change during a conversion."));
     // MPEG-1 cannot describe a side over 4095 pixels.
     if (width < 16 || height < 16 || width > 4095 || height > 4095 || (depth != 16 && depth != 24))
         return Fail(

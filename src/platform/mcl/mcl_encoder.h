@@ -63,6 +63,7 @@ int MclVideoSetAspectRatio(HMCLENC encoder, int aspectRatio);
 // keep their legal frame size and scale the pictures to it (720x400 on a 16:9 DVD becomes
 // an anamorphic 720x480 or 720x576 frame); computer files are written at this size.
 // Returns non-zero when the size or depth is not usable (the previous format stays).
+// The three format calls are refused while a conversion runs.
 int MclVideoSetFormat(HMCLENC encoder, int width, int height, int depth);
 double MclVideoGetFrameRate(HMCLENC encoder);
 // The format that source pictures must have. Any output may be null.
