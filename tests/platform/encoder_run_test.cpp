@@ -109,4 +109,30 @@ TEST(EncoderRun, UnwritableTargetFailsWithAReadableReason) {
     EXPECT_TRUE(QFileInfo(dir.File("folder")).isDir());
 }
 
+HMCLENC SelfFreeing = nullptr;
+HMCLIMG SelfFreeingPicture = nullptr;
+int NestedResult = 0;
+
+void ReenteringVideo(HMCLSOURCE source, int frameNumber) {
+    if (frameNumber == 5) {
+        NestedResult = MclConvert(SelfFreeing); // one conversion at a time
+        MclFree(SelfFreeing);                   // the running conversion ends first
+    }
+    MclSourceSetImage(source, SelfFreeingPicture);
+}
+
+TEST(EncoderRun, CallbackMayNotNestAConversionAndMayFreeTheEncoder) {
+    TestDir dir;
+    SelfFreeing = MclCreate();
+    SelfFreeingPicture = MclImgCreate();
+    MclImgRedim(SelfFreeingPicture, 352, 288, 24);
+    MclVideoSetFileName(SelfFreeing, dir.File("movie.mpg"));
+    MclSetFormatPreset(SelfFreeing, MclPresetVcd, MclTvPal);
+    MclAssignVideoSource(SelfFreeing, ReenteringVideo);
+    EXPECT_NE(MclConvert(SelfFreeing), 0); // and the handle is gone now
+    EXPECT_NE(NestedResult, 0);
+    EXPECT_EQ(FilesIn(dir.Path()), QStringList{});
+    MclImgFree(SelfFreeingPicture);
+}
+
 } // namespace
