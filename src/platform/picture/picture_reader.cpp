@@ -1,15 +1,15 @@
 #include "platform/picture/picture_reader.h"
-#include <QImageIOHandler>
+#include <QBuffer>
 #include <QImageReader>
 #include <cmath>
 
 namespace {
-bool SwapsSides(QImageIOHandler::Transformations t) { return t & QImageIOHandler::TransformationRotate90; }
-} // namespace
+bool SwapsSides(QImageIOHandler::Transformations t) {
+    return t & QImageIOHandler::TransformationRotate90;
+}
 
-PictureInfo ReadPictureInfo(const QString& fileName) {
+PictureInfo Info(QImageReader& reader) {
     PictureInfo info;
-    QImageReader reader(fileName);
     reader.setAutoTransform(true);
     if (!reader.canRead()) {
         info.error = reader.errorString();
@@ -20,7 +20,8 @@ PictureInfo ReadPictureInfo(const QString& fileName) {
         info.error = QStringLiteral("unknown picture size");
         return info;
     }
-    if (SwapsSides(reader.transformation()))
+    info.transformation = reader.transformation();
+    if (SwapsSides(info.transformation))
         size.transpose();
     info.ok = true;
     info.size = size;
@@ -28,8 +29,7 @@ PictureInfo ReadPictureInfo(const QString& fileName) {
     return info;
 }
 
-QImage ReadPicture(const QString& fileName, QSize coverHint, QString* error) {
-    QImageReader reader(fileName);
+QImage Read(QImageReader& reader, QSize coverHint, QString* error) {
     reader.setAutoTransform(true);
     if (coverHint.isValid() && !coverHint.isEmpty()) {
         QSize stored = reader.size(); // before orientation
@@ -37,8 +37,8 @@ QImage ReadPicture(const QString& fileName, QSize coverHint, QString* error) {
             QSize hint = coverHint;
             if (SwapsSides(reader.transformation()))
                 hint.transpose();
-            const double scale = std::max(double(hint.width()) / stored.width(),
-                                          double(hint.height()) / stored.height());
+            const double scale =
+                std::max(double(hint.width()) / stored.width(), double(hint.height()) / stored.height());
             if (scale < 1.0) {
                 const int w = std::max(1, int(std::ceil(stored.width() * scale)));
                 const int h = std::max(1, int(std::ceil(stored.height() * scale)));
@@ -50,4 +50,31 @@ QImage ReadPicture(const QString& fileName, QSize coverHint, QString* error) {
     if (image.isNull() && error)
         *error = reader.errorString();
     return image;
+}
+} // namespace
+
+PictureInfo ReadPictureInfo(const QString& fileName) {
+    QImageReader reader(fileName);
+    return Info(reader);
+}
+
+PictureInfo ReadPictureInfoFromData(const QByteArray& data) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return Info(reader);
+}
+
+QImage ReadPicture(const QString& fileName, QSize coverHint, QString* error) {
+    QImageReader reader(fileName);
+    return Read(reader, coverHint, error);
+}
+
+QImage ReadPictureFromData(const QByteArray& data, QSize coverHint, QString* error) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return Read(reader, coverHint, error);
 }

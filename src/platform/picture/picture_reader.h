@@ -2,19 +2,24 @@
 // The one way the program reads picture files: thumbnails, previews, rotation and
 // movie frames all come through here, so every picture is seen upright as its EXIF
 // orientation says.
+#include <QByteArray>
 #include <QImage>
+#include <QImageIOHandler>
 #include <QSize>
 #include <QString>
 
 struct PictureInfo {
     bool ok = false;
-    QSize size;          // as seen upright (orientation applied)
-    QByteArray format;   // "jpeg", "png", ...
-    QString error;       // why it could not be read
+    QSize size;        // as seen upright (orientation applied)
+    QByteArray format; // "jpeg", "png", ...
+    QString error;     // why it could not be read
+    // What the stored pixels need to be seen upright (from the EXIF orientation).
+    QImageIOHandler::Transformations transformation = QImageIOHandler::TransformationNone;
 };
 
 // Size and format without decoding the pixels.
 PictureInfo ReadPictureInfo(const QString& fileName);
+PictureInfo ReadPictureInfoFromData(const QByteArray& data);
 
 // Decodes the first picture of the file, upright. With a non-empty hint the picture
 // is decoded at the smallest size that still covers the hint (keeping its shape);
@@ -22,3 +27,4 @@ PictureInfo ReadPictureInfo(const QString& fileName);
 // lighter for camera photos. Never enlarges. A null image on failure, with the reason
 // in *error when given.
 QImage ReadPicture(const QString& fileName, QSize coverHint = QSize(), QString* error = nullptr);
+QImage ReadPictureFromData(const QByteArray& data, QSize coverHint = QSize(), QString* error = nullptr);

@@ -1,0 +1,91 @@
+// Feeds arbitrary bytes to the profile reader and to TAlbum::LoadFromFile, and checks
+// that what is read survives a write and a second read unchanged.
+#include "app/fatal_error.h"
+#include "model/album.h"
+#include "platform/profile/profile_file.h"
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+void Fail(const char* what, const QString& detail = QString()) {
+    std::fprintf(stderr, "round trip broken: %s %s\n", what, detail.toUtf8().constData());
+    std::abort();
+}
+
+// A scratch folder with a picture file that seeds may name, so that photo sections
+// reach AddPhoto. Its path is fixed for the seeds: /tmp/pictavo-fuzz/photo.jpg.
+QString Scratch() {
+    static const QString folder = [] {
+        const QString f = QStringLiteral("/tmp/pictavo-fuzz/");
+        QDir().mkpath(f);
+        QFile photo(f + QStringLiteral("photo.jpg"));
+        if (photo.open(QIODevice::WriteOnly))
+            photo.write("not really a picture; loading never decodes it");
+        // Misuse reports would print on every run; loading must not cause any.
+        SetFatalErrorHandler([](const QString& text) { Fail("fatal error report", text); });
+        return f;
+    }();
+    return folder;
+}
+
+void CheckProfile(const QByteArray& bytes) {
+    ProfileFile first;
+    first.Parse(bytes);
+    ProfileFile second;
+    second.Parse(first.Serialize());
+    if (first.SectionNames() != second.SectionNames())
+        Fail("section names");
+    for (const QString& section : first.SectionNames()) {
+        const QStringList keys = first.KeyNames(section);
+        if (keys != second.KeyNames(section))
+            Fail("key names", section);
+        for (const QString& key : keys) {
+            if (first.ReadString(section, key) != second.ReadString(section, key))
+                Fail("value", section + "/" + key);
+        }
+    }
+    if (first.Serialize() != second.Serialize())
+        Fail("serialized text");
+}
+
+void CheckAlbum(const QByteArray& bytes) {
+    const QString in = Scratch() + QStringLiteral("in.abm");
+    const QString out = Scratch() + QStringLiteral("out.abm");
+    {
+        QFile f(in);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        f.write(bytes);
+    }
+    QFile::remove(out);
+    TAlbum first(QString(), QString(), 0, 0);
+    first.LoadFromFile(in);
+    first.SaveToFile(out);
+    TAlbum second(QString(), QString(), 0, 0);
+    second.LoadFromFile(out);
+    if (first.Name != second.Name || first.Creator != second.Creator ||
+        first.Description != second.Description)
+        Fail("album text");
+    if (first.Class != second.Class || DateTimeToText(first.Date) != DateTimeToText(second.Date))
+        Fail("album class or date");
+    if (first.PhotoCount() != second.PhotoCount())
+        Fail("photo count");
+    for (int i = 0; i < first.PhotoCount(); ++i) {
+        const TPhoto& a = *first.Photos[i];
+        const TPhoto& b = *second.Photos[i];
+        if (a.FileName != b.FileName || a.Name != b.Name || a.Description != b.Description ||
+            DateTimeToText(a.Date) != DateTimeToText(b.Date) || a.Index != i || b.Index != i)
+            Fail("photo", QString::number(i));
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
+    Scratch();
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    CheckProfile(bytes);
+    CheckAlbum(bytes);
+    return 0;
+}

@@ -1,0 +1,156 @@
+#include "effects/backcover_transition.h"
+#include "app/constants.h"
+#include "app/random.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace textfx;
+
+namespace {
+
+// Pixels between two lines of a page.
+constexpr int kGap = 10;
+// The smaller gap above the last line of the last page.
+constexpr int kSmallGap = kGap / 2 + 1;
+// Outline width of shadow styles 3 to 5 on the back cover.
+constexpr int kOutline = 2;
+
+int FloorDiv2(int v) {
+    return v >= 0 ? v / 2 : -((-v + 1) / 2);
+}
+
+} // namespace
+
+void TBackcoverTransition::SetUpBackStyle(bool half, TTextPass pass, int shadow, const TTempletFont& font) {
+    SetUpTextStyle(Style, font, half ? font.Height / 2 : font.Height, shadow, pass, kOutline);
+}
+
+TBackcoverTransition::PageTime TBackcoverTransition::ChoosePage(int index, int count) {
+    const double n = static_cast<double>(count) + 1, quarter = n / 4;
+    const double i = index;
+    if (index > count && count >= 1)
+        return {4, 1.0};
+    if (i < quarter)
+        return {1, i / quarter};
+    if (i < n / 2)
+        return {2, (i - quarter) / quarter};
+    if (i < 3 * n / 4)
+        return {3, (i - n / 2) / quarter};
+    return {4, std::min((i - 3 * n / 4) / quarter, 1.0)};
+}
+
+int TBackcoverTransition::PageBrightness(int page, double t) {
+    if (page == 4)
+        return -static_cast<int>(std::floor((1 - t) * 100));
+    if (t < 1.0 / 3)
+        return -static_cast<int>(std::floor((1 - 3 * t) * 100));
+    if (t > 2.0 / 3)
+        return -static_cast<int>(std::floor((3 * t - 2) * 100));
+    return 0;
+}
+
+QString TBackcoverTransition::FormatDate(TDateTime date, const QLocale& locale) {
+    const QDate d = FromDateTimeValue(date).date();
+    if (!d.isValid())
+        return QString();
+    return locale.monthName(d.month(), QLocale::LongFormat) + u' ' + QString::number(d.day()) +
+           QStringLiteral(", ") + QStringLiteral("%1").arg(d.year(), 4, 10, QChar(u'0'));
+}
+
+void TBackcoverTransition::BuildPage(int page, int shadow, const TTempletFont& font, TDateTime date,
+                                     const QString& creator, const QString& name) {
+    struct Line {
+        QString text;
+        bool half;
+        int x = 0, y = 0;
+    };
+    std::vector<Line> lines;
+    const auto measure = [&](const QString& text, bool half, int* w, int* h) {
+        SetUpBackStyle(half, TTextPass::Colour, shadow, font);
+        MclTextGetExtents(Style.get(), text, w, h);
+    };
+    if (page <= 3) {
+        static const QString labels[3] = {QStringLiteral("Album Name"), QStringLiteral("Produced by"),
+                                          QStringLiteral("Published in")};
+        const QString value = page == 1 ? name : page == 2 ? creator : FormatDate(date, QLocale::system());
+        int lw = 0, lh = 0, vw = 0, vh = 0;
+        measure(labels[page - 1], true, &lw, &lh);
+        const int indent = lw / 2 + 1;
+        measure(value, false, &vw, &vh);
+        blockWidth_ = vw + indent;
+        blockHeight_ = lh + vh + kGap;
+        lines = {{labels[page - 1], true, 0, 0}, {value, false, indent, lh + kGap}};
+    } else {
+        const QString l1 = ProductName + u' ' + ProductVersion;
+        int w1 = 0, h1 = 0, w2 = 0, h2 = 0, w3 = 0, h3 = 0;
+        measure(l1, false, &w1, &h1);
+        measure(MakerName, true, &w2, &h2);
+        measure(HomePageAddress, true, &w3, &h3);
+        blockWidth_ = std::max({w1, w2, w3});
+        blockHeight_ = h1 + kGap + h2 + kSmallGap + h3;
+        lines = {
+            {l1, false, 0, 0}, {MakerName, true, 0, h1 + kGap}, {HomePageAddress, true, 0, h1 + h2 + 16}};
+    }
+    if (!TextImage)
+        TextImage = NewImage();
+    if (!TextMask)
+        TextMask = NewImage();
+    // The picture's background is the text colour: it is fully transparent in the end,
+    // and the letters' soft edges then blend with their own colour instead of darkening.
+    MclImgRedim(TextImage.get(), blockWidth_, blockHeight_, 16);
+    MclImgClear(TextImage.get(), font.Color);
+    MclImgRedim(TextMask.get(), blockWidth_, blockHeight_, 8);
+    MclImgClear(TextMask.get(), 0);
+    for (const Line& line : lines) {
+        SetUpBackStyle(line.half, TTextPass::Colour, shadow, font);
+        MclImgText(TextImage.get(), Style.get(), line.x, line.y, line.text);
+        SetUpBackStyle(line.half, TTextPass::Mask, shadow, font);
+        MclImgText(TextMask.get(), Style.get(), line.x, line.y, line.text);
+    }
+    PageBuilt[page - 1] = true;
+    heldPage_ = page;
+}
+
+bool TBackcoverTransition::Animate(HMCLIMG from, HMCLIMG out, int effect, int index, int count,
+                                   const TTempletRect& rect, int shadow, const TTempletFont& font,
+                                   TDateTime date, const QString& creator, const QString& name) {
+    if (!from || !out)
+        return false;
+    if (index <= 1 || !started_) {
+        Effect = static_cast<std::uint8_t>(effect == 0 ? 1 + ProgramRandom(2) : effect);
+        Style.reset(MclTextCreate());
+        TextImage = NewImage();
+        TextMask = NewImage();
+        PageBuilt.fill(false);
+        heldPage_ = 0;
+        started_ = true;
+    }
+    const PageTime at = ChoosePage(std::max(index, 1), count);
+    if (!PageBuilt[at.page - 1] || heldPage_ != at.page)
+        BuildPage(at.page, shadow, font, date, creator, name);
+
+    Image mask = NewImage();
+    MclImgCopy(mask.get(), TextMask.get());
+    const int change = std::min(PageBrightness(at.page, at.t), 0);
+    MclImgBrightness(mask.get(), change, change, change);
+    Image block = NewImage();
+    MclImgCopy(block.get(), TextImage.get());
+    MclImgAddAlpha(block.get(), mask.get());
+
+    const QSize size = CopyKeepingSize(out, from);
+    MclImgInsert(out, block.get(), rect.Left + FloorDiv2(rect.Right - rect.Left - blockWidth_),
+                 rect.Top + FloorDiv2(rect.Bottom - rect.Top - blockHeight_));
+    RestoreSize(out, size);
+
+    if (index == count) {
+        // The text is done: a later call (the stage may outlast it) builds the last
+        // page once more and holds it.
+        Style.reset();
+        TextImage.reset();
+        TextMask.reset();
+        PageBuilt.fill(false);
+        heldPage_ = 0;
+    }
+    return true;
+}

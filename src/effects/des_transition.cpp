@@ -1,0 +1,232 @@
+#include "effects/des_transition.h"
+#include "app/random.h"
+#include <algorithm>
+#include <climits>
+
+using namespace textfx;
+
+namespace {
+
+// Outline width of shadow styles 3 to 5 on titles and descriptions.
+constexpr int kOutline = 1;
+
+} // namespace
+
+void TDesTransition::SetUpStyle(const TTempletFont& font, int shadowStyle, TTextPass pass) {
+    SetUpTextStyle(Style, font, font.Height, shadowStyle, pass, kOutline);
+}
+
+void TDesTransition::BreakLines(const QString& text, int maxWidth) {
+    Lines = textfx::BreakLines(Style.get(), text, maxWidth);
+}
+
+void TDesTransition::JoinLines(const QString& text) {
+    QString line = text;
+    line.remove(QChar(u'\r'));
+    line.remove(QChar(u'\n'));
+    Lines = QStringList{line};
+}
+
+int TDesTransition::PickRandomEffect() {
+    return 2 + ProgramRandom(9);
+}
+
+void TDesTransition::CopyBackground(HMCLIMG source, HMCLIMG destination, bool restoreSize) {
+    if (!source || !destination)
+        return;
+    const QSize size = CopyKeepingSize(destination, source);
+    if (restoreSize)
+        RestoreSize(destination, size);
+}
+
+void TDesTransition::Start(const QString& text, const TTempletRect& box, const TTempletFont& font,
+                           int shadowStyle, int effect) {
+    Finish(); // whatever an animation left that never reached its last frame
+    Effect = static_cast<std::uint8_t>(effect == 1 ? PickRandomEffect() : effect);
+    running_ = true;
+    if (Effect == 0)
+        return;
+    SetUpStyle(font, shadowStyle, TTextPass::Colour);
+    if (Effect == 7)
+        JoinLines(text);
+    else
+        BreakLines(text, box.Width());
+    if (Effect == 5 || Effect == 6 || Effect == 8)
+        return; // the line effects draw one line per frame
+    if (Effect == 7)
+        block_ = LayOutBlock(Style.get(), Lines, INT_MAX, INT_MAX, LineGap, false);
+    else
+        block_ =
+            LayOutBlock(Style.get(), Lines, box.Width(), box.Height(), LineGap, Effect != 2 && Effect != 3);
+    TextImage = NewImage();
+    RenderBlockPicture(TextImage.get(), Style.get(), block_, font.Color);
+    TextMask = NewImage();
+    MclImgRedim(TextMask.get(), block_.width, block_.height, 8);
+    MclImgClear(TextMask.get(), 0);
+    if (Effect == 4)
+        return; // the fade draws its mask on every frame
+    SetUpStyle(font, shadowStyle, TTextPass::Mask);
+    DrawBlockLines(TextMask.get(), Style.get(), block_);
+    MclImgAddAlpha(TextImage.get(), TextMask.get());
+}
+
+void TDesTransition::Finish() {
+    running_ = false;
+    Lines.clear();
+    Style.reset();
+    TextImage.reset();
+    TextMask.reset();
+    block_ = BlockLayout();
+}
+
+void TDesTransition::MakeLineImage(const QString& line, const TTempletFont& font, int shadowStyle, int g) {
+    SetUpStyle(font, shadowStyle, TTextPass::Colour);
+    int lw = 0, lh = 0;
+    MclTextGetExtents(Style.get(), line, &lw, &lh);
+    TextImage = NewImage();
+    MclImgRedim(TextImage.get(), lw, lh, 24);
+    MclImgClear(TextImage.get(), font.Color);
+    MclImgText(TextImage.get(), Style.get(), 0, 0, line);
+    TextMask = NewImage();
+    MclImgRedim(TextMask.get(), lw, lh, 8);
+    MclImgClear(TextMask.get(), 0);
+    SetUpStyle(font, shadowStyle, TTextPass::Mask);
+    if (g < 255)
+        SetMaskGrey(Style.get(), g);
+    MclImgText(TextMask.get(), Style.get(), 0, 0, line);
+    MclImgAddAlpha(TextImage.get(), TextMask.get());
+}
+
+void TDesTransition::InsertCutToBox(HMCLIMG destination, HMCLIMG picture, int x, int y,
+                                    const TTempletRect& box) {
+    const int w = ImageWidth(picture);
+    int rows = ImageHeight(picture), top = 0;
+    if (y < box.Top) {
+        top = box.Top - y;
+        rows -= top;
+        y = box.Top;
+    }
+    rows = std::min(rows, box.Bottom - y);
+    InsertPart(destination, picture, 0, top, w, rows, x, y);
+}
+
+void TDesTransition::Animate(HMCLIMG source, HMCLIMG destination, const QString& text,
+                             const TTempletFont& font, const TTempletRect& box, int shadowStyle, int effect,
+                             int count, int index) {
+    if (!source || !destination)
+        return;
+    if (index <= 1 || !running_) {
+        if (effect < 0 || effect > 10) {
+            Finish();
+            return;
+        }
+        Start(text, box, font, shadowStyle, effect);
+    }
+    const int n = std::max(count, 1);
+    const int i = std::clamp(index, 1, n);
+    const double p = static_cast<double>(i) / (n + 1);
+    const double t3 = (n + 1) / 3.0;
+    const int L = box.Left, T = box.Top, B = box.Bottom, BH = box.Height();
+    const int w = block_.width, h = block_.height;
+
+    const QSize size = CopyKeepingSize(destination, source);
+    const int W = ImageWidth(destination), H = ImageHeight(destination);
+    HMCLIMG block = TextImage.get();
+
+    // Line effects: every line has an equal share of the frames.
+    int line = 0;
+    double f = 0;
+    if (Effect == 5 || Effect == 6 || Effect == 8) {
+        const double share = static_cast<double>(n + 1) / std::max<qsizetype>(Lines.size(), 1);
+        const double v = i / share;
+        line = std::clamp(static_cast<int>(v), 0, static_cast<int>(Lines.size()) - 1);
+        f = v - static_cast<int>(v);
+    }
+    const QString lineText = Lines.isEmpty() ? QString() : Lines.at(line);
+
+    switch (Effect) {
+    case 2:
+        InsertCutToBox(destination, block, L, B - static_cast<int>(p * (static_cast<double>(h) + BH)), box);
+        break;
+    case 3:
+        InsertCutToBox(destination, block, L, T - h + static_cast<int>(p * (static_cast<double>(h) + BH)),
+                       box);
+        break;
+    case 4: {
+        int g = 255;
+        if (i < t3)
+            g = static_cast<int>(i / t3 * 255);
+        else if (i > 2 * t3)
+            g = static_cast<int>((1 - (i - 2 * t3) / t3) * 255);
+        // Drawn afresh from black on every frame: the level goes down again in the
+        // last third, and a frame must not depend on which frames came before it.
+        SetUpStyle(font, shadowStyle, TTextPass::Mask);
+        SetMaskGrey(Style.get(), g);
+        MclImgClear(TextMask.get(), 0);
+        DrawBlockLines(TextMask.get(), Style.get(), block_);
+        MclImgAddAlpha(block, TextMask.get());
+        MclImgInsert(destination, block, L, T);
+        break;
+    }
+    case 5:
+    case 6: {
+        MakeLineImage(lineText, font, shadowStyle, 255);
+        const int lh = ImageHeight(TextImage.get());
+        const int y = Effect == 5 ? B - static_cast<int>((static_cast<double>(lh) + BH) * f)
+                                  : T - lh + static_cast<int>((static_cast<double>(lh) + BH) * f);
+        InsertCutToBox(destination, TextImage.get(), L, y, box);
+        TextImage.reset();
+        TextMask.reset();
+        break;
+    }
+    case 7: {
+        const int x = W - static_cast<int>(p * (static_cast<double>(w) + W));
+        if (x < 0)
+            InsertPart(destination, block, -x, 0, w + x, h, 0, T);
+        else
+            MclImgInsert(destination, block, x, T);
+        break;
+    }
+    case 8: {
+        int g = 255;
+        if (f < 1.0 / 3)
+            g = static_cast<int>(3 * f * 255);
+        else if (f > 2.0 / 3)
+            g = static_cast<int>((3 - 3 * f) * 255);
+        MakeLineImage(lineText, font, shadowStyle, g);
+        MclImgInsert(destination, TextImage.get(), L, T);
+        TextImage.reset();
+        TextMask.reset();
+        break;
+    }
+    case 9: {
+        int x = L;
+        if (i < t3)
+            x = L + static_cast<int>((1 - i / t3) * (static_cast<double>(W) - L));
+        else if (i > 2 * t3)
+            x = L + static_cast<int>((i - 2 * t3) / t3 * (static_cast<double>(W) - L));
+        if (w > W - x)
+            InsertPart(destination, block, 0, 0, W - x, h, x, T);
+        else
+            MclImgInsert(destination, block, x, T);
+        break;
+    }
+    case 10: {
+        int y = T;
+        if (i < t3)
+            y = T + static_cast<int>((1 - i / t3) * (static_cast<double>(H) - T));
+        else if (i > 2 * t3)
+            y = T + static_cast<int>((i - 2 * t3) / t3 * (static_cast<double>(H) - T));
+        if (h > H - y)
+            InsertPart(destination, block, 0, 0, w, H - y, L, y);
+        else
+            MclImgInsert(destination, block, L, y);
+        break;
+    }
+    default: // 0: no text
+        break;
+    }
+    RestoreSize(destination, size);
+    if (i >= n)
+        Finish();
+}

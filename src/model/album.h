@@ -1,0 +1,89 @@
+#pragma once
+// An album: a named, ordered collection of photos, stored as a small album file.
+#include "model/date_time.h"
+#include "model/photo.h"
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TAlbum {
+public:
+    // (album, change code, album index)
+    using ChangeCallback = std::function<void(TAlbum*, int, int)>;
+    // (photo, photo change code, album index, photo index)
+    using PhotoChangeCallback = std::function<void(TPhoto*, int, int, int)>;
+    // (photo, album index, photo index)
+    using PhotoAddedCallback = std::function<void(TPhoto*, int, int)>;
+    // (album, album index, photo index)
+    using PhotoDeletedCallback = std::function<void(TAlbum*, int, int)>;
+    // (album, album index, from index, to index)
+    using PhotoMovedCallback = std::function<void(TAlbum*, int, int, int)>;
+    // (album, album index)
+    using PhotosReorderedCallback = std::function<void(TAlbum*, int)>;
+
+    // Change codes passed to OnChange.
+    enum : int {
+        ChangeName = 0,
+        ChangeCreator = 1,
+        ChangeDate = 2,
+        ChangeDescription = 3,
+        ChangeClass = 4,
+        ChangeRefresh = 5
+    };
+
+    TAlbum(const QString& name, const QString& creator, int albumClass, int index);
+    TAlbum(const TAlbum&) = delete;
+    TAlbum& operator=(const TAlbum&) = delete;
+
+    int Index = 0;
+    bool Modified = true;
+    ChangeCallback OnChange;
+    PhotoChangeCallback OnPhotoChange;
+    PhotoAddedCallback OnPhotoAdded;
+    PhotoDeletedCallback OnPhotoDeleted;
+    PhotoMovedCallback OnPhotoMoved;
+    PhotosReorderedCallback OnPhotosReordered;
+    QString Name;
+    QString Creator;
+    TDateTime Date = 0;
+    QString Description;
+    std::vector<std::unique_ptr<TPhoto>> Photos;
+    int Class = 0;
+    QString FileName;
+    bool NotifyEnabled = true;
+
+    int PhotoCount() const { return int(Photos.size()); }
+    TPhoto* GetPhoto(int index) const;
+    void AddPhoto(const QString& fileName);
+    void DeletePhoto(int index);
+    void MovePhoto(int from, int to);
+    bool HasPhotoFile(const QString& fileName) const;
+    bool IsModified() const;
+    void ClearModified();
+
+    void SetName(const QString& name);
+    void SetCreator(const QString& creator);
+    void SetDescription(const QString& description);
+    void SetDate(TDateTime date);
+    void SetClass(int albumClass);
+    void NotifyRefresh();
+
+    // Reads an album file into this (fresh, empty) album. Never fails on content:
+    // missing keys take their defaults and photos whose files are missing are skipped.
+    void LoadFromFile(const QString& fileName);
+    // Writes the album file. The previous file, if any, is kept as fileName + ".BAK",
+    // and the new file replaces the old one only once it is completely written. Throws
+    // AlbumWriteError ("Unable to write to <file>") when it cannot be written; the old
+    // file is then still in place.
+    void SaveToFile(const QString& fileName) const;
+    // Whether the file can be opened and holds an "Album" section; the reason if not.
+    static bool IsAlbumFile(const QString& fileName, QString* reason = nullptr);
+
+    void SortPhotos(int mode);
+
+private:
+    bool ValidPhotoIndex(int index) const;
+    void Changed(int code);
+    void RelayPhotoChange(TPhoto* photo, int code, int photoIndex);
+};
