@@ -1,5 +1,6 @@
 #include "templet/plugin_library.h"
 #include <QFile>
+#include <QFileInfo>
 #include <dlfcn.h>
 
 PluginLibrary::~PluginLibrary() {
@@ -9,8 +10,15 @@ PluginLibrary::~PluginLibrary() {
 bool PluginLibrary::Open(const QString& path) {
     Close();
     error_.clear();
+    // An empty name would give the program itself, and a bare file name would be
+    // looked for on the library search path: always load the file meant.
+    if (path.isEmpty()) {
+        error_ = QStringLiteral("no library file named");
+        return false;
+    }
+    const QString file = QFileInfo(path).absoluteFilePath();
     // RTLD_LOCAL: two templates may export the same names; each must see its own.
-    handle_ = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    handle_ = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* why = dlerror();
         error_ = why ? QString::fromLocal8Bit(why) : QStringLiteral("the library could not be loaded");

@@ -198,6 +198,12 @@ TEST(TTemplet, LoadOfALibraryThatIsGoneFailsCleanly) {
     EXPECT_FALSE(templet.Load(&bar));
     EXPECT_TRUE(templet.LastError().startsWith(temp.File("act_gone.so") + ": the library does not load"));
     EXPECT_EQ(bar.visibility, std::vector<bool>{false});
+
+    // Never searched for: no path must not mean the program itself.
+    TTemplet unnamed(temp.Path());
+    EXPECT_FALSE(unnamed.Load(nullptr));
+    EXPECT_TRUE(unnamed.LastError().contains("no library file named"));
+    EXPECT_FALSE(unnamed.LoadInfo(QString()));
 }
 
 TEST(TTemplet, EmptyTempFolderBecomesRoot) {
