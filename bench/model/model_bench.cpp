@@ -126,11 +126,13 @@ void TurnJpeg(benchmark::State& state) {
 BENCHMARK(TurnJpeg)
     ->Name("TurnJpeg/lossless_4032x3024")
     ->Arg(1)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(TurnJpeg)
     ->Name("TurnJpeg/reencoded_4031x3023")
     ->Arg(0)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
