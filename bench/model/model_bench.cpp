@@ -85,7 +85,7 @@ void ReadPictureCover(benchmark::State& state) {
 }
 BENCHMARK(ReadPictureCover)->Name("ReadPicture/cover_320x240")->Unit(benchmark::kMillisecond);
 
-// Turns a 4000x3000 photo (whole blocks: lossless) and a 3999x2999 one (partial edge
+// Turns a 4032x3024 photo (whole blocks: lossless) and a 4031x3023 one (partial edge
 // blocks: decoded, turned and encoded again), one clockwise turn each.
 double TurnOnce(const QString& path, const QByteArray& original, bool* lossless) {
     Write(path, original);
@@ -102,8 +102,8 @@ double TurnOnce(const QString& path, const QByteArray& original, bool* lossless)
 
 void TurnJpeg(benchmark::State& state) {
     const bool whole = state.range(0) == 1;
-    static const QByteArray wholeBlocks = CameraJpeg(4000, 3000);
-    static const QByteArray partialBlocks = CameraJpeg(3999, 2999);
+    static const QByteArray wholeBlocks = CameraJpeg(4032, 3024);
+    static const QByteArray partialBlocks = CameraJpeg(4031, 3023);
     const QString path = ScratchFile("turn.jpg");
     bool lossless = false;
     double total = 0;
@@ -124,13 +124,15 @@ void TurnJpeg(benchmark::State& state) {
     }
 }
 BENCHMARK(TurnJpeg)
-    ->Name("TurnJpeg/lossless_4000x3000")
+    ->Name("TurnJpeg/lossless_4032x3024")
     ->Arg(1)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(TurnJpeg)
-    ->Name("TurnJpeg/reencoded_3999x2999")
+    ->Name("TurnJpeg/reencoded_4031x3023")
     ->Arg(0)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

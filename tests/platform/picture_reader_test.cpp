@@ -54,9 +54,12 @@ TEST(PictureReader, ScaledDecodingCoversTheHintAndNeverEnlarges) {
         QSize hint, expected;
     } cases[] = {
         {landscape, {100, 100}, {134, 100}}, // the shape is kept, the hint covered
-        {landscape, {160, 60}, {160, 120}},    {turned, {100, 100}, {100, 134}}, // the hint applies to the
-                                                                                 // upright picture
-        {landscape, {2000, 2000}, {640, 480}}, {landscape, QSize(), {640, 480}}, {png, {30, 30}, {45, 30}},
+        {landscape, {160, 60}, {160, 120}},
+        {turned, {100, 100}, {100, 134}}, // the hint applies to the
+                                          // upright picture
+        {landscape, {2000, 2000}, {640, 480}},
+        {landscape, QSize(), {640, 480}},
+        {png, {30, 30}, {45, 30}},
     };
     for (const auto& c : cases) {
         const QImage image = ReadPicture(c.file, c.hint);

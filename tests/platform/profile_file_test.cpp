@@ -115,6 +115,12 @@ TEST(ProfileFile, SavesWholeFilesAndLeavesTheTargetAloneOnFailure) {
     EXPECT_TRUE(loaded.Load(dir.File("missing.ini")));
     EXPECT_FALSE(loaded.HasSection("S"));
     EXPECT_FALSE(loaded.Load(dir.Path(), &error));
+    // A huge file is refused without being read (sparse, so the test stays small).
+    QFile huge(dir.File("huge.ini"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(ProfileFile::kMaxFileSize + 1));
+    huge.close();
+    EXPECT_FALSE(loaded.Load(dir.File("huge.ini"), &error));
+    EXPECT_TRUE(error.contains("too large"));
     EXPECT_EQ(ReadAll(path), QByteArray("[S]\r\nK=v\xC3\xA5lue\r\n"));
 }
 } // namespace

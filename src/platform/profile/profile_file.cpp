@@ -125,6 +125,11 @@ bool ProfileFile::Load(const QString& fileName, QString* error) {
             *error = file.errorString();
         return false;
     }
+    if (file.size() > kMaxFileSize) {
+        if (error)
+            *error = QStringLiteral("the file is too large (%1 bytes)").arg(file.size());
+        return false;
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)

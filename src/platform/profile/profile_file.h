@@ -18,8 +18,12 @@
 
 class ProfileFile {
 public:
+    // Profiles are small; anything larger is not one, and is not read into memory.
+    static constexpr qint64 kMaxFileSize = qint64(64) << 20;
+
     // Reads the file. A missing file gives an empty profile and true; a file that
-    // exists but cannot be read gives false and the reason.
+    // exists but cannot be read, or is larger than kMaxFileSize, gives false and the
+    // reason.
     bool Load(const QString& fileName, QString* error = nullptr);
     // Writes the whole profile to a temporary file beside the target and renames it
     // over the target. False with the reason when any step fails; the target is then
