@@ -490,10 +490,4 @@ QImage FrameMask(int style, bool portrait) {
     return mask;
 }
 
-QImage Preview() {
-    QImage cover = SampleCover();
-    return cover.scaled(CB_PREVIEW_WIDTH, CB_PREVIEW_HEIGHT, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_RGB32);
-}
-
 } // namespace artwork

@@ -13,7 +13,8 @@ QImage PhotoPage(int page);
 // CB_FRAME_REACH on each side.
 QImage FramePicture(int style, bool portrait);
 QImage FrameMask(int style, bool portrait);
-// The thumbnail the template list shows: the cover with sample words on it.
+// The thumbnail the template list shows: the cover with the template's name and a
+// photo page lying on it.
 QImage Preview();
 
 // A photo page as a movie shows it, with a made-up photo and sample texts, to look

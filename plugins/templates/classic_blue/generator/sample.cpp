@@ -129,4 +129,34 @@ QImage SampleCover() {
     return image;
 }
 
+QImage Preview() {
+    // At thumbnail size the cover's own lettering would be unreadable: the name is
+    // written large, and a photo page lies on the cover to show what is inside.
+    QImage preview =
+        Cover()
+            .scaled(CB_PREVIEW_WIDTH, CB_PREVIEW_HEIGHT, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage page = SamplePage(0, false).scaled(76, 57, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPainter p(&preview);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(114, 90);
+    p.rotate(-6);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 90));
+    p.drawRect(QRectF(-38 + 2, -28.5 + 3, 76, 57));
+    p.fillRect(QRectF(-40, -30.5, 80, 61), Qt::white);
+    p.drawImage(QRectF(-38, -28.5, 76, 57), page);
+    p.resetTransform();
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPixelSize(17);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(0, 0, 0, 140));
+    p.drawText(QPointF(22, 53), QStringLiteral("Classic Blue"));
+    p.setPen(QColor(250, 252, 255));
+    p.drawText(QPointF(21, 52), QStringLiteral("Classic Blue"));
+    return preview;
+}
+
 } // namespace artwork
