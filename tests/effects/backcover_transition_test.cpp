@@ -99,7 +99,7 @@ TEST(BackcoverTransitionTest, EmptyNameKeepsTheLabelAndTheValueIsIndented) {
     const QRect value = LitBox(narrow.copy(0, page.top() + label.height() + 10, kW, kH));
     ASSERT_FALSE(value.isEmpty());
     EXPECT_GE(value.left(), page.left() + label.width() / 2 + 1);
-    EXPECT_LE(value.left(), page.left() + label.width() / 2 + 1 + 6);
+    EXPECT_LE(value.left(), page.left() + label.width() / 2 + 1 + 3);
 }
 
 TEST(BackcoverTransitionTest, DateReadsMonthDayYearInTheUsersLanguage) {
