@@ -87,7 +87,7 @@ QImage TPicFileProc::Picture() const {
         return picture;
     // A quarter turn maps pixels onto pixels: every quality gives the same exact result.
     int degrees = 0;
-    for (PictureTurn t; !(t == turn_); t = PictureTurn::Clockwise().After(t))
+    for (PictureTurn t; !(t == turn_) && degrees < 360; t = PictureTurn::Clockwise().After(t))
         degrees += 90;
     const Qt::TransformationMode mode =
         quality_ == ierFast ? Qt::FastTransformation : Qt::SmoothTransformation;

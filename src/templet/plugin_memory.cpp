@@ -21,9 +21,15 @@ int CopyWithVmRead(void* destination, const void* source, std::size_t n) {
     return 0;
 }
 
+} // namespace
+
 // Where process_vm_readv is not allowed: write() through a pipe also reports EFAULT
 // for a bad source address rather than faulting.
-bool CopyWithPipe(void* destination, const void* source, std::size_t n) {
+bool CopyPluginMemoryThroughPipe(void* destination, const void* source, std::size_t n) {
+    if (n == 0)
+        return true;
+    if (!source || !destination)
+        return false;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
@@ -45,8 +51,6 @@ bool CopyWithPipe(void* destination, const void* source, std::size_t n) {
     return ok;
 }
 
-} // namespace
-
 bool CopyPluginMemory(void* destination, const void* source, std::size_t n) {
     if (n == 0)
         return true;
@@ -59,5 +63,5 @@ bool CopyPluginMemory(void* destination, const void* source, std::size_t n) {
             return r == 1;
         vmReadAllowed = false;
     }
-    return CopyWithPipe(destination, source, n);
+    return CopyPluginMemoryThroughPipe(destination, source, n);
 }

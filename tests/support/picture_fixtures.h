@@ -37,14 +37,19 @@ inline QByteArray Encode(const QImage& image, const char* format, int quality = 
 
 // An APP1 "Exif" segment, little-endian TIFF, IFD0 holding the orientation (tag 0x0112)
 // and the camera make (tag 0x010F) as an ASCII value stored after the IFD.
-inline QByteArray ExifSegment(int orientation, const QByteArray& make) {
+inline QByteArray ExifSegment(int orientation, const QByteArray& make, bool bigEndian = false) {
     QByteArray tiff;
-    const auto u16 = [&](int v) { tiff.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
-    const auto u32 = [&](quint32 v) {
-        u16(int(v & 0xFFFF));
-        u16(int(v >> 16));
+    const auto u16 = [&](int v) {
+        if (bigEndian)
+            tiff.append(char((v >> 8) & 0xFF)).append(char(v & 0xFF));
+        else
+            tiff.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
     };
-    tiff.append("II");
+    const auto u32 = [&](quint32 v) {
+        u16(int(bigEndian ? v >> 16 : v & 0xFFFF));
+        u16(int(bigEndian ? v & 0xFFFF : v >> 16));
+    };
+    tiff.append(bigEndian ? "MM" : "II");
     u16(42);
     u32(8); // IFD0 right after the header
     u16(2); // two entries
@@ -66,15 +71,20 @@ inline QByteArray WithSegment(const QByteArray& jpeg, const QByteArray& segment)
     return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
-// The orientation value of the first EXIF block, or -1.
+// The orientation value of the first EXIF block, or -1 when there is none or it is cut
+// short.
 inline int ExifOrientation(const QByteArray& jpeg) {
-    const qsizetype exif = jpeg.indexOf(QByteArray("Exif\0\0II", 8));
+    const qsizetype exif = jpeg.indexOf(QByteArray("Exif\0\0", 6));
     if (exif < 0)
         return -1;
     const qsizetype tiff = exif + 6;
+    const bool big = jpeg.mid(tiff, 2) == "MM";
     const auto u16 = [&](qsizetype at) {
-        return int(static_cast<unsigned char>(jpeg[tiff + at]) |
-                   (static_cast<unsigned char>(jpeg[tiff + at + 1]) << 8));
+        if (tiff + at + 2 > jpeg.size())
+            return -1;
+        const int a = static_cast<unsigned char>(jpeg[tiff + at]),
+                  b = static_cast<unsigned char>(jpeg[tiff + at + 1]);
+        return big ? (a << 8) | b : a | (b << 8);
     };
     const int count = u16(8);
     for (int i = 0; i < count; ++i) {

@@ -25,7 +25,14 @@ TEST(TTemplets, ShowsWhatReadsCleanlyAndRefusesEachBrokenPluginWithItsReason) {
 
     RecordingProgressBar bar;
     TTemplets catalogue;
+    FixtureCallLog log(temp.File("calls.log"));
     catalogue.Search(folder.Path(), temp.Path(), &bar);
+    // Information only, and released also for the plug-ins that were refused.
+    const QStringList calls = log.Calls();
+    EXPECT_FALSE(calls.isEmpty());
+    for (const QString& call : calls)
+        EXPECT_TRUE(call == "TempletInfoAlloc" || call == "TempletInfoFree") << call.toStdString();
+    ExpectBalancedCalls(calls);
 
     // Faults found only when the whole template is read stay in the catalogue.
     QStringList shown;

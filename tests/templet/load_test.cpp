@@ -16,17 +16,6 @@ void ExpectColour(const QImage& image, int r, int g, int b, const char* what) {
     EXPECT_NEAR(c.blue(), b, 4) << what;
 }
 
-// Every Alloc is followed by its own Free before anything else is called.
-void ExpectBalancedCalls(const QStringList& calls) {
-    for (qsizetype i = 0; i < calls.size(); ++i) {
-        const QString name = calls[i].section(' ', 0, 0);
-        if (name.endsWith("Alloc")) {
-            ASSERT_LT(i + 1, calls.size()) << name.toStdString() << " never freed";
-            EXPECT_EQ(calls[i + 1], name.chopped(5) + "Free") << "after " << calls[i].toStdString();
-        }
-    }
-}
-
 TEST(TTemplet, LoadInfoCopiesTheInformationAndUnloads) {
     TestDir temp;
     FixtureCallLog log(temp.File("calls.log"));

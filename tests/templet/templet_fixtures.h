@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 inline QString FixturePlugin(const QString& variant) {
     return QStringLiteral(PICTAVO_TEMPLET_FIXTURES "act_") + variant + QStringLiteral(".so");
@@ -36,4 +37,15 @@ inline bool LibraryStillLoaded(const QString& path) {
         return false;
     dlclose(handle);
     return true;
+}
+
+// Every Alloc is followed by its own Free before anything else is called.
+inline void ExpectBalancedCalls(const QStringList& calls) {
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        const QString name = calls[i].section(' ', 0, 0);
+        if (name.endsWith("Alloc")) {
+            ASSERT_LT(i + 1, calls.size()) << name.toStdString() << " never freed";
+            EXPECT_EQ(calls[i + 1], name.chopped(5) + "Free") << "after " << calls[i].toStdString();
+        }
+    }
 }

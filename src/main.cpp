@@ -1,0 +1,26 @@
+// The desktop program: creates the windows in their start-up order and runs the
+// message loop until the main window closes.
+#include "app/constants.h"
+#include "ui/fatal_error_dialog.h"
+#include "ui/frm_enquire.h"
+#include "ui/frm_init.h"
+#include "ui/frm_main.h"
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(ProductName);
+    QApplication::setApplicationVersion(ProductVersion);
+    QApplication::setOrganizationName(MakerName);
+
+    TfrmMain frmMain;
+    TfrmEnquire frmEnquire;
+    TfrmInit frmInit;
+    frmMain.frmInit = &frmInit;
+
+    InstallFatalErrorDialog();
+    frmMain.show();
+    const int result = app.exec();
+    RemoveFatalErrorDialog();
+    return result;
+}

@@ -1,0 +1,85 @@
+#include "platform/mcl/encoder_preset.h"
+
+std::optional<EncoderPreset> FindEncoderPreset(int preset, int tvStandard) {
+    if (tvStandard != 0 && tvStandard != 1)
+        return std::nullopt;
+    EncoderPreset p;
+    p.number = preset;
+    p.ntsc = tvStandard == 1;
+    p.frameRate = p.ntsc ? AVRational{30000, 1001} : AVRational{25, 1};
+    p.gopSize = p.ntsc ? 18 : 15;
+    switch (preset) {
+    case 0: // Video CD
+        p.videoCodec = AV_CODEC_ID_MPEG1VIDEO;
+        p.width = 352;
+        p.height = p.ntsc ? 240 : 288;
+        p.bitRate = p.maxRate = p.minRate = 1150000;
+        p.bufferSize = 327680;
+        p.audioCodec = AV_CODEC_ID_MP2;
+        p.sampleRate = 44100;
+        p.audioBitRate = 224000;
+        p.muxer = "vcd";
+        p.packetSize = 2324;
+        p.muxRate = 1411200;
+        // The first packs of a Video CD stream carry padding, so the data starts later.
+        p.preloadMicros = 440000;
+        break;
+    case 1: // Super Video CD
+        p.videoCodec = AV_CODEC_ID_MPEG2VIDEO;
+        p.width = 480;
+        p.height = p.ntsc ? 480 : 576;
+        p.bitRate = 2040000;
+        p.maxRate = 2516000;
+        p.bufferSize = 1835008;
+        p.scanOffset = true;
+        p.audioCodec = AV_CODEC_ID_MP2;
+        p.sampleRate = 44100;
+        p.audioBitRate = 224000;
+        p.muxer = "svcd";
+        p.packetSize = 2324;
+        break;
+    case 2: // DVD-Video
+        p.videoCodec = AV_CODEC_ID_MPEG2VIDEO;
+        p.width = 720;
+        p.height = p.ntsc ? 480 : 576;
+        p.bitRate = 6000000;
+        p.maxRate = 9000000;
+        p.bufferSize = 1835008;
+        p.audioCodec = AV_CODEC_ID_AC3;
+        p.sampleRate = 48000;
+        p.audioBitRate = 448000;
+        p.muxer = "dvd";
+        p.packetSize = 2048;
+        p.muxRate = 10080000;
+        break;
+    case 5: // MPEG-1 and MPEG-2 files for computers
+    case 6:
+        p.disc = false;
+        p.videoCodec = preset == 5 ? AV_CODEC_ID_MPEG1VIDEO : AV_CODEC_ID_MPEG2VIDEO;
+        p.width = 800;
+        p.height = 600;
+        p.bitRate = 6000000;
+        p.maxRate = 9000000;
+        p.bufferSize = 1835008;
+        p.audioCodec = AV_CODEC_ID_MP2;
+        p.sampleRate = 44100;
+        p.audioBitRate = 224000;
+        // A plain MPEG-1 system stream, or an MPEG-2 program stream.
+        p.muxer = preset == 5 ? "mpeg" : "vob";
+        break;
+    default:
+        return std::nullopt;
+    }
+    return p;
+}
+
+AVRational SampleAspectFor(int aspectRatio, int width, int height) {
+    if (width <= 0 || height <= 0)
+        return {1, 1};
+    AVRational sar{1, 1};
+    if (aspectRatio == 2)
+        av_reduce(&sar.num, &sar.den, 4LL * height, 3LL * width, 1 << 16);
+    else if (aspectRatio == 3)
+        av_reduce(&sar.num, &sar.den, 16LL * height, 9LL * width, 1 << 16);
+    return sar;
+}

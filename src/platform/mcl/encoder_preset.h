@@ -1,0 +1,44 @@
+#pragma once
+// The fixed parameters of each output format: codecs, frame size and rate, rate control,
+// audio and the multiplexer. Shared by the encoder and its benchmark so that both use
+// exactly the same settings.
+extern "C" {
+#include <libavcodec/codec_id.h>
+#include <libavutil/rational.h>
+}
+#include <optional>
+
+struct EncoderPreset {
+    int number = 0;
+    bool ntsc = false;
+    bool disc = true; // disc formats keep their frame size; computer files take any size
+
+    AVCodecID videoCodec = AV_CODEC_ID_NONE;
+    int width = 0;
+    int height = 0;
+    AVRational frameRate{0, 1};
+    int gopSize = 0;
+    long long bitRate = 0;
+    long long maxRate = 0;
+    long long minRate = 0;
+    int bufferSize = 0; // VBV buffer in bits
+    bool scanOffset = false;
+
+    AVCodecID audioCodec = AV_CODEC_ID_NONE;
+    int sampleRate = 0;
+    int channels = 2;
+    long long audioBitRate = 0;
+
+    const char* muxer = "";
+    int packetSize = 0;
+    int muxRate = 0;        // bits per second; 0 lets the multiplexer compute it
+    int preloadMicros = -1; // -1 keeps the multiplexer's own
+    int maxDelayMicros = 700000;
+};
+
+// The preset for a format number (0, 1, 2, 5, 6) and TV standard (1 NTSC, 0 PAL).
+std::optional<EncoderPreset> FindEncoderPreset(int preset, int tvStandard);
+
+// The sample aspect ratio that shows a width x height frame at the display shape
+// (1 square pixels, 2 4:3, 3 16:9).
+AVRational SampleAspectFor(int aspectRatio, int width, int height);

@@ -1,0 +1,478 @@
+#include "platform/mcl/mcl_encoder.h"
+#include "platform/mcl/encoder_preset.h"
+#include "platform/mcl/mpeg_writer.h"
+#include "platform/mcl/music_feed.h"
+#include "platform/mcl/video_feed.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QtDebug>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+// The music fades out over the last seconds of the movie. Sound is encoded this far
+// behind the pictures, so that the fade can start before the video source says it ends.
+constexpr double FadeSeconds = 3.0;
+// A held picture stays at most this long, whatever rate it was given.
+constexpr double MaxHoldSeconds = 3600.0;
+} // namespace
+
+struct MclEncoder {
+    QString path;
+    EncoderPreset format = *FindEncoderPreset(MclPresetVcd, MclTvNtsc);
+    int aspectRatio = MclAspect4x3;
+    QSize sourceSize{format.width, format.height};
+    QSize outputSize{format.width, format.height};
+    int depth = 24;
+
+    MclVideoSourceFunc videoSource = nullptr;
+    MclAudioSourceFunc audioSource = nullptr;
+    MclAudioFunc audioFunc = nullptr;
+    MclProgressFunc progress = nullptr;
+
+    // State of a running conversion.
+    bool converting = false;
+    bool abortRequested = false;
+    bool freeRequested = false;
+    bool finished = false;
+    double pendingRate = 0.0; // hold for the next picture, 0 for none
+    QString namedMusic;
+    QString lastError;
+    QStringList messages;
+};
+
+struct MclSource {
+    MclEncoder* encoder = nullptr;
+    QImage picture;
+    double rate = 0.0;
+    bool handed = false;
+};
+
+namespace {
+
+// The frame written to the file for the source format: disc formats keep their legal
+// size, computer files take the pictures' size (even, as 4:2:0 needs).
+QSize OutputSizeFor(const EncoderPreset& format, QSize source) {
+    if (format.disc)
+        return {format.width, format.height};
+    return {(source.width() + 1) & ~1, (source.height() + 1) & ~1};
+}
+
+AVRational SampleAspect(const MclEncoder& e) {
+    int shape = e.aspectRatio;
+    if (e.format.disc) {
+        // Discs have no square-pixel shape, and a Video CD is 4:3 only.
+        if (shape == MclAspectComputer || e.format.number == MclPresetVcd)
+            shape = MclAspect4x3;
+    }
+    return SampleAspectFor(shape, e.outputSize.width(), e.outputSize.height());
+}
+
+// Read rather than set and restored, so that no other thread ever sees a changed mask.
+mode_t CurrentUmask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:"))
+                return static_cast<mode_t>(line.mid(6).trimmed().toUInt(nullptr, 8));
+        }
+    }
+    return 022;
+}
+
+// The file is written under this name beside the target, then renamed over it.
+class PartFile {
+public:
+    explicit PartFile(const QString& target) {
+        const QFileInfo info(target);
+        file_.setFileTemplate(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                              QStringLiteral(".XXXXXX.part"));
+    }
+    bool Create(const QString& target, QString* why) {
+        if (!file_.open()) {
+            *why = file_.errorString();
+            return false;
+        }
+        file_.close();
+        // Temporary files are private to their owner; the movie gets the rights of the
+        // file it replaces, or those a new file would get.
+        mode_t mode = 0;
+        struct stat old {};
+        if (::stat(QFile::encodeName(target).constData(), &old) == 0) {
+            mode = old.st_mode & 07777;
+        } else {
+            mode = 0666 & ~CurrentUmask();
+        }
+        ::chmod(QFile::encodeName(Path()).constData(), mode);
+        return true;
+    }
+    QString Path() const { return file_.fileName(); }
+    bool MoveTo(const QString& target, QString* why) {
+        if (std::rename(QFile::encodeName(Path()).constData(), QFile::encodeName(target).constData()) != 0) {
+            *why = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        file_.setAutoRemove(false);
+        return true;
+    }
+
+private:
+    QTemporaryFile file_;
+};
+
+template <typename Call> void Guarded(MclEncoder* e, const char* what, Call call) {
+    try {
+        call();
+    } catch (const std::exception& ex) {
+        e->lastError =
+            QStringLiteral("The %1 failed: %2").arg(QLatin1String(what), QString::fromUtf8(ex.what()));
+        e->abortRequested = true;
+    } catch (...) {
+        e->lastError = QStringLiteral("The %1 failed.").arg(QLatin1String(what));
+        e->abortRequested = true;
+    }
+}
+
+class Conversion {
+public:
+    Conversion(MclEncoder* e, const QString& file)
+        : e_(e), writer_(e->format, e->outputSize, SampleAspect(*e), file), video_(e->outputSize),
+          music_(
+              writer_.SampleRate(), [this] { return AskMusic(); },
+              [this](const QString& note) {
+                  e_->messages.append(note);
+                  qWarning().noquote() << note;
+              }),
+          fps_(av_q2d(e->format.frameRate)), block_(static_cast<size_t>(writer_.AudioBlockSize()) * 2) {}
+
+    // Runs the frames; false when aborted or failed (the reason is in lastError).
+    bool Run() {
+        Report(MclProgressStart, 0);
+        music_.Start();
+        for (int frameNumber = 0; !e_->abortRequested; ++frameNumber) {
+            MclSource source;
+            source.encoder = e_;
+            Guarded(e_, "video source", [&] { e_->videoSource(&source, frameNumber); });
+            if (e_->abortRequested)
+                break;
+            if (source.handed) {
+                video_.Take(source.picture);
+                Hold(source.rate);
+            } else if (!e_->finished) {
+                if (!video_.HasPicture())
+                    video_.TakeBlack();
+                Hold(0.0);
+            }
+            if (e_->abortRequested)
+                break;
+            if (e_->finished)
+                break;
+            Report(MclProgressFrames, frameNumber + 1);
+        }
+        if (e_->abortRequested) {
+            if (e_->lastError.isEmpty())
+                e_->lastError = QStringLiteral("The conversion was aborted.");
+            return false;
+        }
+        if (writer_.VideoFrames() == 0) {
+            e_->lastError = QStringLiteral("The video source handed over no picture.");
+            return false;
+        }
+        FinishAudio();
+        if (e_->abortRequested)
+            return false;
+        writer_.Finish();
+        return true;
+    }
+
+private:
+    void Report(int kind, int number) {
+        if (e_->progress)
+            Guarded(e_, "progress report",
+                    [&] { e_->progress(0, kind, number, static_cast<int>(writer_.VideoFrames())); });
+    }
+
+    QString AskMusic() {
+        if (!e_->audioSource || e_->abortRequested)
+            return {};
+        e_->namedMusic.clear();
+        const int used = static_cast<int>(music_.MusicFrames() * 1000 / writer_.SampleRate());
+        Guarded(e_, "audio source", [&] { e_->audioSource(musicRequests_, used); });
+        ++musicRequests_;
+        return e_->abortRequested ? QString() : e_->namedMusic;
+    }
+
+    // Writes the current picture for as many frames as its hold lasts. Holds are kept on
+    // a running position so that rounding never adds up over a movie.
+    void Hold(double rate) {
+        double length = 1.0;
+        if (rate > 0.0 && std::isfinite(rate))
+            length = std::min(fps_ / rate, MaxHoldSeconds * fps_);
+        position_ += length;
+        const long long end = std::llround(position_);
+        while (writer_.VideoFrames() < end && !e_->abortRequested) {
+            writer_.WriteVideo(video_.Current());
+            KeepAudioBehind();
+        }
+    }
+
+    void KeepAudioBehind() {
+        const double seconds = writer_.VideoFrames() / fps_ - FadeSeconds;
+        const long long target = static_cast<long long>(seconds * writer_.SampleRate());
+        while (writer_.AudioFrames() + writer_.AudioBlockSize() <= target && !e_->abortRequested)
+            WriteAudioBlock(-1, 0);
+    }
+
+    // One block of music; from fadeStart on it fades to silence at total.
+    void WriteAudioBlock(long long fadeStart, long long total) {
+        const int frames = writer_.AudioBlockSize();
+        music_.Read(block_.data(), frames);
+        if (e_->audioFunc)
+            Guarded(e_, "audio function", [&] { e_->audioFunc(block_.data(), frames, 2); });
+        if (fadeStart >= 0) {
+            const double fade = static_cast<double>(std::max<long long>(1, total - fadeStart));
+            for (int i = 0; i < frames; ++i) {
+                const long long at = writer_.AudioFrames() + i;
+                const double gain = at >= total ? 0.0 : at < fadeStart ? 1.0 : (total - at) / fade;
+                block_[2 * i] = static_cast<float>(block_[2 * i] * gain);
+                block_[2 * i + 1] = static_cast<float>(block_[2 * i + 1] * gain);
+            }
+        }
+        writer_.WriteAudio(block_.data());
+    }
+
+    void FinishAudio() {
+        const long long total = av_rescale(
+            writer_.VideoFrames(), writer_.SampleRate() * static_cast<long long>(e_->format.frameRate.den),
+            e_->format.frameRate.num);
+        const long long fadeStart =
+            std::max<long long>(0, total - static_cast<long long>(FadeSeconds * writer_.SampleRate()));
+        while (writer_.AudioFrames() < total && !e_->abortRequested)
+            WriteAudioBlock(std::min(fadeStart, writer_.AudioFrames()), total);
+    }
+
+    MclEncoder* e_;
+    MpegWriter writer_;
+    VideoFeed video_;
+    MusicFeed music_;
+    double fps_;
+    double position_ = 0.0;
+    int musicRequests_ = 0;
+    std::vector<float> block_;
+};
+
+int Fail(MclEncoder* e, const QString& why) {
+    e->lastError = why;
+    return -1;
+}
+
+} // namespace
+
+HMCLENC MclCreate() {
+    // FFmpeg's notes about the music files it probes are noise to the user; errors stay.
+    static const bool quiet = [] {
+        if (av_log_get_level() > AV_LOG_ERROR)
+            av_log_set_level(AV_LOG_ERROR);
+        return true;
+    }();
+    (void)quiet;
+    return new MclEncoder;
+}
+
+void MclFree(HMCLENC encoder) {
+    if (!encoder)
+        return;
+    if (encoder->converting) {
+        encoder->freeRequested = true;
+        encoder->abortRequested = true;
+        return;
+    }
+    delete encoder;
+}
+
+void MclVideoSetFileName(HMCLENC encoder, const QString& path) {
+    if (encoder)
+        encoder->path = path;
+}
+
+void MclAudioSetFileName(HMCLENC encoder, const QString& path) {
+    if (encoder)
+        encoder->path = path;
+}
+
+int MclSetFormatPreset(HMCLENC encoder, int preset, int tvStandard) {
+    if (!encoder)
+        return -1;
+    if (encoder->converting)
+        return Fail(encoder, QStringLiteral("The format cannot change during a conversion."));
+    const auto format = FindEncoderPreset(preset, tvStandard);
+    if (!format)
+        return Fail(
+            encoder,
+            QStringLiteral("Unknown output format %1 for TV standard %2.").arg(preset).arg(tvStandard));
+    encoder->format = *format;
+    encoder->sourceSize = {format->width, format->height};
+    encoder->outputSize = OutputSizeFor(*format, encoder->sourceSize);
+    encoder->lastError.clear();
+    return 0;
+}
+
+int MclVideoSetAspectRatio(HMCLENC encoder, int aspectRatio) {
+    if (!encoder)
+        return -1;
+    if (encoder->converting)
+        return Fail(encoder, QStringLiteral("The format cannot change during a conversion."));
+    if (aspectRatio < MclAspectComputer || aspectRatio > MclAspect16x9)
+        return Fail(encoder, QStringLiteral("Unknown aspect ratio %1.").arg(aspectRatio));
+    encoder->aspectRatio = aspectRatio;
+    encoder->lastError.clear();
+    return 0;
+}
+
+int MclVideoSetFormat(HMCLENC encoder, int width, int height, int depth) {
+    if (!encoder)
+        return -1;
+    if (encoder->converting)
+        return Fail(encoder, QStringLiteral("The format cannot change during a conversion."));
+    // MPEG-1 cannot describe a side over 4095 pixels.
+    if (width < 16 || height < 16 || width > 4095 || height > 4095 || (depth != 16 && depth != 24))
+        return Fail(
+            encoder,
+            QStringLiteral("Unusable frame format %1x%2 at depth %3.").arg(width).arg(height).arg(depth));
+    encoder->sourceSize = {width, height};
+    encoder->outputSize = OutputSizeFor(encoder->format, encoder->sourceSize);
+    encoder->depth = depth;
+    encoder->lastError.clear();
+    return 0;
+}
+
+double MclVideoGetFrameRate(HMCLENC encoder) {
+    return encoder ? av_q2d(encoder->format.frameRate) : 0.0;
+}
+
+void MclVideoGetFormat(HMCLENC encoder, int* width, int* height, int* depth) {
+    if (width)
+        *width = encoder ? encoder->sourceSize.width() : 0;
+    if (height)
+        *height = encoder ? encoder->sourceSize.height() : 0;
+    if (depth)
+        *depth = encoder ? encoder->depth : 0;
+}
+
+void MclAssignVideoSource(HMCLENC encoder, MclVideoSourceFunc callback) {
+    if (encoder)
+        encoder->videoSource = callback;
+}
+
+void MclAssignAudioSource(HMCLENC encoder, MclAudioSourceFunc callback) {
+    if (encoder)
+        encoder->audioSource = callback;
+}
+
+void MclAssignAudioFunc(HMCLENC encoder, MclAudioFunc callback) {
+    if (encoder)
+        encoder->audioFunc = callback;
+}
+
+void MclAssignProgress(HMCLENC encoder, MclProgressFunc callback) {
+    if (encoder)
+        encoder->progress = callback;
+}
+
+void MclSourceSetImage(HMCLSOURCE source, HMCLIMG image) {
+    const QImage* picture = MclImgData(image);
+    if (!source || !picture)
+        return;
+    // A shallow copy: should the caller draw on its picture before returning, Qt gives
+    // the caller a new buffer and this one keeps what was handed over.
+    source->picture = *picture;
+    source->handed = true;
+    source->rate = source->encoder ? source->encoder->pendingRate : 0.0;
+    if (source->encoder)
+        source->encoder->pendingRate = 0.0;
+}
+
+void MclSourceSetFrameRate(HMCLENC encoder, double rate) {
+    if (encoder && rate > 0.0 && std::isfinite(rate))
+        encoder->pendingRate = rate;
+}
+
+void MclSourceFinished(HMCLENC encoder) {
+    if (encoder)
+        encoder->finished = true;
+}
+
+void MclSourceSetFile(HMCLENC encoder, const QString& path) {
+    if (encoder)
+        encoder->namedMusic = path;
+}
+
+int MclConvert(HMCLENC encoder) {
+    if (!encoder)
+        return -1;
+    if (encoder->converting)
+        return Fail(encoder, QStringLiteral("A conversion is already running."));
+    encoder->lastError.clear();
+    encoder->messages.clear();
+    encoder->abortRequested = false;
+    encoder->finished = false;
+    encoder->pendingRate = 0.0;
+    if (!encoder->videoSource)
+        return Fail(encoder, QStringLiteral("No video source is assigned."));
+    if (encoder->path.isEmpty())
+        return Fail(encoder, QStringLiteral("No movie file name is set."));
+    const QString target = encoder->path;
+    const QFileInfo info(target);
+    if (info.isDir())
+        return Fail(encoder, QStringLiteral("Cannot write the movie file %1: it is a folder.").arg(target));
+    if (info.exists() && !info.isWritable())
+        return Fail(encoder,
+                    QStringLiteral("Cannot write the movie file %1: it is write-protected.").arg(target));
+    PartFile part(target);
+    QString why;
+    if (!part.Create(target, &why))
+        return Fail(encoder, QStringLiteral("Cannot write the movie file %1: %2").arg(target, why));
+
+    encoder->converting = true;
+    bool ok = false;
+    try {
+        Conversion conversion(encoder, part.Path());
+        ok = conversion.Run();
+    } catch (const std::exception& ex) {
+        encoder->lastError = QString::fromUtf8(ex.what());
+    } catch (...) {
+        encoder->lastError = QStringLiteral("The conversion failed.");
+    }
+    encoder->converting = false;
+    if (ok && !encoder->freeRequested && !part.MoveTo(target, &why)) {
+        encoder->lastError = QStringLiteral("Cannot write the movie file %1: %2").arg(target, why);
+        ok = false;
+    }
+    if (encoder->freeRequested) {
+        delete encoder;
+        return -1;
+    }
+    return ok ? 0 : -1;
+}
+
+void MclAbort(HMCLENC encoder) {
+    if (encoder && encoder->converting)
+        encoder->abortRequested = true;
+}
+
+QString MclGetLastError(HMCLENC encoder) {
+    return encoder ? encoder->lastError : QString();
+}
+
+QStringList MclGetMessages(HMCLENC encoder) {
+    return encoder ? encoder->messages : QStringList();
+}

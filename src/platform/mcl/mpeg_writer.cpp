@@ -1,0 +1,207 @@
+#include "platform/mcl/mpeg_writer.h"
+extern "C" {
+#include <libavutil/opt.h>
+}
+#include <stdexcept>
+
+namespace {
+
+const AVCodec* FindEncoder(AVCodecID id) {
+    const AVCodec* codec = avcodec_find_encoder(id);
+    if (!codec)
+        throw std::runtime_error(
+            QStringLiteral("The encoder for %1 is not available.").arg(avcodec_get_name(id)).toStdString());
+    return codec;
+}
+
+// The first sample format of the codec, or the codec's only one.
+AVSampleFormat AudioSampleFormat(const AVCodec* codec) {
+    return codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
+}
+
+} // namespace
+
+void MpegWriter::Fail(const QString& what, int code) {
+    throw std::runtime_error(
+        QStringLiteral("%1 (%2): %3").arg(what, path_, ffmpeg::ErrorText(code)).toStdString());
+}
+
+MpegWriter::MpegWriter(const EncoderPreset& preset, QSize frameSize, AVRational sampleAspect,
+                       const QString& path)
+    : path_(path), packet_(av_packet_alloc()), audioFrame_(av_frame_alloc()) {
+    if (!packet_ || !audioFrame_)
+        throw std::runtime_error("Out of memory.");
+    const QByteArray file = path.toUtf8();
+    int rc = avformat_alloc_output_context2(&output_, nullptr, preset.muxer, file.constData());
+    if (rc < 0 || !output_)
+        Fail(QStringLiteral("Cannot prepare the MPEG file"), rc);
+    try {
+        AddStreams(preset, frameSize, sampleAspect);
+        output_->packet_size = preset.packetSize > 0 ? preset.packetSize : output_->packet_size;
+        output_->max_delay = preset.maxDelayMicros;
+        rc = avio_open(&output_->pb, file.constData(), AVIO_FLAG_WRITE);
+        if (rc < 0)
+            Fail(QStringLiteral("Cannot write the movie file"), rc);
+        AVDictionary* options = nullptr;
+        if (preset.muxRate > 0)
+            av_dict_set_int(&options, "muxrate", preset.muxRate, 0);
+        if (preset.preloadMicros >= 0)
+            av_dict_set_int(&options, "preload", preset.preloadMicros, 0);
+        rc = avformat_write_header(output_, &options);
+        av_dict_free(&options);
+        if (rc < 0)
+            Fail(QStringLiteral("Cannot start the movie file"), rc);
+        headerWritten_ = true;
+    } catch (...) {
+        if (output_->pb)
+            avio_closep(&output_->pb);
+        avformat_free_context(output_);
+        output_ = nullptr;
+        throw;
+    }
+}
+
+MpegWriter::~MpegWriter() {
+    if (!output_)
+        return;
+    if (output_->pb)
+        avio_closep(&output_->pb);
+    avformat_free_context(output_);
+}
+
+void MpegWriter::AddStreams(const EncoderPreset& preset, QSize frameSize, AVRational sampleAspect) {
+    // Video.
+    const AVCodec* vcodec = FindEncoder(preset.videoCodec);
+    video_.reset(avcodec_alloc_context3(vcodec));
+    if (!video_)
+        throw std::runtime_error("Out of memory.");
+    video_->width = frameSize.width();
+    video_->height = frameSize.height();
+    video_->pix_fmt = AV_PIX_FMT_YUV420P;
+    video_->framerate = preset.frameRate;
+    video_->time_base = av_inv_q(preset.frameRate);
+    video_->gop_size = preset.gopSize;
+    video_->bit_rate = preset.bitRate;
+    video_->rc_max_rate = preset.maxRate;
+    video_->rc_min_rate = preset.minRate;
+    video_->rc_buffer_size = preset.bufferSize;
+    video_->sample_aspect_ratio = sampleAspect;
+    if (preset.scanOffset)
+        av_opt_set_int(video_->priv_data, "scan_offset", 1, 0);
+    int rc = avcodec_open2(video_.get(), vcodec, nullptr);
+    if (rc < 0)
+        Fail(QStringLiteral("Cannot start the video encoder"), rc);
+    videoStream_ = avformat_new_stream(output_, nullptr);
+    if (!videoStream_)
+        throw std::runtime_error("Out of memory.");
+    videoStream_->time_base = video_->time_base;
+    videoStream_->sample_aspect_ratio = sampleAspect;
+    rc = avcodec_parameters_from_context(videoStream_->codecpar, video_.get());
+    if (rc < 0)
+        Fail(QStringLiteral("Cannot describe the video stream"), rc);
+    // The multiplexer sizes its buffers and the mux rate from the encoder's VBV figures.
+    for (int i = 0; i < video_->nb_coded_side_data; ++i) {
+        const AVPacketSideData& side = video_->coded_side_data[i];
+        uint8_t* copy = av_stream_new_side_data(videoStream_, side.type, side.size);
+        if (!copy)
+            throw std::runtime_error("Out of memory.");
+        memcpy(copy, side.data, side.size);
+    }
+
+    // Audio.
+    const AVCodec* acodec = FindEncoder(preset.audioCodec);
+    audio_.reset(avcodec_alloc_context3(acodec));
+    if (!audio_)
+        throw std::runtime_error("Out of memory.");
+    audio_->sample_fmt = AudioSampleFormat(acodec);
+    audio_->sample_rate = preset.sampleRate;
+    av_channel_layout_default(&audio_->ch_layout, preset.channels);
+    audio_->bit_rate = preset.audioBitRate;
+    audio_->time_base = AVRational{1, preset.sampleRate};
+    rc = avcodec_open2(audio_.get(), acodec, nullptr);
+    if (rc < 0)
+        Fail(QStringLiteral("Cannot start the audio encoder"), rc);
+    audioStream_ = avformat_new_stream(output_, nullptr);
+    if (!audioStream_)
+        throw std::runtime_error("Out of memory.");
+    audioStream_->time_base = audio_->time_base;
+    rc = avcodec_parameters_from_context(audioStream_->codecpar, audio_.get());
+    if (rc < 0)
+        Fail(QStringLiteral("Cannot describe the audio stream"), rc);
+
+    audioFrame_->format = audio_->sample_fmt;
+    audioFrame_->sample_rate = audio_->sample_rate;
+    audioFrame_->nb_samples = audio_->frame_size;
+    rc = av_channel_layout_copy(&audioFrame_->ch_layout, &audio_->ch_layout);
+    if (rc >= 0)
+        rc = av_frame_get_buffer(audioFrame_.get(), 0);
+    if (rc < 0)
+        Fail(QStringLiteral("Cannot prepare the audio encoder"), rc);
+    SwrContext* swr = nullptr;
+    rc = swr_alloc_set_opts2(&swr, &audio_->ch_layout, audio_->sample_fmt, audio_->sample_rate,
+                             &audio_->ch_layout, AV_SAMPLE_FMT_FLT, audio_->sample_rate, 0, nullptr);
+    audioFormat_.reset(swr);
+    if (rc >= 0)
+        rc = swr_init(swr);
+    if (rc < 0)
+        Fail(QStringLiteral("Cannot prepare the audio encoder"), rc);
+}
+
+void MpegWriter::Drain(AVCodecContext* codec, AVStream* stream) {
+    for (;;) {
+        int rc = avcodec_receive_packet(codec, packet_.get());
+        if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
+            return;
+        if (rc < 0)
+            Fail(QStringLiteral("Encoding failed"), rc);
+        av_packet_rescale_ts(packet_.get(), codec->time_base, stream->time_base);
+        packet_->stream_index = stream->index;
+        rc = av_interleaved_write_frame(output_, packet_.get());
+        if (rc < 0)
+            Fail(QStringLiteral("Cannot write the movie file"), rc);
+    }
+}
+
+void MpegWriter::WriteVideo(AVFrame* picture) {
+    picture->pts = videoFrames_++;
+    int rc = avcodec_send_frame(video_.get(), picture);
+    if (rc < 0)
+        Fail(QStringLiteral("Video encoding failed"), rc);
+    Drain(video_.get(), videoStream_);
+}
+
+void MpegWriter::WriteAudio(const float* samples) {
+    int rc = av_frame_make_writable(audioFrame_.get());
+    if (rc < 0)
+        Fail(QStringLiteral("Audio encoding failed"), rc);
+    const uint8_t* in[1] = {reinterpret_cast<const uint8_t*>(samples)};
+    rc = swr_convert(audioFormat_.get(), audioFrame_->data, audio_->frame_size, in, audio_->frame_size);
+    if (rc < 0)
+        Fail(QStringLiteral("Audio encoding failed"), rc);
+    audioFrame_->pts = audioFrames_;
+    audioFrames_ += audio_->frame_size;
+    rc = avcodec_send_frame(audio_.get(), audioFrame_.get());
+    if (rc < 0)
+        Fail(QStringLiteral("Audio encoding failed"), rc);
+    Drain(audio_.get(), audioStream_);
+}
+
+void MpegWriter::Finish() {
+    if (finished_)
+        return;
+    avcodec_send_frame(video_.get(), nullptr);
+    Drain(video_.get(), videoStream_);
+    avcodec_send_frame(audio_.get(), nullptr);
+    Drain(audio_.get(), audioStream_);
+    int rc = av_write_trailer(output_);
+    if (rc < 0)
+        Fail(QStringLiteral("Cannot complete the movie file"), rc);
+    // The last buffered bytes go out now: a full disk shows up here.
+    avio_flush(output_->pb);
+    if (output_->pb->error < 0)
+        Fail(QStringLiteral("Cannot write the movie file"), output_->pb->error);
+    rc = avio_closep(&output_->pb);
+    if (rc < 0)
+        Fail(QStringLiteral("Cannot write the movie file"), rc);
+    finished_ = true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// One MPEG file being written: the video and audio encoders of a preset and the
+// multiplexer, fed with ready YUV pictures and blocks of interleaved float stereo sound.
+// Every failure throws std::runtime_error with a message meant for the user.
+#include "platform/mcl/encoder_preset.h"
+#include "platform/mcl/ffmpeg_handles.h"
+#include <QSize>
+#include <QString>
+
+class MpegWriter {
+public:
+    MpegWriter(const EncoderPreset& preset, QSize frameSize, AVRational sampleAspect, const QString& path);
+    ~MpegWriter();
+    MpegWriter(const MpegWriter&) = delete;
+    MpegWriter& operator=(const MpegWriter&) = delete;
+
+    // A picture in the encoder's pixel format and frame size, shown for one frame. The
+    // same frame may be handed in again: the encoder keeps its own reference.
+    void WriteVideo(AVFrame* picture);
+    long long VideoFrames() const { return videoFrames_; }
+    AVPixelFormat PixelFormat() const { return video_->pix_fmt; }
+
+    // Exactly AudioBlockSize() frames of interleaved stereo float samples.
+    void WriteAudio(const float* samples);
+    int AudioBlockSize() const { return audio_->frame_size; }
+    int SampleRate() const { return audio_->sample_rate; }
+    long long AudioFrames() const { return audioFrames_; }
+
+    // Drains the encoders, completes the file and closes it.
+    void Finish();
+
+private:
+    void AddStreams(const EncoderPreset& preset, QSize frameSize, AVRational sampleAspect);
+    void Drain(AVCodecContext* codec, AVStream* stream);
+    void Fail(const QString& what, int code);
+
+    QString path_;
+    AVFormatContext* output_ = nullptr;
+    ffmpeg::CodecContext video_;
+    ffmpeg::CodecContext audio_;
+    AVStream* videoStream_ = nullptr;
+    AVStream* audioStream_ = nullptr;
+    ffmpeg::Packet packet_;
+    ffmpeg::Frame audioFrame_;
+    ffmpeg::Resampler audioFormat_;
+    long long videoFrames_ = 0;
+    long long audioFrames_ = 0;
+    bool headerWritten_ = false;
+    bool finished_ = false;
+};

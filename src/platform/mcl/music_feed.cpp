@@ -1,0 +1,178 @@
+#include "platform/mcl/music_feed.h"
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+constexpr int Channels = 2;
+// After this many named files in a row that give no sound, the rest of the movie is
+// silent; a source that keeps naming broken files must not stall the conversion.
+constexpr int MaxEmptyInARow = 8;
+} // namespace
+
+MusicFeed::MusicFeed(int sampleRate, NextFile nextFile, Note note)
+    : sampleRate_(sampleRate), nextFile_(std::move(nextFile)), note_(std::move(note)),
+      fifo_(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLT, Channels, sampleRate)), packet_(av_packet_alloc()),
+      frame_(av_frame_alloc()) {
+    if (!fifo_ || !packet_ || !frame_)
+        throw std::runtime_error("Out of memory.");
+}
+
+void MusicFeed::Start() {
+    if (!input_ && !silent_)
+        OpenNext();
+}
+
+void MusicFeed::Read(float* out, int frames) {
+    while (av_audio_fifo_size(fifo_.get()) < frames && !silent_) {
+        if (input_)
+            DecodeSome();
+        else
+            OpenNext();
+    }
+    void* data[1] = {out};
+    const int got = std::max(0, av_audio_fifo_read(fifo_.get(), data, frames));
+    musicFrames_ += got;
+    std::fill(out + static_cast<size_t>(got) * Channels, out + static_cast<size_t>(frames) * Channels, 0.0f);
+}
+
+void MusicFeed::OpenNext() {
+    const QString path = nextFile_ ? nextFile_() : QString();
+    if (path.isEmpty()) {
+        silent_ = true;
+        return;
+    }
+    QString why;
+    if (Open(path, &why))
+        return;
+    if (!reported_.contains(path)) {
+        reported_.insert(path);
+        note_(QStringLiteral("The music file \"%1\" cannot be read and is skipped: %2").arg(path, why));
+    }
+    if (++emptyInARow_ >= MaxEmptyInARow)
+        silent_ = true;
+}
+
+bool MusicFeed::Open(const QString& path, QString* why) {
+    const QByteArray name = path.toUtf8();
+    AVFormatContext* raw = nullptr;
+    int rc = avformat_open_input(&raw, name.constData(), nullptr, nullptr);
+    if (rc < 0) {
+        *why = ffmpeg::ErrorText(rc);
+        return false;
+    }
+    ffmpeg::Input input(raw);
+    rc = avformat_find_stream_info(raw, nullptr);
+    if (rc < 0) {
+        *why = ffmpeg::ErrorText(rc);
+        return false;
+    }
+    const AVCodec* codec = nullptr;
+    const int index = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (index < 0 || !codec) {
+        *why = QStringLiteral("it holds no sound that can be decoded");
+        return false;
+    }
+    ffmpeg::CodecContext decoder(avcodec_alloc_context3(codec));
+    if (!decoder) {
+        *why = QStringLiteral("out of memory");
+        return false;
+    }
+    rc = avcodec_parameters_to_context(decoder.get(), raw->streams[index]->codecpar);
+    if (rc >= 0)
+        rc = avcodec_open2(decoder.get(), codec, nullptr);
+    if (rc < 0) {
+        *why = ffmpeg::ErrorText(rc);
+        return false;
+    }
+    for (unsigned i = 0; i < raw->nb_streams; ++i)
+        raw->streams[i]->discard = static_cast<int>(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    input_ = std::move(input);
+    decoder_ = std::move(decoder);
+    streamIndex_ = index;
+    currentPath_ = path;
+    currentFrames_ = 0;
+    return true;
+}
+
+void MusicFeed::DecodeSome() {
+    int rc = av_read_frame(input_.get(), packet_.get());
+    const bool ended = rc < 0;
+    if (!ended && packet_->stream_index != streamIndex_) {
+        av_packet_unref(packet_.get());
+        return;
+    }
+    // A damaged packet is dropped; the music goes on with the next one.
+    avcodec_send_packet(decoder_.get(), ended ? nullptr : packet_.get());
+    av_packet_unref(packet_.get());
+    while (avcodec_receive_frame(decoder_.get(), frame_.get()) >= 0) {
+        Resample(frame_.get());
+        av_frame_unref(frame_.get());
+    }
+    if (!ended)
+        return;
+    if (resampler_)
+        Resample(nullptr); // what the resampler still holds
+    if (currentFrames_ > 0) {
+        emptyInARow_ = 0;
+    } else {
+        if (!reported_.contains(currentPath_)) {
+            reported_.insert(currentPath_);
+            note_(QStringLiteral("The music file \"%1\" cannot be read and is skipped: it holds no sound")
+                      .arg(currentPath_));
+        }
+        if (++emptyInARow_ >= MaxEmptyInARow)
+            silent_ = true;
+    }
+    CloseCurrent();
+}
+
+void MusicFeed::Resample(const AVFrame* frame) {
+    if (frame && (!resampler_ || frame->format != resamplerFormat_ || frame->sample_rate != resamplerRate_ ||
+                  frame->ch_layout.nb_channels != resamplerChannels_)) {
+        AVChannelLayout in{};
+        if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+            av_channel_layout_default(&in, frame->ch_layout.nb_channels);
+        else if (av_channel_layout_copy(&in, &frame->ch_layout) < 0)
+            return;
+        AVChannelLayout out{};
+        av_channel_layout_default(&out, Channels);
+        SwrContext* swr = nullptr;
+        int rc =
+            swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_FLT, sampleRate_, &in,
+                                static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
+        av_channel_layout_uninit(&in);
+        av_channel_layout_uninit(&out);
+        resampler_.reset(swr);
+        if (rc < 0 || swr_init(swr) < 0) {
+            resampler_.reset();
+            return;
+        }
+        resamplerFormat_ = frame->format;
+        resamplerRate_ = frame->sample_rate;
+        resamplerChannels_ = frame->ch_layout.nb_channels;
+    }
+    if (!resampler_)
+        return;
+    const int inFrames = frame ? frame->nb_samples : 0;
+    const int room = swr_get_out_samples(resampler_.get(), inFrames);
+    if (room <= 0)
+        return;
+    scratch_.resize(static_cast<size_t>(room) * Channels);
+    uint8_t* out[1] = {reinterpret_cast<uint8_t*>(scratch_.data())};
+    const int got =
+        swr_convert(resampler_.get(), out, room,
+                    frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, inFrames);
+    if (got <= 0)
+        return;
+    void* data[1] = {scratch_.data()};
+    if (av_audio_fifo_write(fifo_.get(), data, got) == got)
+        currentFrames_ += got;
+}
+
+void MusicFeed::CloseCurrent() {
+    resampler_.reset();
+    resamplerFormat_ = -1;
+    decoder_.reset();
+    input_.reset();
+    streamIndex_ = -1;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The sound track of a conversion: music files, one after another as the caller names
+// them, decoded and resampled to interleaved float stereo at the movie's rate. Files that
+// cannot be read are skipped with a note; when no music is named, the rest is silence.
+#include "platform/mcl/ffmpeg_handles.h"
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class MusicFeed {
+public:
+    // Names the next music file; an empty name means no more music.
+    using NextFile = std::function<QString()>;
+    using Note = std::function<void(const QString&)>;
+
+    MusicFeed(int sampleRate, NextFile nextFile, Note note);
+
+    // Asks for the first file.
+    void Start();
+    // Fills frames x 2 interleaved samples; silence where no music is left.
+    void Read(float* out, int frames);
+    // Frames of music (not silence) handed out so far.
+    long long MusicFrames() const { return musicFrames_; }
+
+private:
+    void OpenNext();
+    bool Open(const QString& path, QString* why);
+    void DecodeSome();
+    void Resample(const AVFrame* frame);
+    void CloseCurrent();
+
+    int sampleRate_;
+    NextFile nextFile_;
+    Note note_;
+    ffmpeg::AudioFifo fifo_;
+    ffmpeg::Input input_;
+    ffmpeg::CodecContext decoder_;
+    ffmpeg::Resampler resampler_;
+    ffmpeg::Packet packet_;
+    ffmpeg::Frame frame_;
+    int streamIndex_ = -1;
+    int resamplerFormat_ = -1;
+    int resamplerRate_ = 0;
+    int resamplerChannels_ = 0;
+    std::vector<float> scratch_;
+    QString currentPath_;
+    long long currentFrames_ = 0;
+    long long musicFrames_ = 0;
+    int emptyInARow_ = 0;
+    bool silent_ = false;
+    QSet<QString> reported_;
+};

@@ -1,0 +1,61 @@
+#include "platform/mcl/video_feed.h"
+#include <cstring>
+#include <stdexcept>
+
+VideoFeed::VideoFeed(QSize frameSize) : size_(frameSize), frame_(av_frame_alloc()) {
+    if (!frame_)
+        throw std::runtime_error("Out of memory.");
+}
+
+void VideoFeed::MakeWritable() {
+    // The encoder may still hold the previous picture; a fresh buffer is cheaper than the
+    // copy av_frame_make_writable would make of pixels about to be overwritten.
+    if (frame_->buf[0] && av_frame_is_writable(frame_.get()))
+        return;
+    av_frame_unref(frame_.get());
+    frame_->format = AV_PIX_FMT_YUV420P;
+    frame_->width = size_.width();
+    frame_->height = size_.height();
+    if (av_frame_get_buffer(frame_.get(), 0) < 0)
+        throw std::runtime_error("Out of memory.");
+}
+
+void VideoFeed::Take(const QImage& picture) {
+    // A QImage's key changes with every change of its pixels, so an equal key means the
+    // very picture converted last time.
+    if (has_ && picture.cacheKey() == lastKey_)
+        return;
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) {
+        TakeBlack();
+        return;
+    }
+    QImage rgb;
+    const QImage* source = &picture;
+    if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32) {
+        rgb = picture.convertToFormat(QImage::Format_RGB32);
+        source = &rgb;
+    }
+    scaler_.reset(sws_getCachedContext(scaler_.release(), source->width(), source->height(), AV_PIX_FMT_RGB32,
+                                       size_.width(), size_.height(), AV_PIX_FMT_YUV420P, SWS_BICUBIC,
+                                       nullptr, nullptr, nullptr));
+    if (!scaler_)
+        throw std::runtime_error("Cannot convert the pictures of the movie.");
+    MakeWritable();
+    const uint8_t* src[1] = {source->constBits()};
+    const int srcStride[1] = {static_cast<int>(source->bytesPerLine())};
+    sws_scale(scaler_.get(), src, srcStride, 0, source->height(), frame_->data, frame_->linesize);
+    lastKey_ = picture.cacheKey();
+    has_ = true;
+    ++conversions_;
+}
+
+void VideoFeed::TakeBlack() {
+    MakeWritable();
+    for (int plane = 0; plane < 3; ++plane) {
+        const int h = plane == 0 ? size_.height() : (size_.height() + 1) / 2;
+        std::memset(frame_->data[plane], plane == 0 ? 16 : 128,
+                    static_cast<size_t>(frame_->linesize[plane]) * h);
+    }
+    lastKey_ = 0;
+    has_ = true;
+}

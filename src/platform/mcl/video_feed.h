@@ -1,0 +1,31 @@
+#pragma once
+// Turns the pictures of the video source into encoder frames. A picture handed over again
+// unchanged (the same image, not drawn on since) is not converted a second time, and a
+// picture of another size than the frame is scaled to it.
+#include "platform/mcl/ffmpeg_handles.h"
+#include <QImage>
+#include <QSize>
+
+class VideoFeed {
+public:
+    explicit VideoFeed(QSize frameSize);
+
+    void Take(const QImage& picture);
+    // Black, for a video source that repeats a picture before it has handed any over.
+    void TakeBlack();
+    bool HasPicture() const { return has_; }
+    // The current frame; the encoder takes its own reference when it is written.
+    AVFrame* Current() const { return frame_.get(); }
+    // How many pictures were actually converted (the rest were reused).
+    long long Conversions() const { return conversions_; }
+
+private:
+    void MakeWritable();
+
+    QSize size_;
+    ffmpeg::Frame frame_;
+    ffmpeg::Scaler scaler_;
+    qint64 lastKey_ = 0;
+    bool has_ = false;
+    long long conversions_ = 0;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The program's own pictures, drawn with QPainter: button faces with their captions,
+// the dialog icons, the toolbar symbols and the start-up picture. Nothing here is
+// loaded from a file, so the program looks the same wherever it is installed.
+#include "ui/image_button.h"
+#include <QColor>
+#include <QPainter>
+
+QColor ProgramBlue();
+
+// A caption button face (the dialog's answer buttons, the splash's Close).
+void PaintCaptionButton(QPainter& painter, const QRect& area, ButtonLook look, const QString& caption);
+
+// The three dialog icons: 0 error, 1 question, 2 information.
+enum EnquireIconKind { EnquireIconError = 0, EnquireIconQuestion = 1, EnquireIconInformation = 2 };
+void PaintEnquireIcon(QPainter& painter, const QRect& area, int kind);
+
+// Toolbar symbols, drawn on a 32 x 32 face.
+enum class ToolSymbol {
+    NewAlbum,
+    OpenAlbum,
+    SaveAlbum,
+    SaveAlbumAs,
+    DeleteAlbum,
+    Property,
+    Export,
+    Options,
+    Help
+};
+void PaintToolButton(QPainter& painter, const QRect& area, ButtonLook look, ToolSymbol symbol);
+
+// The picture across the top of the start-up splash.
+void PaintSplashPicture(QPainter& painter, const QRect& area);
+
+// A picture of the given size drawn by one of the painters above.
+QPixmap MakePicture(const QSize& size, qreal scale,
+                    const std::function<void(QPainter&, const QRect&)>& paint);

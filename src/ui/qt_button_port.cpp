@@ -1,0 +1,28 @@
+#include "ui/qt_button_port.h"
+#include <QAbstractButton>
+
+QtButtonPort::QtButtonPort(QAbstractButton* button) : button_(button) {}
+
+void QtButtonPort::SetEnabled(bool enabled) {
+    if (!button_)
+        return;
+    button_->setEnabled(enabled);
+    Repaint();
+}
+
+void QtButtonPort::SetVisible(bool visible) {
+    if (button_)
+        button_->setVisible(visible);
+}
+
+void QtButtonPort::SetCaption(const QString& caption) {
+    if (!button_)
+        return;
+    button_->setText(caption);
+    Repaint();
+}
+
+void QtButtonPort::Repaint() {
+    if (button_ && button_->isVisible())
+        button_->repaint();
+}

@@ -1,0 +1,93 @@
+// Runs pictavo-export --info on an album written by the model.
+#include "model/album.h"
+#include "picture_fixtures.h"
+#include "temp_dir.h"
+#include <QCoreApplication>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+struct ToolRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+ToolRun Export(const QStringList& arguments) {
+    QProcess process;
+    // Under CTest the build folder is given; run by hand, the test binary sits in build/tests/.
+    QString build = qEnvironmentVariable("PICTAVO_BINARY_DIR");
+    if (build.isEmpty())
+        build = QCoreApplication::applicationDirPath() + "/..";
+    process.start(build + "/Pictavo/pictavo-export", arguments);
+    ToolRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+TEST(ExportInfo, PrintsTheSampleAlbum) {
+    TestDir dir;
+    for (const char* name : {"beach.jpg", "gone.jpg", "hill.png"})
+        fixtures::WriteFile(dir.File(name), "x");
+    TAlbum album("Summer", QString::fromUtf8("Anne Müller"), 3, 0);
+    album.SetDate(ToDateTimeValue(QDate(2024, 7, 1), QTime(10, 20, 30)));
+    album.SetDescription("Two weeks by the sea.\nAnd one hill.");
+    for (const char* name : {"beach.jpg", "gone.jpg", "hill.png"})
+        album.AddPhoto(dir.File(name));
+    album.GetPhoto(0)->SetName("Beach");
+    album.GetPhoto(0)->SetDescription("Morning");
+    album.GetPhoto(0)->SetDate(ToDateTimeValue(QDate(2024, 7, 2), QTime(8, 0)));
+    album.GetPhoto(2)->SetName("Hill");
+    album.GetPhoto(2)->SetDate(ToDateTimeValue(QDate(2024, 7, 9), QTime(0, 0)));
+    const QString file = dir.File("summer.abm");
+    album.SaveToFile(file);
+    QFile::remove(dir.File("gone.jpg")); // a missing picture is left out
+
+    const ToolRun run = Export({"--info", file});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(), QString::fromUtf8("Album: Summer\n"
+                                                       "Creator: Anne Müller\n"
+                                                       "Date: 2024-07-01 10:20:30\n"
+                                                       "Description: Two weeks by the sea.\n"
+                                                       "             And one hill.\n"
+                                                       "Class: 3\n"
+                                                       "Photos: 2\n"
+                                                       "Photo 0\n"
+                                                       "  File: %1\n"
+                                                       "  Name: Beach\n"
+                                                       "  Description: Morning\n"
+                                                       "  Date: 2024-07-02 08:00:00\n"
+                                                       "Photo 1\n"
+                                                       "  File: %2\n"
+                                                       "  Name: Hill\n"
+                                                       "  Description: \n"
+                                                       "  Date: 2024-07-09\n")
+                                         .arg(dir.File("beach.jpg"), dir.File("hill.png"))
+                                         .toStdString());
+}
+
+TEST(ExportInfo, RefusesWhatIsNotAnAlbumWithAClearMessage) {
+    TestDir dir;
+    fixtures::WriteFile(dir.File("photo.abm"), fixtures::Encode(fixtures::Quadrants(8, 8), "png"));
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{"--info", dir.File("photo.abm")}, 1, "is not an album file"},
+        {{"--info", dir.File("missing.abm")}, 1, "does not exist"},
+        {{"--info"}, 2, "--info needs an album file"},
+        {{}, 2, "Nothing to do"},
+        {{"--frobnicate"}, 2, "frobnicate"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = Export(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+} // namespace

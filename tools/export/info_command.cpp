@@ -1,0 +1,51 @@
+#include "info_command.h"
+#include "model/album.h"
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+QString Field(const QString& indent, const QString& key, const QString& value) {
+    QString text = value;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QLatin1Char('\n') + indent + QString(key.size() + 2, QLatin1Char(' ')));
+    return indent + key + QLatin1String(": ") + text + QLatin1Char('\n');
+}
+
+void Print(FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+} // namespace
+
+QString AlbumInfoText(const TAlbum& album) {
+    QString out;
+    out += Field(QString(), QStringLiteral("Album"), album.Name);
+    out += Field(QString(), QStringLiteral("Creator"), album.Creator);
+    out += Field(QString(), QStringLiteral("Date"), DateTimeToText(album.Date));
+    out += Field(QString(), QStringLiteral("Description"), album.Description);
+    out += Field(QString(), QStringLiteral("Class"), QString::number(album.Class));
+    out += Field(QString(), QStringLiteral("Photos"), QString::number(album.PhotoCount()));
+    const QString indent = QStringLiteral("  ");
+    for (const auto& photo : album.Photos) {
+        out += QStringLiteral("Photo %1\n").arg(photo->Index);
+        out += Field(indent, QStringLiteral("File"), photo->FileName);
+        out += Field(indent, QStringLiteral("Name"), photo->Name);
+        out += Field(indent, QStringLiteral("Description"), photo->Description);
+        out += Field(indent, QStringLiteral("Date"), DateTimeToText(photo->Date));
+    }
+    return out;
+}
+
+int RunInfoCommand(const QString& albumFile) {
+    QString reason;
+    if (!TAlbum::IsAlbumFile(albumFile, &reason)) {
+        Print(stderr, QStringLiteral("pictavo-export: %1\n").arg(reason));
+        return 1;
+    }
+    TAlbum album(QString(), QString(), 0, 0);
+    album.LoadFromFile(QFileInfo(albumFile).absoluteFilePath());
+    Print(stdout, AlbumInfoText(album));
+    return 0;
+}
