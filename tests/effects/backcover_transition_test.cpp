@@ -1,5 +1,6 @@
 #include "app/constants.h"
 #include "effects/backcover_transition.h"
+#include "platform/mcl/mcl_image_data.h"
 #include "text_effect_fixtures.h"
 #include <vector>
 
@@ -100,6 +101,34 @@ TEST(BackcoverTransitionTest, EmptyNameKeepsTheLabelAndTheValueIsIndented) {
     ASSERT_FALSE(value.isEmpty());
     EXPECT_GE(value.left(), page.left() + label.width() / 2 + 1);
     EXPECT_LE(value.left(), page.left() + label.width() / 2 + 1 + 3);
+}
+
+TEST(BackcoverTransitionTest, StyleHalvesTheHeightAndDrawsWiderOutlines) {
+    struct Case {
+        int shadow;
+        bool half;
+        int height;
+        MclColor shadowColour;
+        int mode, size;
+    };
+    const std::vector<Case> cases = {
+        {0, false, -25, MclRGB(160, 160, 160), 0, 0}, {1, true, -12, MclRGB(160, 160, 160), 1, 2},
+        {2, false, -25, MclRGB(160, 160, 160), 1, 1}, {3, true, -12, MclRGB(255, 255, 255), 2, 2},
+        {4, false, -25, MclRGB(51, 102, 153), 2, 2},  {5, true, -12, MclRGB(0, 0, 0), 2, 2}};
+    TBackcoverTransition back;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shadow);
+        back.SetUpBackStyle(c.half, TTextPass::Colour, c.shadow, WhiteFont(-25));
+        EXPECT_EQ(back.Style->height, c.height);
+        EXPECT_EQ(back.Style->textColor, MclRGB(255, 255, 255));
+        EXPECT_EQ(back.Style->shadowColor, c.shadowColour);
+        EXPECT_EQ(back.Style->shadowMode, c.mode);
+        EXPECT_EQ(back.Style->dx, c.size);
+        EXPECT_EQ(back.Style->dy, c.size);
+        back.SetUpBackStyle(c.half, TTextPass::Mask, c.shadow, WhiteFont(-25));
+        EXPECT_EQ(back.Style->shadowColor, MclRGB(255, 255, 255));
+        EXPECT_EQ(back.Style->keyColor, MclRGB(0, 0, 0));
+    }
 }
 
 TEST(BackcoverTransitionTest, DateReadsMonthDayYearInTheUsersLanguage) {

@@ -1,5 +1,6 @@
 #include "app/random.h"
 #include "effects/name_transition.h"
+#include "platform/mcl/mcl_image_data.h"
 #include "text_effect_fixtures.h"
 #include <functional>
 #include <vector>
@@ -23,6 +24,47 @@ int Height(HMCLTEXT style, const QString& s) {
 const QString kLong = QStringLiteral("WWWWWWWWWWWW");
 
 } // namespace
+
+TEST(NameTransitionTest, StyleFollowsTheShadowStyleAndThePass) {
+    struct Case {
+        int shadow;
+        MclColor shadowColour;
+        int mode, dx;
+    };
+    const std::vector<Case> cases = {{0, MclRGB(160, 160, 160), 0, 0}, {1, MclRGB(160, 160, 160), 1, 2},
+                                     {2, MclRGB(160, 160, 160), 1, 1}, {3, MclRGB(255, 255, 255), 2, 1},
+                                     {4, MclRGB(51, 102, 153), 2, 1},  {5, MclRGB(0, 0, 0), 2, 1}};
+    TTempletFont font = WhiteFont(-31);
+    font.Name = "Times New Roman";
+    font.Color = MclRGB(200, 10, 30);
+    font.Bold = font.StrikeOut = true;
+    TNameTransition t;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shadow);
+        t.SetUpStyle(font, c.shadow, TTextPass::Colour);
+        const MclText& colour = *t.Style;
+        EXPECT_EQ(colour.height, -31);
+        EXPECT_TRUE(colour.font.bold() && colour.font.strikeOut() && !colour.font.italic());
+        EXPECT_EQ(colour.textColor, font.Color);
+        EXPECT_EQ(colour.shadowColor, c.shadowColour);
+        EXPECT_EQ(colour.keyColor, MclRGB(0, 255, 0));
+        EXPECT_EQ(colour.shadowMode, c.mode);
+        EXPECT_EQ(colour.dx, c.dx);
+        EXPECT_EQ(colour.dy, c.dx);
+        t.SetUpStyle(font, c.shadow, TTextPass::Mask);
+        const MclText& mask = *t.Style;
+        EXPECT_EQ(mask.textColor, MclRGB(255, 255, 255));
+        EXPECT_EQ(mask.shadowColor, MclRGB(255, 255, 255));
+        EXPECT_EQ(mask.keyColor, MclRGB(0, 0, 0));
+        EXPECT_EQ(mask.shadowMode, c.mode);
+    }
+    // Another shadow style sets the font only.
+    t.SetUpStyle(font, 6, TTextPass::Colour);
+    const MclText fresh;
+    EXPECT_EQ(t.Style->height, -31);
+    EXPECT_EQ(t.Style->textColor, fresh.textColor);
+    EXPECT_EQ(t.Style->shadowMode, 0);
+}
 
 TEST(NameTransitionTest, BreakLinesFollowsWordsSpacesAndBreaks) {
     TNameTransition t;
