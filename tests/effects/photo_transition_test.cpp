@@ -3,6 +3,7 @@
 #include "temp_dir.h"
 #include "transition_fixtures.h"
 #include <QFile>
+#include <climits>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -205,6 +206,17 @@ TEST_F(PhotoTransitionTest, SkippedIndexesDrawTheSameFrames) {
         some.Animate(outSome.get(), shown_.get(), index, 7, 1, LandscapeBox, PortraitBox, photo, page_.get());
         EXPECT_EQ(fx::Pixels(outSome.get()), frames[index - 1]) << index;
     }
+}
+
+TEST_F(PhotoTransitionTest, WildBoxFromABrokenTemplateIsNotDrawn) {
+    const QString photo = Photo(1600, 1200);
+    const TTempletRect wild{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    TPhotoTransition framing;
+    Image out = fx::Solid(800, 600, 0);
+    framing.Animate(out.get(), shown_.get(), 1, 9, 1, wild, wild, photo, page_.get());
+    EXPECT_EQ(
+        fx::FirstBadPixel(fx::Pixels(out.get()), [](int, int, QRgb p) { return fx::Near(p, Shaded(25), 2); }),
+        "");
 }
 
 TEST_F(PhotoTransitionTest, UnreadablePhotoStillDarkensThePage) {
