@@ -311,6 +311,32 @@ TEST(NameTransitionTest, UnknownEffectsAndEmptyTitlesLeaveThePicture) {
     }
 }
 
+TEST(NameTransitionTest, WordWiderThanTheBoxLeavesNoBoxAroundTheLetters) {
+    // The block is cut to the box's width; its mask must be cut alike, or the block
+    // loses its transparency and covers the picture as a box.
+    Image picture = Solid(300, 120, QColor(200, 180, 20));
+    Image out = Solid(300, 120, Qt::black);
+    TNameTransition t;
+    const TTempletRect box{10, 10, 110, 110};
+    t.Animate(picture.get(), out.get(), kLong + " ab", box, WhiteFont(), 0, 3, 3, 1);
+    const QImage mask = Pixels(t.TextMask.get());
+    EXPECT_EQ(mask.width(), box.Width());
+    t.Animate(picture.get(), out.get(), kLong + " ab", box, WhiteFont(), 0, 3, 3, 3);
+    const QImage frame = Pixels(out.get());
+    int changedOutsideLetters = 0, changed = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            if (frame.pixel(x, y) == qRgb(200, 180, 20))
+                continue;
+            ++changed;
+            const QPoint m(x - box.Left, y - box.Top);
+            if (!mask.rect().contains(m) || qGray(mask.pixel(m)) == 0)
+                ++changedOutsideLetters;
+        }
+    EXPECT_GT(changed, 100);
+    EXPECT_EQ(changedOutsideLetters, 0);
+}
+
 TEST(NameTransitionTest, NullAndWildArgumentsDoNotCrash) {
     Image source = Solid(60, 40, Qt::black);
     Image out = Solid(60, 40, Qt::black);
