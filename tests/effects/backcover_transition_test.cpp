@@ -158,6 +158,19 @@ TEST(BackcoverTransitionTest, OutKeepsItsSizeAndTheLastPageHoldsPastTheCount) {
     }
 }
 
+TEST(BackcoverTransitionTest, LettersOnTheirOwnColourLeaveNoDarkEdge) {
+    TBackcoverTransition back;
+    Image from = Solid(kW, kH, Qt::white);
+    Image out = Solid(kW, kH, Qt::black);
+    back.Animate(from.get(), out.get(), 1, 20, 139, kRect, 0, WhiteFont(-24), 38000, "Creator", "Name");
+    const QImage grey = GreyOf(out.get());
+    int darkest = 255;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            darkest = std::min<int>(darkest, grey.constScanLine(y)[x]);
+    EXPECT_GE(darkest, 253);
+}
+
 TEST(BackcoverTransitionTest, SkippedFramesAndBadCallsAreSafe) {
     // Frames drawn after skipping match those of a run through every index.
     Movie all, some;

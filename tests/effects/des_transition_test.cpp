@@ -167,6 +167,24 @@ TEST(DesTransitionTest, TickerLongerThanAnyPictureStillRuns) {
     }
 }
 
+TEST(DesTransitionTest, LettersOnTheirOwnColourLeaveNoDarkEdge) {
+    // White letters over a white picture: their soft edges must blend with white only.
+    Image picture = Solid(200, 100, Qt::white);
+    for (const int effect : {2, 4, 5, 7, 8}) {
+        Image out = Solid(200, 100, Qt::black);
+        TDesTransition t;
+        for (const int i : {1, 2})
+            t.Animate(picture.get(), out.get(), "Soft edges", WhiteFont(-30), {10, 10, 190, 90}, 0, effect, 3,
+                      i);
+        const QImage grey = GreyOf(out.get());
+        int darkest = 255;
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x)
+                darkest = std::min<int>(darkest, grey.constScanLine(y)[x]);
+        EXPECT_GE(darkest, 253) << effect;
+    }
+}
+
 TEST(DesTransitionTest, FramesDoNotDependOnSkippedIndexes) {
     const int n = 10;
     for (int effect = 0; effect <= 10; ++effect) {

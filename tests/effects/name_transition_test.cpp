@@ -337,6 +337,24 @@ TEST(NameTransitionTest, WordWiderThanTheBoxLeavesNoBoxAroundTheLetters) {
     EXPECT_EQ(changedOutsideLetters, 0);
 }
 
+TEST(NameTransitionTest, LettersOnTheirOwnColourLeaveNoDarkEdge) {
+    // White letters over a white picture: their soft edges must blend with white only.
+    Image picture = Solid(200, 100, Qt::white);
+    for (const int effect : {2, 3, 8}) {
+        Image out = Solid(200, 100, Qt::black);
+        TNameTransition t;
+        for (const int i : {1, 2})
+            t.Animate(picture.get(), out.get(), "Soft edges", {10, 10, 190, 90}, WhiteFont(-30), 0, effect, 3,
+                      i);
+        const QImage grey = GreyOf(out.get());
+        int darkest = 255;
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x)
+                darkest = std::min<int>(darkest, grey.constScanLine(y)[x]);
+        EXPECT_GE(darkest, 253) << effect;
+    }
+}
+
 TEST(NameTransitionTest, NullAndWildArgumentsDoNotCrash) {
     Image source = Solid(60, 40, Qt::black);
     Image out = Solid(60, 40, Qt::black);
