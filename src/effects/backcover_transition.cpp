@@ -132,7 +132,7 @@ bool TBackcoverTransition::Animate(HMCLIMG from, HMCLIMG out, int effect, int in
 
     Image mask = NewImage();
     MclImgCopy(mask.get(), TextMask.get());
-    const int change = std::min(PageBrightness(at.page, at.t), 0);
+    const int change = std::clamp(PageBrightness(at.page, at.t), -100, 0);
     MclImgBrightness(mask.get(), change, change, change);
     Image block = NewImage();
     MclImgCopy(block.get(), TextImage.get());

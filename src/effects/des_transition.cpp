@@ -60,6 +60,13 @@ void TDesTransition::Start(const QString& text, const TTempletRect& box, const T
             LayOutBlock(Style.get(), Lines, box.Width(), box.Height(), LineGap, Effect != 2 && Effect != 3);
     TextImage = NewImage();
     RenderBlockPicture(TextImage.get(), Style.get(), block_, font.Color);
+    if (Effect == 7 && ImageWidth(TextImage.get()) != block_.width) {
+        // Longer than any picture may be: the ticker then draws the part it shows on
+        // every frame instead.
+        tickerByFrame_ = true;
+        TextImage.reset();
+        return;
+    }
     TextMask = NewImage();
     MclImgRedim(TextMask.get(), block_.width, block_.height, 8);
     MclImgClear(TextMask.get(), 0);
@@ -72,6 +79,7 @@ void TDesTransition::Start(const QString& text, const TTempletRect& box, const T
 
 void TDesTransition::Finish() {
     running_ = false;
+    tickerByFrame_ = false;
     Lines.clear();
     Style.reset();
     TextImage.reset();
@@ -79,21 +87,23 @@ void TDesTransition::Finish() {
     block_ = BlockLayout();
 }
 
-void TDesTransition::MakeLineImage(const QString& line, const TTempletFont& font, int shadowStyle, int g) {
+void TDesTransition::MakeLineImage(const QString& line, const TTempletFont& font, int shadowStyle, int g,
+                                   int cutLeft, int maxWidth) {
     SetUpStyle(font, shadowStyle, TTextPass::Colour);
     int lw = 0, lh = 0;
     MclTextGetExtents(Style.get(), line, &lw, &lh);
+    lw = std::min(lw - cutLeft, maxWidth);
     TextImage = NewImage();
     MclImgRedim(TextImage.get(), lw, lh, 24);
     MclImgClear(TextImage.get(), font.Color);
-    MclImgText(TextImage.get(), Style.get(), 0, 0, line);
+    MclImgText(TextImage.get(), Style.get(), -cutLeft, 0, line);
     TextMask = NewImage();
     MclImgRedim(TextMask.get(), lw, lh, 8);
     MclImgClear(TextMask.get(), 0);
     SetUpStyle(font, shadowStyle, TTextPass::Mask);
     if (g < 255)
         SetMaskGrey(Style.get(), g);
-    MclImgText(TextMask.get(), Style.get(), 0, 0, line);
+    MclImgText(TextMask.get(), Style.get(), -cutLeft, 0, line);
     MclImgAddAlpha(TextImage.get(), TextMask.get());
 }
 
@@ -181,7 +191,15 @@ void TDesTransition::Animate(HMCLIMG source, HMCLIMG destination, const QString&
     }
     case 7: {
         const int x = W - static_cast<int>(p * (static_cast<double>(w) + W));
-        if (x < 0)
+        if (tickerByFrame_) {
+            const int cut = std::max(-x, 0), at = std::max(x, 0);
+            if (w - cut > 0 && W - at > 0) {
+                MakeLineImage(lineText, font, shadowStyle, 255, cut, W - at);
+                MclImgInsert(destination, TextImage.get(), at, T);
+                TextImage.reset();
+                TextMask.reset();
+            }
+        } else if (x < 0)
             InsertPart(destination, block, -x, 0, w + x, h, 0, T);
         else
             MclImgInsert(destination, block, x, T);

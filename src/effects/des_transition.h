@@ -3,6 +3,7 @@
 // effects bring it in, hold it and take it out again.
 #include "effects/text_block.h"
 #include "templet/templet_rect.h"
+#include <climits>
 #include <cstdint>
 
 class TDesTransition {
@@ -42,10 +43,13 @@ private:
     void Start(const QString& text, const TTempletRect& box, const TTempletFont& font, int shadowStyle,
                int effect);
     void Finish();
-    // The line shown at progress v of a line effect, drawn with its mask in grey g.
-    void MakeLineImage(const QString& line, const TTempletFont& font, int shadowStyle, int g);
+    // TextImage and TextMask become one line with its mask in grey g; with cutLeft
+    // and maxWidth only that many columns from that one on.
+    void MakeLineImage(const QString& line, const TTempletFont& font, int shadowStyle, int g, int cutLeft = 0,
+                       int maxWidth = INT_MAX);
     void InsertCutToBox(HMCLIMG destination, HMCLIMG picture, int x, int y, const TTempletRect& box);
 
     bool running_ = false;
+    bool tickerByFrame_ = false;
     textfx::BlockLayout block_;
 };

@@ -149,6 +149,42 @@ TEST(DesTransitionTest, TickerJoinsParagraphsAndRunsAcross) {
     }
 }
 
+TEST(DesTransitionTest, TickerLongerThanAnyPictureStillRuns) {
+    // Some 50000 pixels of text: wider than the media library makes a picture.
+    const QString text = QString("Wave ").repeated(2000);
+    const TTempletRect box{20, 30, 150, 80};
+    Image source = Solid(kW, kH, Qt::black);
+    TDesTransition t;
+    for (const int i : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+        Image out = Solid(kW, kH, Qt::black);
+        t.Animate(source.get(), out.get(), text, WhiteFont(), box, 0, 7, 9, i);
+        const QRect lit = LitBox(GreyOf(out.get()));
+        ASSERT_FALSE(lit.isEmpty()) << i;
+        EXPECT_GE(lit.top(), box.Top);
+        // It moves by thousands of pixels a frame: from the first on it fills the width.
+        EXPECT_LT(lit.left(), 10) << i;
+        EXPECT_GT(lit.right(), kW - 10) << i;
+    }
+}
+
+TEST(DesTransitionTest, LettersOnTheirOwnColourLeaveNoDarkEdge) {
+    // White letters over a white picture: their soft edges must blend with white only.
+    Image picture = Solid(200, 100, Qt::white);
+    for (const int effect : {2, 4, 5, 7, 8}) {
+        Image out = Solid(200, 100, Qt::black);
+        TDesTransition t;
+        for (const int i : {1, 2})
+            t.Animate(picture.get(), out.get(), "Soft edges", WhiteFont(-30), {10, 10, 190, 90}, 0, effect, 3,
+                      i);
+        const QImage grey = GreyOf(out.get());
+        int darkest = 255;
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x)
+                darkest = std::min<int>(darkest, grey.constScanLine(y)[x]);
+        EXPECT_GE(darkest, 253) << effect;
+    }
+}
+
 TEST(DesTransitionTest, FramesDoNotDependOnSkippedIndexes) {
     const int n = 10;
     for (int effect = 0; effect <= 10; ++effect) {

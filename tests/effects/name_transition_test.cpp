@@ -1,5 +1,6 @@
 #include "app/random.h"
 #include "effects/name_transition.h"
+#include "platform/mcl/mcl_image_data.h"
 #include "text_effect_fixtures.h"
 #include <functional>
 #include <vector>
@@ -23,6 +24,47 @@ int Height(HMCLTEXT style, const QString& s) {
 const QString kLong = QStringLiteral("WWWWWWWWWWWW");
 
 } // namespace
+
+TEST(NameTransitionTest, StyleFollowsTheShadowStyleAndThePass) {
+    struct Case {
+        int shadow;
+        MclColor shadowColour;
+        int mode, dx;
+    };
+    const std::vector<Case> cases = {{0, MclRGB(160, 160, 160), 0, 0}, {1, MclRGB(160, 160, 160), 1, 2},
+                                     {2, MclRGB(160, 160, 160), 1, 1}, {3, MclRGB(255, 255, 255), 2, 1},
+                                     {4, MclRGB(51, 102, 153), 2, 1},  {5, MclRGB(0, 0, 0), 2, 1}};
+    TTempletFont font = WhiteFont(-31);
+    font.Name = "Times New Roman";
+    font.Color = MclRGB(200, 10, 30);
+    font.Bold = font.StrikeOut = true;
+    TNameTransition t;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shadow);
+        t.SetUpStyle(font, c.shadow, TTextPass::Colour);
+        const MclText& colour = *t.Style;
+        EXPECT_EQ(colour.height, -31);
+        EXPECT_TRUE(colour.font.bold() && colour.font.strikeOut() && !colour.font.italic());
+        EXPECT_EQ(colour.textColor, font.Color);
+        EXPECT_EQ(colour.shadowColor, c.shadowColour);
+        EXPECT_EQ(colour.keyColor, MclRGB(0, 255, 0));
+        EXPECT_EQ(colour.shadowMode, c.mode);
+        EXPECT_EQ(colour.dx, c.dx);
+        EXPECT_EQ(colour.dy, c.dx);
+        t.SetUpStyle(font, c.shadow, TTextPass::Mask);
+        const MclText& mask = *t.Style;
+        EXPECT_EQ(mask.textColor, MclRGB(255, 255, 255));
+        EXPECT_EQ(mask.shadowColor, MclRGB(255, 255, 255));
+        EXPECT_EQ(mask.keyColor, MclRGB(0, 0, 0));
+        EXPECT_EQ(mask.shadowMode, c.mode);
+    }
+    // Another shadow style sets the font only.
+    t.SetUpStyle(font, 6, TTextPass::Colour);
+    const MclText fresh;
+    EXPECT_EQ(t.Style->height, -31);
+    EXPECT_EQ(t.Style->textColor, fresh.textColor);
+    EXPECT_EQ(t.Style->shadowMode, 0);
+}
 
 TEST(NameTransitionTest, BreakLinesFollowsWordsSpacesAndBreaks) {
     TNameTransition t;
@@ -266,6 +308,50 @@ TEST(NameTransitionTest, UnknownEffectsAndEmptyTitlesLeaveThePicture) {
             t.Animate(picture.get(), out.get(), "", {10, 10, 150, 80}, WhiteFont(), shadow, effect, 3, 2);
             EXPECT_TRUE(SamePixels(out.get(), picture.get())) << effect << " " << shadow;
         }
+    }
+}
+
+TEST(NameTransitionTest, WordWiderThanTheBoxLeavesNoBoxAroundTheLetters) {
+    // The block is cut to the box's width; its mask must be cut alike, or the block
+    // loses its transparency and covers the picture as a box.
+    Image picture = Solid(300, 120, QColor(200, 180, 20));
+    Image out = Solid(300, 120, Qt::black);
+    TNameTransition t;
+    const TTempletRect box{10, 10, 110, 110};
+    t.Animate(picture.get(), out.get(), kLong + " ab", box, WhiteFont(), 0, 3, 3, 1);
+    const QImage mask = Pixels(t.TextMask.get());
+    EXPECT_EQ(mask.width(), box.Width());
+    t.Animate(picture.get(), out.get(), kLong + " ab", box, WhiteFont(), 0, 3, 3, 3);
+    const QImage frame = Pixels(out.get());
+    int changedOutsideLetters = 0, changed = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            if (frame.pixel(x, y) == qRgb(200, 180, 20))
+                continue;
+            ++changed;
+            const QPoint m(x - box.Left, y - box.Top);
+            if (!mask.rect().contains(m) || qGray(mask.pixel(m)) == 0)
+                ++changedOutsideLetters;
+        }
+    EXPECT_GT(changed, 100);
+    EXPECT_EQ(changedOutsideLetters, 0);
+}
+
+TEST(NameTransitionTest, LettersOnTheirOwnColourLeaveNoDarkEdge) {
+    // White letters over a white picture: their soft edges must blend with white only.
+    Image picture = Solid(200, 100, Qt::white);
+    for (const int effect : {2, 3, 8}) {
+        Image out = Solid(200, 100, Qt::black);
+        TNameTransition t;
+        for (const int i : {1, 2})
+            t.Animate(picture.get(), out.get(), "Soft edges", {10, 10, 190, 90}, WhiteFont(-30), 0, effect, 3,
+                      i);
+        const QImage grey = GreyOf(out.get());
+        int darkest = 255;
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x)
+                darkest = std::min<int>(darkest, grey.constScanLine(y)[x]);
+        EXPECT_GE(darkest, 253) << effect;
     }
 }
 

@@ -1,6 +1,7 @@
 // effect-sheet [folder]: renders contact sheets of the frame effects as PNG files into
 // the folder (the current one by default), so that people can look at every effect
 // without making a movie. Prints the files it wrote.
+#include "text_sheet.h"
 #include "transition_sheet.h"
 #include <QDir>
 #include <QGuiApplication>
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     using SheetWriter = bool (*)(const QString& folder, QStringList* written, QString* error);
-    const SheetWriter writers[] = {WriteTransitionSheets};
+    const SheetWriter writers[] = {WriteTransitionSheets, WriteTextSheets};
     int failures = 0;
     for (SheetWriter write : writers) {
         QStringList written;
