@@ -34,6 +34,11 @@ TfrmDirSelect::TfrmDirSelect(QWidget* parent) : QDialog(parent) {
         trePath->hideColumn(column);
     trePath->setEditTriggers(QAbstractItemView::NoEditTriggers);
     trePath->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Folders load in the background: once the chosen one's branch is there, bring it into view.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (trePath->currentIndex().isValid())
+            trePath->scrollTo(trePath->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
     connect(trePath->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { trePathChange(); });
 

@@ -129,6 +129,11 @@ TfrmPhoto::TfrmPhoto(QWidget* parent) : QDialog(parent) {
     place_ = place;
     place();
 
+    // Folders load in the background: once the chosen one's branch is there, bring it into view.
+    connect(tree_, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (trePath->currentIndex().isValid())
+            trePath->scrollTo(trePath->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
     connect(trePath->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
                 const QString leaving = selected_;

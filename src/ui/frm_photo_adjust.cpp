@@ -45,34 +45,34 @@ TfrmPhotoAdjust::TfrmPhotoAdjust(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmPhotoAdjust"));
     setWindowTitle(QStringLiteral("Adjust Picture"));
     setModal(true);
-    setFixedSize(540, 300);
+    setFixedSize(580, 300);
 
     imgPreview = new TPictureView(this);
     imgPreview->setGeometry(16, 16, 250, 250);
 
     auto* grpContrast = new QGroupBox(QStringLiteral("Contrast"), this);
-    grpContrast->setGeometry(282, 12, 242, 66);
+    grpContrast->setGeometry(282, 12, 282, 66);
     tckConstrast = MakeSlider(grpContrast, -100, 100, 5);
     tckConstrast->setObjectName(QStringLiteral("tckConstrast"));
     auto* grpBrightness = new QGroupBox(QStringLiteral("Brightness"), this);
-    grpBrightness->setGeometry(282, 84, 242, 66);
+    grpBrightness->setGeometry(282, 84, 282, 66);
     tckBrightness = MakeSlider(grpBrightness, -250, 250, 50);
     tckBrightness->setObjectName(QStringLiteral("tckBrightness"));
 
-    btnRL = MakeDialogButton(QStringLiteral("Rotate Left"), this, 282, 162, 116);
+    btnRL = MakeDialogButton(QStringLiteral("Rotate Left"), this, 282, 162, 136);
     btnRL->setObjectName(QStringLiteral("btnRL"));
-    btnRR = MakeDialogButton(QStringLiteral("Rotate Right"), this, 408, 162, 116);
+    btnRR = MakeDialogButton(QStringLiteral("Rotate Right"), this, 428, 162, 136);
     btnRR->setObjectName(QStringLiteral("btnRR"));
-    btnRE = MakeDialogButton(QStringLiteral("Remove Red Eyes"), this, 282, 198, 116);
+    btnRE = MakeDialogButton(QStringLiteral("Remove Red Eyes"), this, 282, 198, 136);
     btnRE->setObjectName(QStringLiteral("btnRE"));
     btnRE->setToolTip(QStringLiteral("Drag over the eyes in the picture first; without a choice the whole "
                                      "picture is searched for red eyes."));
-    btnReload = MakeDialogButton(QStringLiteral("Reload File"), this, 408, 198, 116);
+    btnReload = MakeDialogButton(QStringLiteral("Reload File"), this, 428, 198, 136);
     btnReload->setObjectName(QStringLiteral("btnReload"));
-    btnApply = MakeDialogButton(QStringLiteral("Apply"), this, 332, 248);
+    btnApply = MakeDialogButton(QStringLiteral("Apply"), this, 376, 248);
     btnApply->setObjectName(QStringLiteral("btnApply"));
     btnApply->setDefault(true);
-    btnCancel = MakeDialogButton(QStringLiteral("Cancel"), this, 436, 248);
+    btnCancel = MakeDialogButton(QStringLiteral("Cancel"), this, 476, 248);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
 
     connect(tckBrightness, &QSlider::valueChanged, this, &TfrmPhotoAdjust::tckBrightnessChange);

@@ -86,6 +86,9 @@ void TPictureView::paintEvent(QPaintEvent*) {
         const double scale = area.width() / picture_.width();
         const QRectF box(area.left() + selection_.left() * scale, area.top() + selection_.top() * scale,
                          selection_.width() * scale, selection_.height() * scale);
+        // Two tones, so the frame shows on light and dark pictures alike.
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(box);
         painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
         painter.drawRect(box);
     }
