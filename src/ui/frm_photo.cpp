@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -129,11 +130,7 @@ TfrmPhoto::TfrmPhoto(QWidget* parent) : QDialog(parent) {
     place_ = place;
     place();
 
-    // Folders load in the background: once the chosen one's branch is there, bring it into view.
-    connect(tree_, &QFileSystemModel::directoryLoaded, this, [this] {
-        if (trePath->currentIndex().isValid())
-            trePath->scrollTo(trePath->currentIndex(), QAbstractItemView::PositionAtCenter);
-    });
+    KeepCurrentInView(trePath, tree_);
     connect(trePath->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
                 const QString leaving = selected_;
@@ -204,6 +201,7 @@ void TfrmPhoto::showEvent(QShowEvent* event) {
 
 void TfrmPhoto::FormShow() {
     CentreOnDesktop(this);
+    FollowCurrent(trePath);
     SelectedFiles.clear();
     Accepted = false;
     // The folder may have changed since the last visit.
@@ -223,8 +221,10 @@ void TfrmPhoto::SelectFolder(const QString& folder) {
     const QModelIndex index = tree_->index(path);
     if (!index.isValid())
         return;
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+        trePath->expand(up); // each branch loads as it opens
     trePath->setCurrentIndex(index);
-    trePath->scrollTo(index);
+    FollowCurrent(trePath);
 }
 
 QStringList TfrmPhoto::ListedFiles() const {

@@ -241,6 +241,30 @@ TEST(PhotoBrowser, ListsThePicturesOfTheFolderAndLoadsThemOffTheUiThread) {
     EXPECT_EQ(thumbs->LoadedCount(), 1);
 }
 
+// However far the user scrolls, only the thumbnails in view and a few more stay decoded.
+TEST(PhotoBrowser, ThumbnailsOutOfViewAreDropped) {
+    TestDir dir;
+    QStringList files;
+    for (int i = 0; i < 40; ++i) {
+        files << dir.File(QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0')));
+        WriteAll(files.last(), fixtures::Encode(fixtures::Quadrants(16, 12), "png"));
+    }
+    TThumbnailModel thumbs;
+    thumbs.SetVisibleCount(4);
+    thumbs.SetFiles(files);
+    for (int row = 0; row < thumbs.rowCount(); ++row) { // a scroll from top to bottom
+        thumbs.data(thumbs.index(row), Qt::DecorationRole);
+        thumbs.WaitForLoads();
+    }
+    EXPECT_EQ(thumbs.LoadedCount(), 4 + TThumbnailModel::KeepOutOfView);
+    // The last rows asked for are the ones kept; an early one is decoded again on demand.
+    EXPECT_TRUE(thumbs.data(thumbs.index(39), TThumbnailModel::LoadedRole).toBool());
+    EXPECT_FALSE(thumbs.data(thumbs.index(0), TThumbnailModel::LoadedRole).toBool());
+    thumbs.data(thumbs.index(0), Qt::DecorationRole);
+    thumbs.WaitForLoads();
+    EXPECT_TRUE(thumbs.data(thumbs.index(0), TThumbnailModel::LoadedRole).toBool());
+}
+
 // Back returns through the visited folders in reverse order without recording the moves
 // back; Up goes to the parent and is off at the top of the tree.
 TEST(PhotoBrowser, BackAndUpWalkTheHistory) {
