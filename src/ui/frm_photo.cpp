@@ -123,7 +123,8 @@ TfrmPhoto::TfrmPhoto(QWidget* parent) : QDialog(parent) {
         btnAdd->setGeometry(w - 204, h - 44, 92, 28);
         btnCancel->setGeometry(w - 104, h - 44, 92, 28);
         const QSize grid = lstPhoto->gridSize();
-        const QSize area = lstPhoto->viewport()->size();
+        // The list's inside, known as soon as it is placed (its viewport follows later).
+        const QSize area = lstPhoto->contentsRect().size();
         thumbs_->SetVisibleCount(std::max(1, area.width() / grid.width()) *
                                  (std::max(1, area.height() / grid.height()) + 1));
     };

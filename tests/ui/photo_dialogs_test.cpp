@@ -265,6 +265,42 @@ TEST(PhotoBrowser, ThumbnailsOutOfViewAreDropped) {
     EXPECT_TRUE(thumbs.data(thumbs.index(0), TThumbnailModel::LoadedRole).toBool());
 }
 
+// Every thumbnail in view gets its picture while the window keeps running (the list keeps
+// at least what it shows).
+TEST(PhotoBrowser, EveryThumbnailInViewArrives) {
+    TestDir dir;
+    for (int i = 0; i < 40; ++i)
+        WriteAll(dir.File(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'))), CameraJpeg(64, 48));
+    TfrmPhoto dialog;
+    dialog.resize(900, 640);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.SelectFolder(dir.Path());
+    TThumbnailModel* thumbs = dialog.Thumbnails();
+    auto inView = [&] {
+        QList<int> rows;
+        for (int row = 0; row < thumbs->rowCount(); ++row)
+            if (dialog.lstPhoto->visualRect(thumbs->index(row))
+                    .intersects(dialog.lstPhoto->viewport()->rect()))
+                rows << row;
+        return rows;
+    };
+    auto allShown = [&] {
+        for (int row : inView())
+            if (!thumbs->data(thumbs->index(row), TThumbnailModel::LoadedRole).toBool())
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            dialog.lstPhoto->viewport()->repaint();
+            return allShown();
+        },
+        10000));
+    EXPECT_GE(inView().size(), 10);
+    dialog.hide();
+}
+
 // Back returns through the visited folders in reverse order without recording the moves
 // back; Up goes to the parent and is off at the top of the tree.
 TEST(PhotoBrowser, BackAndUpWalkTheHistory) {
