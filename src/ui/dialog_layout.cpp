@@ -56,7 +56,6 @@ QWidget* MakeDialogHeader(QWidget* parent, int width, const QString& title, cons
     return header;
 }
 
-
 namespace {
 const char* const kFollow = "pictavoFollowCurrent";
 

@@ -144,6 +144,28 @@ TEST(AdjustDialog, BrokenFileIsReportedAndLeftAlone) {
     EXPECT_EQ(ReadAll(file), QByteArray("\xFF\xD8\xFF\xE0 not really a picture", 30));
 }
 
+// A picture that reads but cannot be written back in its file's format keeps the dialog
+// open with a message, and the file as it was.
+TEST(AdjustDialog, UnwritableFormatIsReportedAndTheFileKept) {
+    TestDir dir;
+    const QString file = dir.File("drawing.unknownformat");
+    const QByteArray original = fixtures::Encode(fixtures::Quadrants(32, 24), "png");
+    WriteAll(file, original);
+    TfrmPhotoAdjust dialog;
+    EnquireScript script({AnswerClose});
+    bool openAfterApply = false;
+    EXPECT_FALSE(RunAdjust(dialog, file, [&] {
+        QTest::mouseClick(dialog.btnRL, Qt::LeftButton);
+        QTest::mouseClick(dialog.btnApply, Qt::LeftButton);
+        openAfterApply = dialog.isVisible();
+        QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    }));
+    EXPECT_TRUE(openAfterApply);
+    ASSERT_EQ(script.asked.size(), 1);
+    EXPECT_EQ(script.asked[0].message, "The file: " + file + " can not be saved. The picture file is unchanged.");
+    EXPECT_EQ(ReadAll(file), original);
+}
+
 // ---- Red eyes ------------------------------------------------------------------------
 
 // A face-like picture: skin, two red pupils, a red sweater and a red dot pattern field.
