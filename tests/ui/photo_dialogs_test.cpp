@@ -162,7 +162,8 @@ TEST(AdjustDialog, UnwritableFormatIsReportedAndTheFileKept) {
     }));
     EXPECT_TRUE(openAfterApply);
     ASSERT_EQ(script.asked.size(), 1);
-    EXPECT_EQ(script.asked[0].message, "The file: " + file + " can not be saved. The picture file is unchanged.");
+    EXPECT_EQ(script.asked[0].message,
+              "The file: " + file + " can not be saved. The picture file is unchanged.");
     EXPECT_EQ(ReadAll(file), original);
 }
 
