@@ -180,6 +180,7 @@ QImage PortraitWithRedEyes() {
     p.drawEllipse(QPoint(70, 50), 4, 4);
     p.drawEllipse(QPoint(130, 50), 4, 4);
     p.fillRect(0, 120, 200, 40, QColor(200, 20, 30)); // the sweater: large, not an eye
+    p.fillRect(170, 10, 8, 8, QColor(220, 20, 20));   // a badge: small but square
     return picture;
 }
 
@@ -205,6 +206,7 @@ TEST(RedEyes, WholePictureFindsOnlyThePupils) {
     EXPECT_LT(qRed(saved.pixel(70, 50)), 60) << "the pupil is no longer red";
     EXPECT_LT(qRed(saved.pixel(130, 50)), 60);
     EXPECT_EQ(saved.pixel(100, 140), picture.pixel(100, 140)) << "the sweater keeps its red";
+    EXPECT_EQ(saved.pixel(174, 14), picture.pixel(174, 14)) << "the badge keeps its red";
     EXPECT_EQ(saved.pixel(10, 10), picture.pixel(10, 10));
 }
 
