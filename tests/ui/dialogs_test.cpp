@@ -289,6 +289,12 @@ TEST(AlbumDialog, IconChooserSelectsScrollsAndTakesTheWheelOverItOnly) {
     EXPECT_EQ(dialog.scbList->value(), 4);
     wheel(dialog.scbList, 120);
     EXPECT_EQ(dialog.scbList->value(), 3);
+    wheel(dialog.scbList, 60); // a touchpad's half notch: nothing yet
+    EXPECT_EQ(dialog.scbList->value(), 3);
+    wheel(dialog.scbList, 60);
+    EXPECT_EQ(dialog.scbList->value(), 2);
+    wheel(dialog.scbList, -120);
+    EXPECT_EQ(dialog.scbList->value(), 3);
     EXPECT_TRUE(wheel(dialog.edtName, 120)) << "the wheel is taken everywhere in the dialog";
     EXPECT_EQ(dialog.scbList->value(), 3) << "but scrolls only over the chooser";
     dialog.hide();
