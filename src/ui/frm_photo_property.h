@@ -1,0 +1,52 @@
+#pragma once
+#include <QDialog>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class TfrmPhoto;
+
+// Name, description and picture file of one photo.
+class TfrmPhotoProperty : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmPhotoProperty(QWidget* parent = nullptr);
+    ~TfrmPhotoProperty() override;
+
+    QLineEdit* edtName = nullptr;
+    QPlainTextEdit* edtDes = nullptr;
+    QLineEdit* edtFile = nullptr;
+    QToolButton* btnFileSelect = nullptr;
+    QPushButton* btnClear = nullptr;
+    QPushButton* btnApply = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+    bool Accepted = false;
+    // The photo browser used to pick another file, not owned; one is made on demand when
+    // none is given.
+    TfrmPhoto* frmPhoto = nullptr;
+
+    void SetPhotoName(const QString& name);
+    void SetPhotoDescription(const QString& description);
+    void SetPhotoFile(const QString& file);
+    QString GetPhotoName() const;
+    QString GetPhotoDescription() const;
+    QString GetPhotoFile() const;
+
+    // Shows the dialog modally; answers Accepted.
+    bool Execute();
+
+    void FormShow();
+    void btnClearClick();
+    void btnFileSelectClick();
+    void btnApplyClick();
+    void btnCancelClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TfrmPhoto* PhotoDialog();
+    TfrmPhoto* ownPhoto_ = nullptr;
+};
