@@ -4,6 +4,7 @@
 // so both take them from here.
 #include <QList>
 #include <QPixmap>
+#include <functional>
 
 class QPainter;
 class QRect;

@@ -1,28 +1,138 @@
 #include "ui/frm_dir_select.h"
+#include "app/paths.h"
+#include "ui/dialog_layout.h"
+#include "ui/frm_enquire.h"
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
 
-TfrmDirSelect::TfrmDirSelect(QWidget* parent) : QDialog(parent) {}
+TfrmDirSelect::TfrmDirSelect(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmDirSelect"));
+    setModal(true);
+    setFixedSize(420, 470);
+    SetTitle(QString());
+
+    labInfo = new QLabel(this);
+    labInfo->setObjectName(QStringLiteral("labInfo"));
+    labInfo->setGeometry(14, 10, 392, 34);
+    labInfo->setWordWrap(true);
+
+    model_ = new QFileSystemModel(this);
+    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    model_->setReadOnly(true); // folders are picked here, never renamed
+    model_->setRootPath(QStringLiteral("/"));
+
+    trePath = new QTreeView(this);
+    trePath->setObjectName(QStringLiteral("trePath"));
+    trePath->setGeometry(14, 48, 392, 318);
+    trePath->setModel(model_);
+    trePath->setHeaderHidden(true);
+    for (int column = 1; column < model_->columnCount(); ++column)
+        trePath->hideColumn(column);
+    trePath->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    trePath->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Folders load in the background: once the chosen one's branch is there, bring it into view.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (trePath->currentIndex().isValid())
+            trePath->scrollTo(trePath->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
+    connect(trePath->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { trePathChange(); });
+
+    auto* labPath = new QLabel(QStringLiteral("Path:"), this);
+    edtPath = new QLineEdit(this);
+    edtPath->setObjectName(QStringLiteral("edtPath"));
+    edtPath->setGeometry(60, 378, 346, 26);
+    PlaceLabelLeftOf(labPath, edtPath);
+
+    btnOK = MakeDialogButton(QStringLiteral("OK"), this, 222, 424);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = MakeDialogButton(QStringLiteral("Cancel"), this, 318, 424);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnOK, &QPushButton::clicked, this, &TfrmDirSelect::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmDirSelect::btnCancelClick);
+    connect(edtPath, &QLineEdit::returnPressed, this, &TfrmDirSelect::btnOKClick);
+}
+
 TfrmDirSelect::~TfrmDirSelect() = default;
+
 void TfrmDirSelect::SetTitle(const QString& title) {
     setWindowTitle(title.isEmpty() ? QStringLiteral("Please Select a Folder") : title);
 }
-void TfrmDirSelect::SetInfo(const QString&) {}
-void TfrmDirSelect::SetFolder(const QString& path) {
-    Folder = path;
+
+void TfrmDirSelect::SetInfo(const QString& info) {
+    labInfo->setText(info);
 }
+
+void TfrmDirSelect::SetFolder(const QString& path) {
+    if (!path.isEmpty() && FolderExists(path)) {
+        Folder = path;
+        const QModelIndex index = model_->index(QDir::cleanPath(QDir::fromNativeSeparators(path)));
+        if (index.isValid()) {
+            trePath->setCurrentIndex(index);
+            trePath->scrollTo(index);
+        }
+    } else {
+        Folder.clear();
+    }
+    edtPath->setText(path);
+}
+
 bool TfrmDirSelect::Execute() {
-    Accepted = false;
     exec();
     return Accepted;
 }
-void TfrmDirSelect::FormShow() {}
-void TfrmDirSelect::trePathChange() {}
-void TfrmDirSelect::btnOKClick() {}
-void TfrmDirSelect::btnCancelClick() {
-    close();
+
+void TfrmDirSelect::FormShow() {
+    CentreOnDesktop(this);
+    edtPath->setFocus();
+    edtPath->selectAll();
+    Accepted = false;
 }
-QString TfrmDirSelect::TreeFolder() const {
-    return {};
-}
+
 void TfrmDirSelect::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    FormShow();
+}
+
+QString TfrmDirSelect::TreeFolder() const {
+    const QModelIndex index = trePath->currentIndex();
+    if (!index.isValid())
+        return QString();
+    const QString path = model_->filePath(index);
+    return FolderExists(path) ? path : QString();
+}
+
+void TfrmDirSelect::trePathChange() {
+    edtPath->setText(TreeFolder());
+}
+
+void TfrmDirSelect::btnOKClick() {
+    const QString text = edtPath->text();
+    if (text.isEmpty()) {
+        ShowEnquire(QStringLiteral("The path must entered."), 1, 0);
+        return;
+    }
+    if (!FolderExists(text)) {
+        const int answer = ShowEnquire(QStringLiteral("The folder: ") + text +
+                                           QStringLiteral(" does not existed. Do you want create it now?"),
+                                       2, 2);
+        if (answer != AnswerYes)
+            return;
+        if (!ForceFolders(text)) {
+            ShowEnquire(QStringLiteral("Invalid directory: \r\n") + text, 1, 0);
+            return;
+        }
+    }
+    Folder = JoinPath(text, QString());
+    Accepted = true;
+    accept();
+}
+
+void TfrmDirSelect::btnCancelClick() {
+    reject();
 }

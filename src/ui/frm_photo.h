@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class QComboBox;
 class QFileSystemModel;
@@ -47,6 +48,8 @@ public:
     void SelectFolder(const QString& folder);
     // The file names shown as thumbnails, in list order.
     QStringList ListedFiles() const;
+    // The thumbnails of the listed files.
+    TThumbnailModel* Thumbnails() const;
 
     void FormShow();
     void trePathChanging(const QString& leaving);
@@ -59,10 +62,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FillList(const QString& folder);
     QFileSystemModel* tree_ = nullptr;
     TThumbnailModel* thumbs_ = nullptr;
     QString selected_; // the folder the tree shows now
+    std::function<void()> place_;
 };

@@ -47,6 +47,8 @@ public:
 
 private:
     bool SavePicture(const QImage& picture);
+    void Turn(int degrees);
+    bool changed_ = false; // turned or red eyes removed since loading
     QImage picture_;
     QByteArray original_; // the file's bytes as loaded, for its metadata
 };

@@ -26,14 +26,14 @@ void TIconBtn::Select() {
     Selected = true;
     normal_ = Compose(2);
     hot_ = normal_;
-    repaint();
+    update();
 }
 
 void TIconBtn::Deselect() {
     Selected = false;
     hot_ = Compose(1);
     normal_ = Compose(0);
-    repaint();
+    update();
 }
 
 void TIconBtn::paintEvent(QPaintEvent*) {

@@ -1,0 +1,347 @@
+#include "model/album.h"
+#include "temp_dir.h"
+#include "ui/album_icons.h"
+#include "ui/enquire_script.h"
+#include "ui/frm_album.h"
+#include "ui/frm_dir_select.h"
+#include "ui/frm_enquire.h"
+#include "ui/frm_photo_property.h"
+#include "ui/frm_rate1.h"
+#include "ui/icon_btn.h"
+#include "ui/icon_list.h"
+#include "widget_helpers.h"
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+namespace {
+// ---- Folder dialog -------------------------------------------------------------------
+
+struct TypedCase {
+    const char* name;
+    QString typed;      // relative to the test folder; "" types nothing
+    QList<int> answers; // answers to the questions asked
+    QStringList asked;  // messages, with %1 for the typed text
+    bool accepted;
+    QString folder;    // expected Folder, relative to the test folder
+    QString mustExist; // a folder that must exist afterwards ("" for none)
+    QString mustNotExist;
+};
+
+void PrintTo(const TypedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TypedFolder : public ::testing::TestWithParam<TypedCase> {};
+
+// OK on a typed path: an existing folder is taken (with one "/" added if it lacks one),
+// a missing one is created with every missing level on Yes and left alone otherwise.
+TEST_P(TypedFolder, OkTakesCreatesOrRefuses) {
+    const TypedCase c = GetParam();
+    TestDir dir;
+    QDir().mkpath(dir.File("have/inner"));
+    QFile(dir.File("plain.txt")).open(QIODevice::WriteOnly);
+    const QString typed = c.typed.isEmpty() ? QString() : dir.Path() + c.typed;
+    TfrmDirSelect dialog;
+    EnquireScript script;
+    for (int answer : c.answers)
+        script.Queue(answer);
+    bool openAfterOk = false;
+    WhenShown(&dialog, [&] {
+        dialog.edtPath->setText(typed);
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+        openAfterOk = dialog.isVisible();
+        if (openAfterOk) {
+            EXPECT_EQ(dialog.edtPath->text(), typed) << "a refused path stays as typed";
+            QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+        }
+    });
+    Watchdog(&dialog);
+    const bool accepted = dialog.Execute();
+
+    EXPECT_EQ(accepted, c.accepted);
+    EXPECT_EQ(openAfterOk, !c.accepted);
+    if (c.accepted) {
+        EXPECT_EQ(dialog.Folder, dir.Path() + c.folder);
+    }
+    QStringList asked;
+    for (const auto& q : script.asked)
+        asked << q.message;
+    QStringList expected;
+    for (const QString& m : c.asked)
+        expected << QString(m).replace("%1", typed);
+    EXPECT_EQ(asked, expected);
+    if (!c.mustExist.isEmpty()) {
+        EXPECT_TRUE(QFileInfo(dir.File(c.mustExist)).isDir());
+    }
+    if (!c.mustNotExist.isEmpty()) {
+        EXPECT_FALSE(QFileInfo(dir.File(c.mustNotExist)).exists());
+    }
+}
+
+const QString kCreate = QStringLiteral("The folder: %1 does not existed. Do you want create it now?");
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, TypedFolder,
+    ::testing::Values(
+        TypedCase{"existing_with_slash", "have/inner/", {}, {}, true, "have/inner/", "", ""},
+        TypedCase{"existing_without_slash", "have/inner", {}, {}, true, "have/inner/", "", ""},
+        TypedCase{"missing_levels_yes", "new/a/b", {AnswerYes}, {kCreate}, true, "new/a/b/", "new/a/b", ""},
+        TypedCase{"missing_no", "new/a", {AnswerNo}, {kCreate}, false, "", "", "new"},
+        TypedCase{"missing_closed", "new/a", {AnswerNone}, {kCreate}, false, "", "", "new"},
+        TypedCase{"empty", "", {AnswerClose}, {"The path must entered."}, false, "", "", ""},
+        // A plain file stands where a folder is needed: creation fails and says so.
+        TypedCase{"blocked_by_file",
+                  "plain.txt/sub",
+                  {AnswerYes, AnswerClose},
+                  {kCreate, "Invalid directory: \r\n%1"},
+                  false,
+                  "",
+                  "",
+                  "plain.txt/sub"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FolderDialog, TitleInfoAndStartingFolder) {
+    TestDir dir;
+    TfrmDirSelect dialog;
+    dialog.SetTitle(QString());
+    EXPECT_EQ(dialog.windowTitle(), "Please Select a Folder");
+    dialog.SetTitle("Options Setting");
+    EXPECT_EQ(dialog.windowTitle(), "Options Setting");
+    dialog.SetInfo("Select a folder for album path.");
+    EXPECT_EQ(dialog.labInfo->text(), "Select a folder for album path.");
+
+    dialog.SetFolder(dir.Path());
+    EXPECT_EQ(dialog.Folder, dir.Path());
+    EXPECT_EQ(dialog.edtPath->text(), dir.Path());
+    EXPECT_EQ(dialog.TreeFolder() + "/", dir.Path()) << "the tree selects an existing folder";
+    dialog.SetFolder(dir.File("missing"));
+    EXPECT_EQ(dialog.Folder, "");
+    EXPECT_EQ(dialog.edtPath->text(), dir.File("missing"));
+}
+
+// ---- Album dialog --------------------------------------------------------------------
+
+struct AlbumCase {
+    const char* name;
+    QString albumName, creator, description;
+    QString message; // "" when the album is accepted
+};
+
+void PrintTo(const AlbumCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AlbumValidation : public ::testing::TestWithParam<AlbumCase> {};
+
+// Only the first empty field is reported, and the dialog stays open with what was typed.
+TEST_P(AlbumValidation, ReportsOnlyTheFirstEmptyField) {
+    const AlbumCase c = GetParam();
+    TfrmAlbum dialog;
+    dialog.PropertyMode = false;
+    EnquireScript script({AnswerClose});
+    bool openAfter = false;
+    WhenShown(&dialog, [&] {
+        QTest::keyClicks(dialog.edtName, c.albumName);
+        QTest::keyClicks(dialog.edtCreator, c.creator);
+        dialog.memDescription->setPlainText(c.description);
+        QTest::mouseClick(dialog.btnCreate, Qt::LeftButton);
+        openAfter = dialog.isVisible();
+        if (openAfter) {
+            EXPECT_EQ(dialog.GetAlbumName(), c.albumName);
+            QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+        }
+    });
+    Watchdog(&dialog);
+    const bool accepted = dialog.Execute();
+
+    EXPECT_EQ(accepted, c.message.isEmpty());
+    EXPECT_EQ(openAfter, !c.message.isEmpty());
+    if (c.message.isEmpty()) {
+        EXPECT_TRUE(script.asked.isEmpty());
+        EXPECT_EQ(dialog.GetAlbumName(), c.albumName);
+        EXPECT_EQ(dialog.GetCreator(), c.creator);
+        EXPECT_EQ(dialog.GetDescription(), c.description);
+    } else {
+        ASSERT_EQ(script.asked.size(), 1);
+        EXPECT_EQ(script.asked[0].message, c.message);
+        EXPECT_EQ(script.asked[0].buttonSet, 1);
+        EXPECT_EQ(script.asked[0].icon, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, AlbumValidation,
+    ::testing::Values(AlbumCase{"all_empty", "", "", "", "Album name must entered."},
+                      AlbumCase{"no_creator_no_description", "Trip", "", "", "Creator must entered."},
+                      AlbumCase{"no_description", "Trip", "Ann", "", "Description must entered."},
+                      AlbumCase{"no_name_only", "", "Ann", "Sea", "Album name must entered."},
+                      AlbumCase{"complete", "Trip", "Ann", "Sea\nand sand", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Property mode shows the album's values and icon, hides the check box and says Apply;
+// create mode then starts empty on icon 0 with the box ticked.
+TEST(AlbumDialog, PropertyAndCreateModes) {
+    TAlbum album(QStringLiteral("Summer"), QStringLiteral("Bea"), 3, 0);
+    album.SetDescription(QStringLiteral("Lake days"));
+    TfrmAlbum dialog;
+    dialog.PropertyMode = true;
+    dialog.Album = &album;
+    struct Seen {
+        QString title, name, creator, description, button;
+        bool boxVisible = true, boxEnabled = true;
+        int icon = -1;
+    } property, create;
+    auto look = [&dialog](Seen& seen) {
+        dialog.repaint(); // the chooser is built on the first paint
+        seen = {dialog.windowTitle(),
+                dialog.edtName->text(),
+                dialog.edtCreator->text(),
+                dialog.memDescription->toPlainText(),
+                dialog.btnCreate->text(),
+                dialog.chkAddPhotoNow->isVisible(),
+                dialog.chkAddPhotoNow->isEnabled(),
+                dialog.GetIconIndex()};
+    };
+    WhenShown(&dialog, [&] {
+        look(property);
+        QTest::mouseClick(dialog.btnCreate, Qt::LeftButton);
+    });
+    Watchdog(&dialog);
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_FALSE(dialog.GetAddPhotoNow());
+
+    dialog.PropertyMode = false;
+    WhenShown(&dialog, [&] {
+        look(create);
+        QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    });
+    Watchdog(&dialog);
+    EXPECT_FALSE(dialog.Execute());
+
+    EXPECT_EQ(property.title, "Property of Album");
+    EXPECT_EQ(property.name, "Summer");
+    EXPECT_EQ(property.creator, "Bea");
+    EXPECT_EQ(property.description, "Lake days");
+    EXPECT_EQ(property.button, "Apply");
+    EXPECT_FALSE(property.boxVisible);
+    EXPECT_FALSE(property.boxEnabled);
+    EXPECT_EQ(property.icon, 3);
+
+    EXPECT_EQ(create.title, "Create New Album");
+    EXPECT_EQ(create.name, "");
+    EXPECT_EQ(create.description, "");
+    EXPECT_EQ(create.button, "Create");
+    EXPECT_TRUE(create.boxVisible);
+    EXPECT_TRUE(dialog.GetAddPhotoNow());
+    EXPECT_EQ(create.icon, 0);
+}
+
+// The chooser: one button per icon, a click selects exactly one, the scroll bar moves the
+// column a whole button per step and the wheel works over the chooser only.
+TEST(AlbumDialog, IconChooserSelectsScrollsAndTakesTheWheelOverItOnly) {
+    TfrmAlbum dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.repaint();
+    ASSERT_TRUE(dialog.IconList);
+    TIconList& list = *dialog.IconList;
+    ASSERT_EQ(list.Buttons.size(), AlbumIconCount);
+    EXPECT_EQ(dialog.scbList->maximum(), AlbumIconCount - 1);
+
+    QTest::mouseClick(list.Buttons[1], Qt::LeftButton);
+    EXPECT_EQ(list.SelectedIcon(), 1);
+    list.SelectIcon(3);
+    EXPECT_EQ(list.SelectedIcon(), 3);
+    int selected = 0;
+    for (TIconBtn* b : list.Buttons)
+        selected += b->Selected ? 1 : 0;
+    EXPECT_EQ(selected, 1);
+    QList<int> tops;
+    for (TIconBtn* b : list.Buttons)
+        tops << b->y();
+    EXPECT_EQ(tops, QList<int>({-186, -124, -62, 0, 62}));
+    // A selected button shows the selected background in both looks.
+    EXPECT_EQ(list.Buttons[3]->NormalPicture().toImage(), list.Buttons[3]->HotPicture().toImage());
+    EXPECT_NE(list.Buttons[2]->NormalPicture().toImage(), list.Buttons[2]->HotPicture().toImage());
+
+    auto wheel = [](QWidget* over, int delta) {
+        const QPointF local(over->width() / 2.0, over->height() / 2.0);
+        QWheelEvent event(local, over->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &event);
+        return event.isAccepted();
+    };
+    wheel(list.Buttons[3], -120); // down: one step on
+    EXPECT_EQ(dialog.scbList->value(), 4);
+    wheel(list.Buttons[4], -120); // already at the end
+    EXPECT_EQ(dialog.scbList->value(), 4);
+    wheel(dialog.scbList, 120);
+    EXPECT_EQ(dialog.scbList->value(), 3);
+    EXPECT_TRUE(wheel(dialog.edtName, 120)) << "the wheel is taken everywhere in the dialog";
+    EXPECT_EQ(dialog.scbList->value(), 3) << "but scrolls only over the chooser";
+    dialog.hide();
+}
+
+// ---- Photo property, progress window --------------------------------------------------
+
+TEST(PhotoPropertyDialog, ApplyNeedsAnExistingFileAndClearKeepsTheFile) {
+    TestDir dir;
+    const QString file = dir.File("a.jpg");
+    QFile(file).open(QIODevice::WriteOnly); // its content is not examined
+    TfrmPhotoProperty dialog;
+    dialog.SetPhotoName("Name");
+    dialog.SetPhotoDescription("Words");
+    dialog.SetPhotoFile(dir.File("gone.jpg"));
+    EnquireScript script({AnswerClose});
+    bool openAfter = false;
+    QString nameAfterClear, fileAfterClear;
+    WhenShown(&dialog, [&] {
+        QTest::mouseClick(dialog.btnApply, Qt::LeftButton);
+        openAfter = dialog.isVisible();
+        QTest::mouseClick(dialog.btnClear, Qt::LeftButton);
+        nameAfterClear = dialog.GetPhotoName() + dialog.GetPhotoDescription();
+        fileAfterClear = dialog.GetPhotoFile();
+        dialog.SetPhotoFile(file);
+        QTest::mouseClick(dialog.btnApply, Qt::LeftButton);
+    });
+    Watchdog(&dialog);
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_TRUE(openAfter);
+    ASSERT_EQ(script.asked.size(), 1);
+    EXPECT_EQ(script.asked[0].message, "The file: " + dir.File("gone.jpg") + " not a correct picture file.");
+    EXPECT_EQ(nameAfterClear, "");
+    EXPECT_EQ(fileAfterClear, dir.File("gone.jpg"));
+    EXPECT_EQ(dialog.GetPhotoFile(), file);
+}
+
+TEST(ProgressWindow, PositionIsClampedToTheRange) {
+    TfrmRate1 window;
+    window.SetTitle("Adding Photos to Album");
+    window.SetGroupCaption("Progress");
+    window.SetLine1("first");
+    window.SetLine2("second");
+    window.SetMinimum(10);
+    window.SetMaximum(20);
+    const int cases[][2] = {{5, 10}, {10, 10}, {15, 15}, {20, 20}, {99, 20}};
+    for (const auto& c : cases) {
+        window.SetPosition(c[0]);
+        EXPECT_EQ(window.pgb->value(), c[1]) << "SetPosition(" << c[0] << ")";
+    }
+    window.ResetPosition();
+    EXPECT_EQ(window.pgb->value(), 10);
+    EXPECT_EQ(window.windowTitle(), "Adding Photos to Album");
+    EXPECT_EQ(window.grp->title(), "Progress");
+    EXPECT_EQ(window.lab1->text() + window.lab2->text(), "firstsecond");
+}
+} // namespace

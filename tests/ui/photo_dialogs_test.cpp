@@ -1,0 +1,312 @@
+#include "model/jpeg_file.h"
+#include "picture_fixtures.h"
+#include "platform/picture/picture_reader.h"
+#include "temp_dir.h"
+#include "ui/enquire_script.h"
+#include "ui/frm_enquire.h"
+#include "ui/frm_photo.h"
+#include "ui/frm_photo_adjust.h"
+#include "ui/picture_adjust.h"
+#include "ui/picture_view.h"
+#include "ui/thumbnail_model.h"
+#include "widget_helpers.h"
+#include <QDir>
+#include <QFile>
+#include <QListView>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray ReadAll(const QString& file) {
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void WriteAll(const QString& file, const QByteArray& bytes) {
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+// A JPEG of four quadrants with an EXIF block naming the camera.
+QByteArray CameraJpeg(int width, int height) {
+    const QByteArray plain = fixtures::Encode(fixtures::Quadrants(width, height), "jpeg", 95);
+    return plain.left(2) + fixtures::ExifSegment(1, "TestCam") + plain.mid(2);
+}
+
+bool Near(QRgb a, QColor b, int tolerance = 40) {
+    return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance &&
+           std::abs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+// Runs the adjust dialog on a file, doing the work once it is shown.
+bool RunAdjust(TfrmPhotoAdjust& dialog, const QString& file, std::function<void()> work) {
+    if (!dialog.LoadPicture(file))
+        return false;
+    WhenShown(&dialog, std::move(work));
+    Watchdog(&dialog);
+    return dialog.Execute();
+}
+
+// ---- Adjust dialog -------------------------------------------------------------------
+
+// Rotate Left with both sliders at 0 then Apply writes the picture turned a quarter
+// counter-clockwise, in its own format, keeping a JPEG's camera metadata.
+TEST(AdjustDialog, RotateLeftThenApplySavesTheTurnedPicture) {
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+    };
+    const Case cases[] = {{"camera.jpg", CameraJpeg(64, 48)},
+                          {"drawing.png", fixtures::Encode(fixtures::Quadrants(64, 48), "png")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TestDir dir;
+        const QString file = dir.File(c.file);
+        WriteAll(file, c.bytes);
+        TfrmPhotoAdjust dialog;
+        EnquireScript quiet;
+        const bool accepted = RunAdjust(dialog, file, [&] {
+            QTest::mouseClick(dialog.btnRL, Qt::LeftButton);
+            QTest::mouseClick(dialog.btnApply, Qt::LeftButton);
+        });
+        EXPECT_TRUE(accepted);
+        EXPECT_TRUE(quiet.asked.isEmpty());
+
+        const QByteArray saved = ReadAll(file);
+        const PictureInfo info = ReadPictureInfoFromData(saved);
+        EXPECT_EQ(info.format, QFileInfo(file).suffix() == "png" ? "png" : "jpeg");
+        const QImage picture = ReadPicture(file);
+        ASSERT_EQ(picture.size(), QSize(48, 64));
+        // Counter-clockwise: the top-right green comes to the top left, red goes down.
+        EXPECT_TRUE(Near(picture.pixel(10, 10), Qt::green));
+        EXPECT_TRUE(Near(picture.pixel(10, 54), Qt::red));
+        EXPECT_TRUE(Near(picture.pixel(38, 10), Qt::white));
+        EXPECT_TRUE(Near(picture.pixel(38, 54), Qt::blue));
+        if (QByteArray(c.file).endsWith(".jpg")) {
+            EXPECT_TRUE(saved.contains("TestCam")) << "the camera's EXIF block is kept";
+        }
+    }
+}
+
+// The sliders change only the display until Apply, which writes the adjusted picture;
+// Cancel and Reload write nothing.
+TEST(AdjustDialog, SlidersPreviewOnlyUntilApply) {
+    TestDir dir;
+    const QString file = dir.File("grey.png");
+    QImage grey(40, 30, QImage::Format_RGB32);
+    grey.fill(QColor(100, 100, 100));
+    WriteAll(file, fixtures::Encode(grey, "png"));
+    const QByteArray original = ReadAll(file);
+
+    TfrmPhotoAdjust dialog;
+    QRgb shown = 0, data = 0;
+    EXPECT_FALSE(RunAdjust(dialog, file, [&] {
+        dialog.tckBrightness->setValue(50);
+        shown = dialog.imgPreview->DisplayedPicture().pixel(5, 5);
+        data = dialog.Picture().pixel(5, 5);
+        QTest::mouseClick(dialog.btnRR, Qt::LeftButton);
+        QTest::mouseClick(dialog.btnReload, Qt::LeftButton); // drops the turn and the slider
+        EXPECT_EQ(dialog.tckBrightness->value(), 0);
+        EXPECT_EQ(dialog.Picture().size(), QSize(40, 30));
+        QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    }));
+    EXPECT_EQ(qRed(shown), 150);
+    EXPECT_EQ(qRed(data), 100);
+    EXPECT_EQ(ReadAll(file), original);
+
+    EXPECT_TRUE(RunAdjust(dialog, file, [&] {
+        dialog.tckBrightness->setValue(50);
+        dialog.tckConstrast->setValue(0);
+        QTest::mouseClick(dialog.btnApply, Qt::LeftButton);
+    }));
+    EXPECT_EQ(qRed(ReadPicture(file).pixel(5, 5)), 150);
+}
+
+// A file that cannot be read is reported and never written over.
+TEST(AdjustDialog, BrokenFileIsReportedAndLeftAlone) {
+    TestDir dir;
+    const QString file = dir.File("broken.jpg");
+    WriteAll(file, QByteArray("\xFF\xD8\xFF\xE0 not really a picture", 30));
+    TfrmPhotoAdjust dialog;
+    EnquireScript script({AnswerClose, AnswerClose});
+    EXPECT_FALSE(dialog.LoadPicture(file));
+    ASSERT_EQ(script.asked.size(), 1);
+    EXPECT_TRUE(script.asked[0].message.startsWith("The file: " + file + " can not be read as a picture."));
+    dialog.btnRLClick();
+    dialog.btnApplyClick();
+    EXPECT_FALSE(dialog.Accepted);
+    EXPECT_EQ(ReadAll(file), QByteArray("\xFF\xD8\xFF\xE0 not really a picture", 30));
+}
+
+// ---- Red eyes ------------------------------------------------------------------------
+
+// A face-like picture: skin, two red pupils, a red sweater and a red dot pattern field.
+QImage PortraitWithRedEyes() {
+    QImage picture(200, 160, QImage::Format_RGB32);
+    picture.fill(QColor(225, 180, 150));
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(210, 30, 35));
+    p.drawEllipse(QPoint(70, 50), 4, 4);
+    p.drawEllipse(QPoint(130, 50), 4, 4);
+    p.fillRect(0, 120, 200, 40, QColor(200, 20, 30)); // the sweater: large, not an eye
+    return picture;
+}
+
+TEST(RedEyes, WholePictureFindsOnlyThePupils) {
+    const QImage picture = PortraitWithRedEyes();
+    const QList<QRect> eyes = FindRedEyes(picture);
+    ASSERT_EQ(eyes.size(), 2);
+    for (const QRect& eye : eyes) {
+        EXPECT_LE(eye.width(), 10);
+        EXPECT_TRUE(eye.contains(QPoint(70, 50)) || eye.contains(QPoint(130, 50)));
+    }
+
+    TestDir dir;
+    const QString file = dir.File("portrait.png");
+    WriteAll(file, fixtures::Encode(picture, "png"));
+    TfrmPhotoAdjust dialog;
+    EnquireScript quiet;
+    EXPECT_TRUE(RunAdjust(dialog, file, [&] {
+        QTest::mouseClick(dialog.btnRE, Qt::LeftButton);
+        QTest::mouseClick(dialog.btnApply, Qt::LeftButton);
+    }));
+    const QImage saved = ReadPicture(file);
+    EXPECT_LT(qRed(saved.pixel(70, 50)), 60) << "the pupil is no longer red";
+    EXPECT_LT(qRed(saved.pixel(130, 50)), 60);
+    EXPECT_EQ(saved.pixel(100, 140), picture.pixel(100, 140)) << "the sweater keeps its red";
+    EXPECT_EQ(saved.pixel(10, 10), picture.pixel(10, 10));
+}
+
+TEST(RedEyes, DraggedAreaLimitsTheRemoval) {
+    QImage picture = PortraitWithRedEyes();
+    TPictureView view;
+    view.resize(250, 250);
+    view.SetPicture(picture);
+    view.show();
+    // Drag over the left eye only (the picture is shown at its own size, centred).
+    const QPoint origin((250 - 200) / 2, (250 - 160) / 2);
+    QTest::mousePress(&view, Qt::LeftButton, {}, origin + QPoint(60, 40));
+    QTest::mouseMove(&view, origin + QPoint(80, 60));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, origin + QPoint(80, 60));
+    const QRect area = view.Selection();
+    EXPECT_TRUE(area.contains(QPoint(70, 50)));
+    EXPECT_FALSE(area.contains(QPoint(130, 50)));
+    EXPECT_GT(RemoveRedEyes(picture, area), 0);
+    EXPECT_LT(qRed(picture.pixel(70, 50)), 60);
+    EXPECT_GT(qRed(picture.pixel(130, 50)), 200);
+    view.hide();
+}
+
+// ---- Photo browser -------------------------------------------------------------------
+
+// A folder: two pictures, one broken picture, a text file and a subfolder named like a
+// picture. Only the picture files are listed (the broken one with a placeholder).
+TEST(PhotoBrowser, ListsThePicturesOfTheFolderAndLoadsThemOffTheUiThread) {
+    TestDir dir;
+    WriteAll(dir.File("b.jpg"), CameraJpeg(64, 48));
+    WriteAll(dir.File("a.png"), fixtures::Encode(fixtures::Quadrants(30, 20), "png"));
+    WriteAll(dir.File("c.txt"), "text");
+    QDir().mkpath(dir.File("sub.jpg"));
+    WriteAll(dir.File("sub.jpg/inner.png"), fixtures::Encode(fixtures::Quadrants(8, 8), "png"));
+
+    TfrmPhoto dialog;
+    dialog.SelectFolder(dir.Path());
+    EXPECT_EQ(dialog.CurrentFolder(), dir.Path());
+    EXPECT_EQ(dialog.ListedFiles(), QStringList({dir.File("a.png"), dir.File("b.jpg")}));
+
+    TThumbnailModel* thumbs = dialog.Thumbnails();
+    for (int row = 0; row < thumbs->rowCount(); ++row)
+        thumbs->data(thumbs->index(row), Qt::DecorationRole); // as the view asks while painting
+    thumbs->WaitForLoads();
+    EXPECT_EQ(thumbs->LoadedCount(), 2);
+    const QImage thumb = thumbs->data(thumbs->index(1), Qt::DecorationRole).value<QImage>();
+    EXPECT_LE(std::max(thumb.width(), thumb.height()), int(96 * dialog.devicePixelRatioF()));
+    EXPECT_EQ(thumbs->data(thumbs->index(0), Qt::DisplayRole).toString(), "a.png");
+
+    WriteAll(dir.File("b.jpg"), "broken now");
+    dialog.SelectFolder(dir.File("sub.jpg"));
+    dialog.SelectFolder(dir.Path());
+    for (int row = 0; row < thumbs->rowCount(); ++row)
+        thumbs->data(thumbs->index(row), Qt::DecorationRole);
+    thumbs->WaitForLoads();
+    EXPECT_EQ(thumbs->rowCount(), 2) << "a broken picture keeps its place";
+    EXPECT_EQ(thumbs->LoadedCount(), 1);
+}
+
+// Back returns through the visited folders in reverse order without recording the moves
+// back; Up goes to the parent and is off at the top of the tree.
+TEST(PhotoBrowser, BackAndUpWalkTheHistory) {
+    TestDir dir;
+    for (const char* name : {"one", "two", "three"})
+        QDir().mkpath(dir.File(name));
+    TfrmPhoto dialog;
+    const QString start = dialog.CurrentFolder();
+    dialog.SelectFolder(dir.File("one"));
+    dialog.SelectFolder(dir.File("two"));
+    dialog.SelectFolder(dir.File("three"));
+    EXPECT_TRUE(dialog.btnBack->isEnabled());
+
+    QStringList visited;
+    while (dialog.btnBack->isEnabled()) {
+        QTest::mouseClick(dialog.btnBack, Qt::LeftButton);
+        visited << dialog.CurrentFolder();
+    }
+    EXPECT_EQ(visited, QStringList({dir.File("two/"), dir.File("one/"), start}));
+    EXPECT_TRUE(dialog.History.isEmpty());
+
+    dialog.SelectFolder(dir.File("one"));
+    QTest::mouseClick(dialog.btnUp, Qt::LeftButton);
+    EXPECT_EQ(dialog.CurrentFolder(), dir.Path());
+    EXPECT_EQ(dialog.History.last(), dir.File("one")) << "going up is recorded";
+    dialog.SelectFolder("/");
+    EXPECT_FALSE(dialog.btnUp->isEnabled());
+}
+
+// Select All and Add give every listed file; single selection changes the caption and
+// the button and allows one file.
+TEST(PhotoBrowser, AddGivesTheSelectedFiles) {
+    TestDir dir;
+    WriteAll(dir.File("x.png"), fixtures::Encode(fixtures::Quadrants(8, 8), "png"));
+    WriteAll(dir.File("y.png"), fixtures::Encode(fixtures::Quadrants(8, 8), "png"));
+    TfrmPhoto dialog;
+    dialog.AlbumName = "Summer";
+    dialog.SetMultiSelect(true);
+    EXPECT_EQ(dialog.windowTitle(), "Add Photo - Summer");
+    EXPECT_EQ(dialog.btnAdd->text(), "Add");
+    dialog.SelectFolder(dir.Path());
+    WhenShown(&dialog, [&] {
+        QTest::mouseClick(dialog.btnSelectAll, Qt::LeftButton);
+        QTest::mouseClick(dialog.btnAdd, Qt::LeftButton);
+    });
+    Watchdog(&dialog);
+    ASSERT_TRUE(dialog.Execute());
+    QStringList files;
+    for (int i = 0; i < dialog.FileCount(); ++i)
+        files << dialog.FileAt(i);
+    files.sort();
+    EXPECT_EQ(files, QStringList({dir.File("x.png"), dir.File("y.png")}));
+
+    dialog.SetMultiSelect(false);
+    EXPECT_EQ(dialog.windowTitle(), "Select a Photo");
+    EXPECT_EQ(dialog.btnAdd->text(), "OK");
+    EXPECT_FALSE(dialog.btnSelectAll->isEnabled());
+    WhenShown(&dialog, [&] {
+        EXPECT_EQ(dialog.FileCount(), 0) << "showing empties the previous choice";
+        dialog.lstPhoto->selectAll(); // refused in single selection
+        dialog.lstPhoto->setCurrentIndex(dialog.Thumbnails()->index(1));
+        QTest::mouseClick(dialog.btnAdd, Qt::LeftButton);
+    });
+    Watchdog(&dialog);
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileCount(), 1);
+    EXPECT_EQ(dialog.FileAt(0), dir.File("y.png"));
+}
+} // namespace
