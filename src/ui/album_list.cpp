@@ -61,7 +61,9 @@ void TAlbumList::AddButton(TAlbum* album) {
             OnAlbumDeselected(a, a->Index);
     };
     Buttons.append(button);
-    button->move(0, int(Buttons.size() - 1) * Pitch());
+    // Placed in line with the column as it is scrolled now, so a new album never
+    // overlaps the others or leaves a gap.
+    button->move(0, Buttons.first()->y() + int(Buttons.size() - 1) * Pitch());
     button->DrawNew();
     button->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(button, &QWidget::customContextMenuRequested, button, [this, button](const QPoint& at) {

@@ -3,18 +3,26 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMimeData>
 #include <QUrl>
 #include <algorithm>
 
 namespace {
+// The dropped files that are pictures the program can read, judged by their extension
+// (the album checks nothing more when a photo is added).
 QStringList LocalFiles(const QMimeData* data) {
     QStringList files;
     if (!data || !data->hasUrls())
         return files;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
-            files.append(url.toLocalFile());
+    static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QFileInfo info(url.toLocalFile());
+        if (info.isFile() && formats.contains(info.suffix().toLower().toLatin1()))
+            files.append(info.absoluteFilePath());
+    }
     return files;
 }
 } // namespace
@@ -33,8 +41,11 @@ TPhotoListView::TPhotoListView(QWidget* parent) : QListView(parent) {
     setGridSize(TPhotoListDelegate::CellSize());
     setSpacing(0);
     setMouseTracking(true);
-    setAcceptDrops(true);
+    // Files come in from outside; thumbnails are not dragged about within the strip.
     setDragEnabled(false);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
     setItemDelegate(new TPhotoListDelegate(this));
 }

@@ -23,8 +23,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QTest>
+#include <QUrl>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -554,11 +556,25 @@ TEST_F(MainWindowTest, WheelScrollsTheAlbumColumnOnlyOverIt) {
     EXPECT_GT(main->AlbumList->Buttons[0]->y(), moved) << "away from the user moves back";
 }
 
-TEST_F(MainWindowTest, DroppedFilesAreAddedToTheShownAlbum) {
+TEST_F(MainWindowTest, DroppedPictureFilesAreAddedToTheShownAlbum) {
     const int index = NewAlbum("Trip");
     main->AlbumList->SelectAlbum(index);
-    emit main->lstPhotos->FilesDropped(Pictures({"A", "B"}));
+    const QStringList pictures = Pictures({"A", "B"});
+    QFile notes(dir.File("notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture");
+    notes.close();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(pictures[0]), QUrl::fromLocalFile(dir.File("notes.txt")),
+                  QUrl("https://example.org/c.jpg"), QUrl::fromLocalFile(pictures[1])});
+    // As a file manager's drag: the strip takes the drag on entering, then the drop.
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main->lstPhotos->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main->lstPhotos->viewport(), &drop);
     EXPECT_EQ(PhotoNames(Album(index)), QStringList({"A", "B"}));
+    EXPECT_EQ(ThumbNames(), QStringList({"A", "B"}));
     EXPECT_TRUE(dialogs->photoDialogAlbums.isEmpty()) << "no dialog for dropped files";
 }
 

@@ -26,18 +26,72 @@ struct Scene {
 };
 
 const Scene kScenes[] = {
-    {"harbour-dawn.jpg", "Harbour at dawn", "The boats still asleep.", {38, 62, 112}, {247, 176, 122},
-     {255, 236, 190}, {72, 84, 120}, {30, 40, 66}, 0.62, 0.55, true},
-    {"high-meadow.jpg", "High meadow", "Lunch above the clouds.", {64, 136, 214}, {196, 228, 250},
-     {255, 255, 235}, {104, 140, 176}, {78, 138, 64}, 0.22, 0.2, false},
-    {"lake-evening.jpg", "Lake in the evening", "Quiet water, long shadows.", {52, 40, 96}, {236, 120, 86},
-     {255, 214, 150}, {86, 60, 100}, {36, 30, 52}, 0.5, 0.6, true},
-    {"pine-ridge.jpg", "Pine ridge", "The trail along the top.", {92, 150, 206}, {220, 236, 244},
-     {255, 250, 230}, {90, 120, 130}, {34, 72, 52}, 0.8, 0.25, false},
-    {"dunes.jpg", "Dunes", "Sand as far as we could see.", {74, 140, 210}, {250, 226, 180},
-     {255, 252, 230}, {214, 162, 102}, {186, 126, 70}, 0.3, 0.18, false},
-    {"night-bay.jpg", "Night over the bay", "The moon came up behind the hill.", {8, 14, 40}, {40, 56, 104},
-     {236, 240, 255}, {28, 36, 70}, {12, 16, 32}, 0.7, 0.3, true},
+    {"harbour-dawn.jpg",
+     "Harbour at dawn",
+     "The boats still asleep.",
+     {38, 62, 112},
+     {247, 176, 122},
+     {255, 236, 190},
+     {72, 84, 120},
+     {30, 40, 66},
+     0.62,
+     0.55,
+     true},
+    {"high-meadow.jpg",
+     "High meadow",
+     "Lunch above the clouds.",
+     {64, 136, 214},
+     {196, 228, 250},
+     {255, 255, 235},
+     {104, 140, 176},
+     {78, 138, 64},
+     0.22,
+     0.2,
+     false},
+    {"lake-evening.jpg",
+     "Lake in the evening",
+     "Quiet water, long shadows.",
+     {52, 40, 96},
+     {236, 120, 86},
+     {255, 214, 150},
+     {86, 60, 100},
+     {36, 30, 52},
+     0.5,
+     0.6,
+     true},
+    {"pine-ridge.jpg",
+     "Pine ridge",
+     "The trail along the top.",
+     {92, 150, 206},
+     {220, 236, 244},
+     {255, 250, 230},
+     {90, 120, 130},
+     {34, 72, 52},
+     0.8,
+     0.25,
+     false},
+    {"dunes.jpg",
+     "Dunes",
+     "Sand as far as we could see.",
+     {74, 140, 210},
+     {250, 226, 180},
+     {255, 252, 230},
+     {214, 162, 102},
+     {186, 126, 70},
+     0.3,
+     0.18,
+     false},
+    {"night-bay.jpg",
+     "Night over the bay",
+     "The moon came up behind the hill.",
+     {8, 14, 40},
+     {40, 56, 104},
+     {236, 240, 255},
+     {28, 36, 70},
+     {12, 16, 32},
+     0.7,
+     0.3,
+     true},
 };
 
 // A hill line across the picture made of a few sine waves.
@@ -46,8 +100,9 @@ QPainterPath Ridge(const QSizeF& size, double base, double height, double seed) 
     path.moveTo(0, size.height());
     for (int x = 0; x <= int(size.width()); x += 8) {
         const double t = x / size.width();
-        const double y = base - height * (0.55 * std::sin(t * 5.1 + seed) + 0.3 * std::sin(t * 13.7 + 2 * seed) +
-                                          0.15 * std::sin(t * 31.0 + 3 * seed));
+        const double y =
+            base - height * (0.55 * std::sin(t * 5.1 + seed) + 0.3 * std::sin(t * 13.7 + 2 * seed) +
+                             0.15 * std::sin(t * 31.0 + 3 * seed));
         path.lineTo(x, y * size.height());
     }
     path.lineTo(size.width(), size.height());
@@ -95,7 +150,8 @@ QImage Draw(const Scene& s, QSize size, quint32 seed) {
         for (int i = 0; i < 60; ++i) {
             const double y = sz.height() * (0.75 + 0.24 * random.generateDouble());
             const double w = sz.width() * (0.01 + 0.05 * random.generateDouble()) * (y / sz.height());
-            p.drawRect(QRectF(sun.x() - w / 2 + (random.generateDouble() - 0.5) * w, y, w, sz.height() * 0.004));
+            p.drawRect(
+                QRectF(sun.x() - w / 2 + (random.generateDouble() - 0.5) * w, y, w, sz.height() * 0.004));
         }
     } else {
         p.setBrush(s.near);
@@ -109,7 +165,8 @@ QImage Draw(const Scene& s, QSize size, quint32 seed) {
         for (int x = 0; x < image.width(); ++x) {
             const int n = int(random.bounded(9)) - 4;
             const QRgb c = line[x];
-            line[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255), qBound(0, qBlue(c) + n, 255));
+            line[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255),
+                           qBound(0, qBlue(c) + n, 255));
         }
     }
     return image;
