@@ -686,6 +686,15 @@ void TfrmMain::ConnectWorkList() {
         if (albumIndex != PhotoList->ShownAlbum)
             return;
         PhotoList->MoveThumbnail(from, to);
+        // The preview keeps showing the same photo, now at its new place, so the name
+        // field and the photo commands still act on the photo the user sees.
+        int& shown = PhotoList->ShownPhoto;
+        if (shown == from)
+            shown = to;
+        else if (from < shown && shown <= to)
+            shown -= 1;
+        else if (to <= shown && shown < from)
+            shown += 1;
         UpdatePhotoCounts();
     };
     w.OnPhotoChange = [this](TPhoto* photo, int albumIndex, int photoIndex, int code) {
@@ -738,9 +747,11 @@ void TfrmMain::AlbumDeselected(TAlbum*, int) {
 void TfrmMain::ThumbnailClicked() {
     if (!PhotoList)
         return;
-    if (PhotoList->SelectedCount() > 0)
-        PhotoList->ThumbnailSelected(lstPhotos->CurrentRow() >= 0 ? lstPhotos->CurrentRow()
-                                                                  : lstPhotos->SelectedRows().first());
+    const QList<int> selected = lstPhotos->SelectedRows();
+    if (!selected.isEmpty())
+        // The one selected thumbnail is the one to show, wherever the focus frame is.
+        PhotoList->ThumbnailSelected(
+            selected.size() == 1 || lstPhotos->CurrentRow() < 0 ? selected.first() : lstPhotos->CurrentRow());
     else
         PhotoList->SelectionChanged();
     UpdatePhotoCounts();

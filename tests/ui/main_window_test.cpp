@@ -310,6 +310,31 @@ TEST_F(MainWindowTest, MovePhotosBackAndNextAsBlocks) {
     }
 }
 
+TEST_F(MainWindowTest, ThePreviewFollowsItsPhotoWhenPhotosMoveOrGo) {
+    const int index = NewAlbum("Four");
+    for (const QString& f : Pictures({"A", "B", "C", "D"}))
+        Album(index)->AddPhoto(f);
+    main->AlbumList->SelectAlbum(index);
+    SelectThumbs({2});
+    ASSERT_EQ(main->PhotoList->ShownPhoto, 2);
+    QTest::mouseClick(main->btnMoveLeft, Qt::LeftButton); // C to place 1
+    EXPECT_EQ(main->PhotoList->ShownPhoto, 1);
+    Album(index)->MovePhoto(0, 3); // A to the end: C to place 0
+    EXPECT_EQ(main->PhotoList->ShownPhoto, 0);
+    Album(index)->DeletePhoto(2); // D, after C
+    EXPECT_EQ(main->PhotoList->ShownPhoto, 0);
+    Album(index)->MovePhoto(2, 0); // A to the front: C to place 1
+    Album(index)->DeletePhoto(0);  // A, before C
+    EXPECT_EQ(main->PhotoList->ShownPhoto, 0);
+    main->edtPhotoName->selectAll();
+    QTest::keyClicks(main->edtPhotoName, "Cliff");
+    EXPECT_EQ(PhotoNames(Album(index)), QStringList({"C", "B"}));
+    EXPECT_EQ(Album(index)->Photos[0]->Name, "Cliff") << "the name went to the photo in the preview";
+    Album(index)->DeletePhoto(0);
+    EXPECT_EQ(main->PhotoList->ShownPhoto, -1);
+    EXPECT_FALSE(main->edtPhotoName->isEnabled());
+}
+
 TEST_F(MainWindowTest, DeletePhotosFromTheLastSelectedToTheFirst) {
     const int index = NewAlbum("Four");
     for (const QString& f : Pictures({"A", "B", "C", "D"}))
