@@ -17,6 +17,7 @@
 #include "ui/photo_list.h"
 #include "ui/photo_list_model.h"
 #include "ui/photo_list_view.h"
+#include "ui/picture_preview.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -545,6 +546,10 @@ TEST_F(MainWindowTest, PhotoNameFieldAndPropertiesChangeTheShownPhoto) {
     main->edtPhotoName->selectAll();
     QTest::keyClicks(main->edtPhotoName, "Beach");
     EXPECT_EQ(Album(index)->Photos[0]->Name, "Beach");
+    main->chkStretch->setChecked(false);
+    EXPECT_FALSE(main->imgPhoto->Fit()) << "unticked: the picture at 100 %";
+    main->chkStretch->setChecked(true);
+    EXPECT_TRUE(main->imgPhoto->Fit());
 
     const QString other = Picture("B");
     dialogs->propertyAnswers.push_back(TPhotoFields{"Sunset", "at the pier", other});
@@ -601,6 +606,31 @@ TEST_F(MainWindowTest, DroppedPictureFilesAreAddedToTheShownAlbum) {
     EXPECT_EQ(PhotoNames(Album(index)), QStringList({"A", "B"}));
     EXPECT_EQ(ThumbNames(), QStringList({"A", "B"}));
     EXPECT_TRUE(dialogs->photoDialogAlbums.isEmpty()) << "no dialog for dropped files";
+}
+
+TEST_F(MainWindowTest, KeyboardShortcutsRunTheirCommands) {
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTest::keyClick(main.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(dialogs->albumDialogs, 1);
+    QTest::keyClick(main.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialogs->openDialogs, 1);
+
+    const int index = NewAlbum("Trip");
+    Album(index)->AddPhoto(Picture("A"));
+    Album(index)->AddPhoto(Picture("B"));
+    main->AlbumList->SelectAlbum(index);
+    dialogs->saveAnswer = dir.File("Album/trip");
+    QTest::keyClick(main.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(dir.File("Album/trip.abm")));
+
+    SelectThumbs({0});
+    main->lstPhotos->setFocus();
+    EnquireScript script{AnswerYes};
+    QTest::keyClick(main->lstPhotos, Qt::Key_Delete);
+    ASSERT_EQ(script.asked.size(), 1);
+    EXPECT_EQ(script.asked[0].message, "Do you want delete the 1 selected photo?");
+    EXPECT_EQ(PhotoNames(Album(index)), QStringList({"B"}));
 }
 
 TEST(MainWindowStart, MissingFolderOpensTheOptionsDialogAfterStartUp) {

@@ -16,6 +16,8 @@ public:
     QStringList photoDialogAlbums; // the album name each add photo dialog was given
     QStringList adjustedFiles;
     QString proposedSaveName;
+    int albumDialogs = 0;
+    int openDialogs = 0;
     int optionsShown = 0;
     int exportsShown = 0;
 
@@ -29,7 +31,10 @@ public:
         }
         return value;
     }
-    std::optional<TAlbumFields> EditAlbum(TAlbum*) override { return Take(albumAnswers); }
+    std::optional<TAlbumFields> EditAlbum(TAlbum*) override {
+        ++albumDialogs;
+        return Take(albumAnswers);
+    }
     std::optional<QStringList> ChoosePhotos(const QString& albumName) override {
         photoDialogAlbums.append(albumName);
         return Take(photoAnswers);
@@ -44,7 +49,10 @@ public:
         return answer;
     }
     void EditOptions(TOptions&) override { ++optionsShown; }
-    QString OpenAlbumFile(const QString&) override { return openAnswer; }
+    QString OpenAlbumFile(const QString&) override {
+        ++openDialogs;
+        return openAnswer;
+    }
     QString SaveAlbumFile(const QString&, const QString& proposed) override {
         proposedSaveName = proposed;
         return saveAnswer;
