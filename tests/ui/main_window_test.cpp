@@ -608,6 +608,35 @@ TEST_F(MainWindowTest, DroppedPictureFilesAreAddedToTheShownAlbum) {
     EXPECT_TRUE(dialogs->photoDialogAlbums.isEmpty()) << "no dialog for dropped files";
 }
 
+TEST_F(MainWindowTest, SortingPhotosRebuildsTheStripAndPropertiesRedrawTheAlbumOnce) {
+    const int index = NewAlbum("Trip");
+    for (const QString& f : Pictures({"C", "A", "B"}))
+        Album(index)->AddPhoto(f);
+    main->AlbumList->SelectAlbum(index);
+    main->SortPhotos(3); // file name ascending
+    EXPECT_EQ(PhotoNames(Album(index)), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(ThumbNames(), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(main->PhotoList->ShownAlbum, index);
+    EXPECT_TRUE(main->btnAddPhoto->isEnabled());
+
+    int redraws = 0;
+    auto relay = main->WorkList->OnAlbumChange;
+    main->WorkList->OnAlbumChange = [&](TAlbum* a, int i, int code) {
+        ++redraws;
+        relay(a, i, code);
+    };
+    dialogs->albumAnswers.push_back(TAlbumFields{"Island", "Eve", "sea and sun", 3, false});
+    QTest::mouseClick(main->btnProperty, Qt::LeftButton);
+    TAlbum* album = Album(index);
+    EXPECT_EQ(album->Name, "Island");
+    EXPECT_EQ(album->Creator, "Eve");
+    EXPECT_EQ(album->Description, "sea and sun");
+    EXPECT_EQ(album->Class, 3);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(main->AlbumList->Buttons[index]->DrawnName(), "Island");
+    EXPECT_EQ(main->cbbAlbumList->itemText(index), "Island");
+}
+
 TEST_F(MainWindowTest, KeyboardShortcutsRunTheirCommands) {
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
