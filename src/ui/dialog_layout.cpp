@@ -1,10 +1,14 @@
 #include "ui/dialog_layout.h"
 #include "app/paths.h"
 #include <QDir>
+#include <QEvent>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 void PlaceLabelLeftOf(QLabel* label, QWidget* field) {
@@ -52,6 +56,34 @@ QWidget* MakeDialogHeader(QWidget* parent, int width, const QString& title, cons
     return header;
 }
 
-QString FolderForm(const QString& path) {
-    return JoinPath(QDir::fromNativeSeparators(path), QString());
+namespace {
+const char* const kFollow = "pictavoFollowCurrent";
+
+void ShowCurrent(QTreeView* tree) {
+    if (tree->property(kFollow).toBool() && tree->currentIndex().isValid())
+        tree->scrollTo(tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+class StopFollowing : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel)
+            parent()->setProperty(kFollow, false);
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+void KeepCurrentInView(QTreeView* tree, QFileSystemModel* model) {
+    const auto follow = [tree] { QTimer::singleShot(0, tree, [tree] { ShowCurrent(tree); }); };
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, follow);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, tree, follow);
+    tree->viewport()->installEventFilter(new StopFollowing(tree));
+}
+
+void FollowCurrent(QTreeView* tree) {
+    tree->setProperty(kFollow, true);
+    QTimer::singleShot(0, tree, [tree] { ShowCurrent(tree); });
+    QTimer::singleShot(2000, tree, [tree] { tree->setProperty(kFollow, false); });
 }

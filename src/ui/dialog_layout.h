@@ -14,5 +14,11 @@ void CentreOnDesktop(QWidget* window);
 QPushButton* MakeDialogButton(const QString& caption, QWidget* parent, int left, int top, int width = 88);
 // The white band across the top of a dialog with a bold title and one line under it.
 QWidget* MakeDialogHeader(QWidget* parent, int width, const QString& title, const QString& line);
-// A folder path in the program's form: "/" separators and a trailing "/".
-QString FolderForm(const QString& path);
+
+class QFileSystemModel;
+class QTreeView;
+// Folder trees fill in the background, so a folder chosen by code may only get its row
+// after the tree was told to show it. FollowCurrent keeps the tree's current folder in
+// view as rows arrive, for a short while (and until the user clicks into the tree).
+void KeepCurrentInView(QTreeView* tree, QFileSystemModel* model);
+void FollowCurrent(QTreeView* tree);

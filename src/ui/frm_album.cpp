@@ -200,11 +200,18 @@ void TfrmAlbum::FormMouseWheel(QWheelEvent* event) {
     const QPoint global = event->globalPosition().toPoint();
     const bool overChooser = palIconList->rect().contains(palIconList->mapFromGlobal(global)) ||
                              scbList->rect().contains(scbList->mapFromGlobal(global));
-    const int notch = event->angleDelta().y();
-    if (!overChooser || notch == 0)
+    if (!overChooser) {
+        wheelTurned_ = 0;
         return;
-    if (notch > 0)
+    }
+    wheelTurned_ += event->angleDelta().y();
+    // One step per notch of 120; finer wheels add up to a notch first.
+    while (wheelTurned_ >= 120) {
+        wheelTurned_ -= 120;
         scbList->setValue(std::max(scbList->minimum(), scbList->value() - 1));
-    else
+    }
+    while (wheelTurned_ <= -120) {
+        wheelTurned_ += 120;
         scbList->setValue(std::min(scbList->maximum(), scbList->value() + 1));
+    }
 }

@@ -62,4 +62,5 @@ private:
     QLabel* labName_ = nullptr;
     QLabel* labCreator_ = nullptr;
     QLabel* labDescription_ = nullptr;
+    int wheelTurned_ = 0; // part of a notch turned so far (touchpads send small steps)
 };

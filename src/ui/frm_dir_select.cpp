@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 
 TfrmDirSelect::TfrmDirSelect(QWidget* parent) : QDialog(parent) {
@@ -34,11 +35,7 @@ TfrmDirSelect::TfrmDirSelect(QWidget* parent) : QDialog(parent) {
         trePath->hideColumn(column);
     trePath->setEditTriggers(QAbstractItemView::NoEditTriggers);
     trePath->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Folders load in the background: once the chosen one's branch is there, bring it into view.
-    connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
-        if (trePath->currentIndex().isValid())
-            trePath->scrollTo(trePath->currentIndex(), QAbstractItemView::PositionAtCenter);
-    });
+    KeepCurrentInView(trePath, model_);
     connect(trePath->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { trePathChange(); });
 
@@ -73,8 +70,10 @@ void TfrmDirSelect::SetFolder(const QString& path) {
         Folder = path;
         const QModelIndex index = model_->index(QDir::cleanPath(QDir::fromNativeSeparators(path)));
         if (index.isValid()) {
+            for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+                trePath->expand(up); // each branch loads as it opens
             trePath->setCurrentIndex(index);
-            trePath->scrollTo(index);
+            FollowCurrent(trePath);
         }
     } else {
         Folder.clear();
@@ -89,6 +88,7 @@ bool TfrmDirSelect::Execute() {
 
 void TfrmDirSelect::FormShow() {
     CentreOnDesktop(this);
+    FollowCurrent(trePath);
     edtPath->setFocus();
     edtPath->selectAll();
     Accepted = false;

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -122,18 +123,15 @@ TfrmPhoto::TfrmPhoto(QWidget* parent) : QDialog(parent) {
         btnAdd->setGeometry(w - 204, h - 44, 92, 28);
         btnCancel->setGeometry(w - 104, h - 44, 92, 28);
         const QSize grid = lstPhoto->gridSize();
-        const QSize area = lstPhoto->viewport()->size();
+        // The list's inside, known as soon as it is placed (its viewport follows later).
+        const QSize area = lstPhoto->contentsRect().size();
         thumbs_->SetVisibleCount(std::max(1, area.width() / grid.width()) *
                                  (std::max(1, area.height() / grid.height()) + 1));
     };
     place_ = place;
     place();
 
-    // Folders load in the background: once the chosen one's branch is there, bring it into view.
-    connect(tree_, &QFileSystemModel::directoryLoaded, this, [this] {
-        if (trePath->currentIndex().isValid())
-            trePath->scrollTo(trePath->currentIndex(), QAbstractItemView::PositionAtCenter);
-    });
+    KeepCurrentInView(trePath, tree_);
     connect(trePath->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
                 const QString leaving = selected_;
@@ -204,6 +202,7 @@ void TfrmPhoto::showEvent(QShowEvent* event) {
 
 void TfrmPhoto::FormShow() {
     CentreOnDesktop(this);
+    FollowCurrent(trePath);
     SelectedFiles.clear();
     Accepted = false;
     // The folder may have changed since the last visit.
@@ -223,8 +222,10 @@ void TfrmPhoto::SelectFolder(const QString& folder) {
     const QModelIndex index = tree_->index(path);
     if (!index.isValid())
         return;
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+        trePath->expand(up); // each branch loads as it opens
     trePath->setCurrentIndex(index);
-    trePath->scrollTo(index);
+    FollowCurrent(trePath);
 }
 
 QStringList TfrmPhoto::ListedFiles() const {

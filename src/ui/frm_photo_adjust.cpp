@@ -5,6 +5,7 @@
 #include "ui/frm_enquire.h"
 #include "ui/picture_adjust.h"
 #include "ui/picture_view.h"
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -15,8 +16,17 @@
 #include <QSlider>
 #include <QTransform>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
+// Work on a camera-sized picture can take a moment: the pointer says so meanwhile.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 // The writer's format for a file name's extension.
 QByteArray FormatFor(const QString& fileName) {
     QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
@@ -150,12 +160,14 @@ void TfrmPhotoAdjust::btnREClick() {
     if (picture_.isNull())
         return;
     int changed = 0;
+    std::optional<BusyCursor> busy(std::in_place);
     if (!imgPreview->Selection().isEmpty()) {
         changed = RemoveRedEyes(picture_, imgPreview->Selection());
     } else {
         for (const QRect& eye : FindRedEyes(picture_))
             changed += RemoveRedEyes(picture_, eye.adjusted(-1, -1, 1, 1));
     }
+    busy.reset();
     if (changed == 0) {
         ShowEnquire(
             imgPreview->Selection().isEmpty()
@@ -184,9 +196,11 @@ void TfrmPhotoAdjust::btnApplyClick() {
     const bool sliders = tckBrightness->value() != 0 || tckConstrast->value() != 0;
     // Nothing changed: writing again would only cost quality.
     if (sliders || changed_) {
+        std::optional<BusyCursor> busy(std::in_place);
         const QImage result =
             sliders ? AdjustBrightnessContrast(picture_, tckBrightness->value(), tckConstrast->value(), 0)
                     : picture_;
+        busy.reset();
         if (!SavePicture(result))
             return;
     }
@@ -199,6 +213,7 @@ void TfrmPhotoAdjust::btnCancelClick() {
 }
 
 bool TfrmPhotoAdjust::SavePicture(const QImage& picture) {
+    std::optional<BusyCursor> busy(std::in_place);
     const QByteArray format = FormatFor(PictureFile);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -219,6 +234,7 @@ bool TfrmPhotoAdjust::SavePicture(const QImage& picture) {
         QSaveFile file(PictureFile);
         ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
     }
+    busy.reset();
     if (!ok) {
         ShowEnquire(QStringLiteral("The file: ") + PictureFile +
                         QStringLiteral(" can not be saved. The picture file is unchanged."),

@@ -95,8 +95,8 @@ QList<QRect> FindRedEyes(const QImage& picture) {
         for (int x = 0; x < w; ++x)
             red[size_t(y) * w + x] = IsRedEyePixel(line[x]) ? 1 : 0;
     }
-    // A pupil is small next to the picture: at most 1/12 of its shorter side across.
-    const int largest = std::max(3, std::min(w, h) / 12);
+    // A pupil is small next to the picture: at most 1/16 of its shorter side across.
+    const int largest = std::max(3, std::min(w, h) / 16);
     std::vector<int> stack;
     for (int start = 0; start < w * h; ++start) {
         if (red[size_t(start)] != 1)
@@ -125,7 +125,10 @@ QList<QRect> FindRedEyes(const QImage& picture) {
         }
         const int bw = right - left + 1, bh = bottom - top + 1;
         const bool sized = count >= 4 && bw <= largest && bh <= largest;
-        const bool round = bw * 2 >= bh && bh * 2 >= bw && count * 10 >= bw * bh * 5;
+        // Round: not much longer than wide, filling its box like a disc does (about 79%);
+        // a box filled solid is a red sign or sticker, unless it is only a few pixels.
+        const bool round = bw * 2 >= bh && bh * 2 >= bw && count * 10 >= bw * bh * 5 &&
+                           (bw * bh <= 25 || count * 100 <= bw * bh * 92);
         if (sized && round)
             found.append(QRect(left, top, bw, bh));
     }

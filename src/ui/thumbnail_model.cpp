@@ -88,6 +88,7 @@ void TThumbnailModel::Request(int row) const {
     if (row < 0 || row >= items_.size() || items_[row].state != Item::None)
         return;
     items_[row].state = Item::Loading;
+    items_[row].used = clock_; // wanted as much as the row that asked for it
     const QString file = items_[row].file;
     const quint64 generation = generation_;
     const QSize cover = QSize(size_, size_) * scale_;

@@ -5,6 +5,7 @@
 #include "ui/frm_album.h"
 #include "ui/frm_dir_select.h"
 #include "ui/frm_enquire.h"
+#include "ui/frm_options.h"
 #include "ui/frm_photo_property.h"
 #include "ui/frm_rate1.h"
 #include "ui/icon_btn.h"
@@ -288,9 +289,52 @@ TEST(AlbumDialog, IconChooserSelectsScrollsAndTakesTheWheelOverItOnly) {
     EXPECT_EQ(dialog.scbList->value(), 4);
     wheel(dialog.scbList, 120);
     EXPECT_EQ(dialog.scbList->value(), 3);
+    wheel(dialog.scbList, 60); // a touchpad's half notch: nothing yet
+    EXPECT_EQ(dialog.scbList->value(), 3);
+    wheel(dialog.scbList, 60);
+    EXPECT_EQ(dialog.scbList->value(), 2);
+    wheel(dialog.scbList, -120);
+    EXPECT_EQ(dialog.scbList->value(), 3);
     EXPECT_TRUE(wheel(dialog.edtName, 120)) << "the wheel is taken everywhere in the dialog";
     EXPECT_EQ(dialog.scbList->value(), 3) << "but scrolls only over the chooser";
     dialog.hide();
+}
+
+// Every field label ends 10 pixels left of its field, on the field's line.
+TEST(DialogLayout, LabelsEndTenPixelsLeftOfTheirFields) {
+    TfrmOptions options;
+    TfrmAlbum album;
+    TfrmPhotoProperty property;
+    const struct {
+        QWidget* dialog;
+        const char* label;
+        const char* field;
+    } rows[] = {
+        {&options, "Album Direction:", "edtAlbum"},
+        {&options, "Templet Direcition:", "edtTemplet"},
+        {&options, "Output Direction:", "edtOutput"},
+        {&options, "Function Direction:", "edtFunction"},
+        {&options, "Temp Direction:", "edtTemp"},
+        {&album, "Album Name:", "edtName"},
+        {&album, "Creator:", "edtCreator"},
+        {&album, "Description:", "memDescription"},
+        {&property, "Name:", "edtName"},
+        {&property, "Description:", "edtDes"},
+        {&property, "File:", "edtFile"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        QLabel* label = nullptr;
+        for (QLabel* candidate : row.dialog->findChildren<QLabel*>())
+            if (candidate->text() == QString::fromLatin1(row.label))
+                label = candidate;
+        QWidget* field = row.dialog->findChild<QWidget*>(QString::fromLatin1(row.field));
+        ASSERT_TRUE(label && field);
+        EXPECT_EQ(label->x() + label->width() + 10, field->x());
+        EXPECT_EQ(label->parentWidget(), field->parentWidget());
+        EXPECT_LT(std::abs(label->y() - field->y()), field->height());
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    }
 }
 
 // ---- Photo property, progress window --------------------------------------------------

@@ -144,6 +144,29 @@ TEST(AdjustDialog, BrokenFileIsReportedAndLeftAlone) {
     EXPECT_EQ(ReadAll(file), QByteArray("\xFF\xD8\xFF\xE0 not really a picture", 30));
 }
 
+// A picture that reads but cannot be written back in its file's format keeps the dialog
+// open with a message, and the file as it was.
+TEST(AdjustDialog, UnwritableFormatIsReportedAndTheFileKept) {
+    TestDir dir;
+    const QString file = dir.File("drawing.unknownformat");
+    const QByteArray original = fixtures::Encode(fixtures::Quadrants(32, 24), "png");
+    WriteAll(file, original);
+    TfrmPhotoAdjust dialog;
+    EnquireScript script({AnswerClose});
+    bool openAfterApply = false;
+    EXPECT_FALSE(RunAdjust(dialog, file, [&] {
+        QTest::mouseClick(dialog.btnRL, Qt::LeftButton);
+        QTest::mouseClick(dialog.btnApply, Qt::LeftButton);
+        openAfterApply = dialog.isVisible();
+        QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    }));
+    EXPECT_TRUE(openAfterApply);
+    ASSERT_EQ(script.asked.size(), 1);
+    EXPECT_EQ(script.asked[0].message,
+              "The file: " + file + " can not be saved. The picture file is unchanged.");
+    EXPECT_EQ(ReadAll(file), original);
+}
+
 // ---- Red eyes ------------------------------------------------------------------------
 
 // A face-like picture: skin, two red pupils, a red sweater and a red dot pattern field.
@@ -157,6 +180,7 @@ QImage PortraitWithRedEyes() {
     p.drawEllipse(QPoint(70, 50), 4, 4);
     p.drawEllipse(QPoint(130, 50), 4, 4);
     p.fillRect(0, 120, 200, 40, QColor(200, 20, 30)); // the sweater: large, not an eye
+    p.fillRect(170, 10, 8, 8, QColor(220, 20, 20));   // a badge: small but square
     return picture;
 }
 
@@ -182,6 +206,7 @@ TEST(RedEyes, WholePictureFindsOnlyThePupils) {
     EXPECT_LT(qRed(saved.pixel(70, 50)), 60) << "the pupil is no longer red";
     EXPECT_LT(qRed(saved.pixel(130, 50)), 60);
     EXPECT_EQ(saved.pixel(100, 140), picture.pixel(100, 140)) << "the sweater keeps its red";
+    EXPECT_EQ(saved.pixel(174, 14), picture.pixel(174, 14)) << "the badge keeps its red";
     EXPECT_EQ(saved.pixel(10, 10), picture.pixel(10, 10));
 }
 
@@ -239,6 +264,66 @@ TEST(PhotoBrowser, ListsThePicturesOfTheFolderAndLoadsThemOffTheUiThread) {
     thumbs->WaitForLoads();
     EXPECT_EQ(thumbs->rowCount(), 2) << "a broken picture keeps its place";
     EXPECT_EQ(thumbs->LoadedCount(), 1);
+}
+
+// However far the user scrolls, only the thumbnails in view and a few more stay decoded.
+TEST(PhotoBrowser, ThumbnailsOutOfViewAreDropped) {
+    TestDir dir;
+    QStringList files;
+    for (int i = 0; i < 40; ++i) {
+        files << dir.File(QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0')));
+        WriteAll(files.last(), fixtures::Encode(fixtures::Quadrants(16, 12), "png"));
+    }
+    TThumbnailModel thumbs;
+    thumbs.SetVisibleCount(4);
+    thumbs.SetFiles(files);
+    for (int row = 0; row < thumbs.rowCount(); ++row) { // a scroll from top to bottom
+        thumbs.data(thumbs.index(row), Qt::DecorationRole);
+        thumbs.WaitForLoads();
+    }
+    EXPECT_EQ(thumbs.LoadedCount(), 4 + TThumbnailModel::KeepOutOfView);
+    // The last rows asked for are the ones kept; an early one is decoded again on demand.
+    EXPECT_TRUE(thumbs.data(thumbs.index(39), TThumbnailModel::LoadedRole).toBool());
+    EXPECT_FALSE(thumbs.data(thumbs.index(0), TThumbnailModel::LoadedRole).toBool());
+    thumbs.data(thumbs.index(0), Qt::DecorationRole);
+    thumbs.WaitForLoads();
+    EXPECT_TRUE(thumbs.data(thumbs.index(0), TThumbnailModel::LoadedRole).toBool());
+}
+
+// Every thumbnail in view gets its picture while the window keeps running (the list keeps
+// at least what it shows).
+TEST(PhotoBrowser, EveryThumbnailInViewArrives) {
+    TestDir dir;
+    for (int i = 0; i < 40; ++i)
+        WriteAll(dir.File(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'))), CameraJpeg(64, 48));
+    TfrmPhoto dialog;
+    dialog.resize(900, 640);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.SelectFolder(dir.Path());
+    TThumbnailModel* thumbs = dialog.Thumbnails();
+    auto inView = [&] {
+        QList<int> rows;
+        for (int row = 0; row < thumbs->rowCount(); ++row)
+            if (dialog.lstPhoto->visualRect(thumbs->index(row))
+                    .intersects(dialog.lstPhoto->viewport()->rect()))
+                rows << row;
+        return rows;
+    };
+    auto allShown = [&] {
+        for (int row : inView())
+            if (!thumbs->data(thumbs->index(row), TThumbnailModel::LoadedRole).toBool())
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            dialog.lstPhoto->viewport()->repaint();
+            return allShown();
+        },
+        10000));
+    EXPECT_GE(inView().size(), 10);
+    dialog.hide();
 }
 
 // Back returns through the visited folders in reverse order without recording the moves
