@@ -107,6 +107,11 @@ void TAlbumList::RefreshAlbum(int index) {
         comboBox_->setItemText(entry, button->Album->Name);
 }
 
+void TAlbumList::RefreshHint(int index) {
+    if (index >= 0 && index < Buttons.size() && Buttons[index]->Album)
+        Buttons[index]->setToolTip(TAlbumBtn::HintFor(*Buttons[index]->Album));
+}
+
 void TAlbumList::SelectAlbum(int index) {
     if (index < 0 || index >= Buttons.size())
         return;

@@ -29,6 +29,8 @@ public:
     void AddButton(TAlbum* album);
     void RemoveButton(int index);
     void RefreshAlbum(int index);
+    // Only the hint of the button at index (its photo count changed).
+    void RefreshHint(int index);
     void SelectAlbum(int index);
     TAlbum* SelectedAlbum() const;
     int SelectedCount() const;

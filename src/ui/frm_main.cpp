@@ -670,9 +670,11 @@ void TfrmMain::ConnectWorkList() {
     w.OnPhotoAdded = [this](TPhoto*, int albumIndex, int photoIndex) {
         if (albumIndex == PhotoList->ShownAlbum)
             PhotoList->AddThumbnail(albumIndex, photoIndex);
+        AlbumList->RefreshHint(albumIndex); // the hint counts the photos
         UpdatePhotoCounts();
     };
     w.OnPhotoDeleted = [this](TAlbum*, int albumIndex, int photoIndex) {
+        AlbumList->RefreshHint(albumIndex);
         if (albumIndex != PhotoList->ShownAlbum)
             return;
         PhotoList->RemoveThumbnail(photoIndex);
@@ -825,7 +827,10 @@ void TfrmMain::SaveAlbum(TAlbum* album) {
         album->SaveToFile(album->FileName);
     } catch (const AlbumWriteError& error) {
         ShowEnquire(error.Message(), 1, EnquireIconError);
+        return;
     }
+    // What is saved cannot be lost by closing: the close query asks only about the rest.
+    album->ClearModified();
 }
 
 void TfrmMain::SaveAlbumAs(TAlbum* album) {
@@ -847,6 +852,7 @@ void TfrmMain::SaveAlbumAs(TAlbum* album) {
         return;
     }
     album->FileName = name;
+    album->ClearModified();
 }
 
 void TfrmMain::DeleteAlbum(TAlbum* album) {

@@ -441,8 +441,13 @@ TEST_F(MainWindowTest, CloseAsksOnlyWhenSomethingChanged) {
         EXPECT_EQ(script.asked[0].message, "Do you want abort the modification?");
         EXPECT_TRUE(main->isVisible());
     }
-    EnquireScript script{AnswerYes};
+    // Once saved, closing has nothing to lose and asks nothing.
+    main->AlbumList->SelectAlbum(0);
+    dialogs->saveAnswer = dir.File("Album/trip");
+    QTest::mouseClick(main->btnSaveAlbumAs, Qt::LeftButton);
+    EnquireScript script;
     EXPECT_TRUE(main->close());
+    EXPECT_TRUE(script.asked.isEmpty());
 }
 
 TEST_F(MainWindowTest, ExportRefusesAnEmptyAlbum) {
@@ -606,6 +611,7 @@ TEST_F(MainWindowTest, DroppedPictureFilesAreAddedToTheShownAlbum) {
     EXPECT_EQ(PhotoNames(Album(index)), QStringList({"A", "B"}));
     EXPECT_EQ(ThumbNames(), QStringList({"A", "B"}));
     EXPECT_TRUE(dialogs->photoDialogAlbums.isEmpty()) << "no dialog for dropped files";
+    EXPECT_TRUE(main->AlbumList->Buttons[index]->toolTip().endsWith("(2 photos in album)"));
 }
 
 TEST_F(MainWindowTest, SortingPhotosRebuildsTheStripAndPropertiesRedrawTheAlbumOnce) {
