@@ -112,6 +112,17 @@ void TAlbumList::RefreshHint(int index) {
         Buttons[index]->setToolTip(TAlbumBtn::HintFor(*Buttons[index]->Album));
 }
 
+void TAlbumList::SetImages(const QList<QPixmap>& backImages, const QList<QPixmap>& iconImages) {
+    backImages_ = backImages;
+    iconImages_ = iconImages;
+    for (TAlbumBtn* button : Buttons) {
+        button->BackImages = backImages;
+        button->IconImages = iconImages;
+        if (button->Album)
+            button->Refresh();
+    }
+}
+
 void TAlbumList::SelectAlbum(int index) {
     if (index < 0 || index >= Buttons.size())
         return;

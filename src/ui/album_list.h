@@ -31,6 +31,8 @@ public:
     void RefreshAlbum(int index);
     // Only the hint of the button at index (its photo count changed).
     void RefreshHint(int index);
+    // New pictures for every button (the window moved to a screen of another scale).
+    void SetImages(const QList<QPixmap>& backImages, const QList<QPixmap>& iconImages);
     void SelectAlbum(int index);
     TAlbum* SelectedAlbum() const;
     int SelectedCount() const;

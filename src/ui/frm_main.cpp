@@ -45,6 +45,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 
@@ -82,10 +83,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    const qreal scale = devicePixelRatioF() > 1.0 ? devicePixelRatioF() : qApp->devicePixelRatio();
-    imlAlbum = AlbumBackImages(scale);
-    imlListIcom = AlbumIconImages(scale);
-    imlIcon = IconBackImages(scale);
+    MakeArtwork();
 
     Pictures = new ThumbPool(PictureThreads(), this);
     Dialogs = std::make_unique<TProgramDialogs>(this);
@@ -555,6 +553,29 @@ void TfrmMain::BuildShortcuts() {
         if (btnDeletePhoto->isEnabled())
             btnDeletePhotoClick();
     });
+}
+
+void TfrmMain::MakeArtwork() {
+    const qreal scale = windowHandle() ? windowHandle()->devicePixelRatio() : qApp->devicePixelRatio();
+    if (qFuzzyCompare(scale, artworkScale_))
+        return;
+    artworkScale_ = scale;
+    imlAlbum = AlbumBackImages(scale);
+    imlListIcom = AlbumIconImages(scale);
+    imlIcon = IconBackImages(scale);
+    if (AlbumList)
+        AlbumList->SetImages(imlAlbum, imlListIcom);
+    if (PhotoList)
+        PhotoList->SetScale(scale);
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (QWindow* window = windowHandle()) {
+        // Moved to a screen of another scale: everything drawn is drawn again to match.
+        connect(window, &QWindow::screenChanged, this, &TfrmMain::MakeArtwork, Qt::UniqueConnection);
+        MakeArtwork();
+    }
 }
 
 // ---------------------------------------------------------------------------------------

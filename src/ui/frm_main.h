@@ -178,6 +178,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -202,7 +203,9 @@ private:
     void ShowProgress(const QString& caption, const QString& group, int maximum);
     void CloseProgress();
     void FocusList();
-    void ResizeStatusBar();
+    // Draws the image sets again for the scale of the window's screen.
+    void MakeArtwork();
     bool firstPaint_ = true;
     bool startedUp_ = false;
+    qreal artworkScale_ = 0;
 };

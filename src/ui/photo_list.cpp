@@ -148,6 +148,10 @@ void TPhotoList::ReloadPreview() {
     ShowPhoto(ShownPhoto);
 }
 
+void TPhotoList::SetScale(qreal scale) {
+    model_->SetScale(scale);
+}
+
 void TPhotoList::RemoveThumbnail(int position) {
     model_->Remove(position);
 }

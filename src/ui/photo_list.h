@@ -62,6 +62,8 @@ public:
     void MoveThumbnail(int from, int to);
 
     TPhotoListModel* Model() const { return model_; }
+    // Thumbnails are decoded for the screen's scale.
+    void SetScale(qreal scale);
 
 signals:
     // The picture of the thumbnail at position has been read (its facts are known).
