@@ -667,3 +667,44 @@ void PaintBarButton(QPainter& painter, const QRect& area, ButtonLook look, BarSy
     }
     p.restore();
 }
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int side : {16, 24, 32, 48, 64, 128}) {
+        QPixmap picture(side, side);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(side / 64.0, side / 64.0);
+        QLinearGradient cover(0, 8, 0, 56);
+        cover.setColorAt(0, QColor(74, 127, 179));
+        cover.setColorAt(1, ProgramBlue());
+        p.setPen(Qt::NoPen);
+        p.setBrush(cover);
+        p.drawRoundedRect(QRectF(6, 8, 50, 48), 5, 5);
+        p.setBrush(QColor(36, 74, 112));
+        p.drawRoundedRect(QRectF(9, 10, 3, 44), 1.5, 1.5);
+        p.save();
+        p.translate(36, 32);
+        p.rotate(-6);
+        p.translate(-36, -32);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(17, 15, 36, 30), 1.5, 1.5);
+        QLinearGradient sky(0, 18, 0, 39);
+        sky.setColorAt(0, QColor(106, 168, 224));
+        sky.setColorAt(1, QColor(207, 230, 248));
+        p.setBrush(sky);
+        p.drawRect(QRectF(20, 18, 30, 21));
+        p.setBrush(QColor(255, 244, 200));
+        p.drawEllipse(QPointF(43, 23), 3, 3);
+        p.setBrush(QColor(79, 138, 79));
+        p.drawPolygon(
+            QPolygonF({QPointF(20, 39), QPointF(28, 29), QPointF(34, 35), QPointF(39, 30), QPointF(50, 39)}));
+        p.restore();
+        p.setBrush(QColor(224, 72, 72));
+        p.drawPolygon(QPolygonF({QPointF(40, 46), QPointF(52, 46), QPointF(46, 56)}));
+        p.end();
+        icon.addPixmap(picture);
+    }
+    return icon;
+}

@@ -4,6 +4,7 @@
 // loaded from a file, so the program looks the same wherever it is installed.
 #include "ui/image_button.h"
 #include <QColor>
+#include <QIcon>
 #include <QList>
 #include <QPainter>
 
@@ -56,6 +57,9 @@ enum class BarSymbol {
 };
 // A flat bar button face with its symbol, drawn into the area.
 void PaintBarButton(QPainter& painter, const QRect& area, ButtonLook look, BarSymbol symbol);
+
+// The program's own icon (the same drawing as the icon file staged for the desktop).
+QIcon ProgramIcon();
 
 // The picture across the top of the start-up splash.
 void PaintSplashPicture(QPainter& painter, const QRect& area);

@@ -76,6 +76,8 @@ QWidget* Bar(QWidget* parent, const char* name, int height) {
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(ProductName + QLatin1Char(' ') + ProductVersion);
+    setWindowIcon(ProgramIcon());
+    qApp->setWindowIcon(windowIcon());
     setMinimumSize(400, 300);
     resize(690, 508);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
