@@ -18,12 +18,14 @@
 #include "ui/photo_list_model.h"
 #include "ui/photo_list_view.h"
 #include "ui/picture_preview.h"
+#include "widget_helpers.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QTest>
@@ -641,6 +643,32 @@ TEST_F(MainWindowTest, SortingPhotosRebuildsTheStripAndPropertiesRedrawTheAlbumO
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(main->AlbumList->Buttons[index]->DrawnName(), "Island");
     EXPECT_EQ(main->cbbAlbumList->itemText(index), "Island");
+}
+
+TEST_F(MainWindowTest, AlbumMenuActsOnTheButtonItWasOpenedOn) {
+    NewAlbum("first");
+    NewAlbum("second");
+    main->AlbumList->SelectAlbum(0);
+    WhenShown(main->ppmAlbum, [&] { main->ppmAlbum->close(); });
+    Watchdog(main->ppmAlbum, 5000);
+    emit main->AlbumList->Buttons[1]->customContextMenuRequested(QPoint(5, 5));
+    ASSERT_EQ(main->AlbumList->PopupButton(), main->AlbumList->Buttons[1]);
+    EXPECT_FALSE(main->mnuSelected->isChecked());
+
+    main->mnuSelected->trigger();
+    EXPECT_EQ(main->SelectedAlbum(), Album(1));
+    main->mnuSelected->trigger();
+    EXPECT_EQ(main->SelectedAlbum(), nullptr);
+    EXPECT_FALSE(main->btnSaveAlbum->isEnabled());
+
+    main->mnuSaveAll->trigger(); // does nothing
+    EnquireScript script{AnswerYes};
+    main->mnuDelete->trigger();
+    ASSERT_EQ(script.asked.size(), 1);
+    EXPECT_EQ(script.asked[0].message, "Do you want delete this album? (second)");
+    ASSERT_EQ(main->WorkList->AlbumCount(), 1);
+    EXPECT_EQ(Album(0)->Name, "first");
+    EXPECT_EQ(main->AlbumList->PopupButton(), nullptr);
 }
 
 TEST_F(MainWindowTest, KeyboardShortcutsRunTheirCommands) {
