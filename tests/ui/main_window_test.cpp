@@ -12,6 +12,7 @@
 #include "ui/enquire_script.h"
 #include "ui/frm_enquire.h"
 #include "ui/frm_main.h"
+#include "ui/frm_options.h"
 #include "ui/frm_rate1.h"
 #include "ui/image_button.h"
 #include "ui/photo_list.h"
@@ -712,6 +713,39 @@ TEST(MainWindowStart, MissingFolderOpensTheOptionsDialogAfterStartUp) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.StartedUp(); }, 10000));
     EXPECT_EQ(dialogs->optionsShown, 1);
     EXPECT_FALSE(main.WorkList->IsModified());
+    TOptions::SetStoreFile(QString());
+}
+
+TEST(MainWindowStart, TheProgramsOwnOptionsDialogGetsTheOptions) {
+    TestDir dir;
+    TOptions::SetStoreFile(dir.File("Pictavo.conf"));
+    {
+        TOptions options;
+        for (const char* name : {"Templet", "Temp", "Output", "Function"})
+            QDir().mkpath(dir.File(name));
+        options.SetTempletPath(dir.File("Templet"));
+        options.SetAlbumPath(dir.File("Album")); // not there yet
+        options.SetTempPath(dir.File("Temp"));
+        options.SetOutputPath(dir.File("Output"));
+        options.SetFunctionPath(dir.File("Function"));
+        options.Save();
+    }
+    TfrmMain main;
+    EnquireScript script; // whatever the dialog asks is answered
+    TOptions* given = nullptr;
+    Until([&] {
+        auto* options = qobject_cast<TfrmOptions*>(QApplication::activeModalWidget());
+        if (!options)
+            return false;
+        given = options->Options;
+        // The user makes the folder and closes the dialog.
+        QDir().mkpath(dir.File("Album"));
+        options->reject();
+        return true;
+    });
+    main.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.StartedUp(); }, 10000));
+    EXPECT_EQ(given, main.Options.get());
     TOptions::SetStoreFile(QString());
 }
 } // namespace
