@@ -4,6 +4,8 @@
 // loaded from a file, so the program looks the same wherever it is installed.
 #include "ui/image_button.h"
 #include <QColor>
+#include <QIcon>
+#include <QList>
 #include <QPainter>
 
 QColor ProgramBlue();
@@ -28,6 +30,36 @@ enum class ToolSymbol {
     Help
 };
 void PaintToolButton(QPainter& painter, const QRect& area, ButtonLook look, ToolSymbol symbol);
+
+// The album button backgrounds of 155 x 100: 0 normal, 1 under the mouse, 2 selected.
+void PaintAlbumBack(QPainter& painter, const QRect& area, int look);
+QList<QPixmap> AlbumBackImages(qreal scale);
+
+// Symbols of the small buttons around the album column and the photo area.
+enum class BarSymbol {
+    TurnLeft,
+    TurnRight,
+    Adjust,
+    PhotoProperty,
+    MoveBack,
+    MoveNext,
+    Sort,
+    AddPhoto,
+    DeletePhoto,
+    SelectAll,
+    DeselectAll,
+    ShowSelected,
+    ListTop,
+    ListBack,
+    ListNext,
+    ListBottom,
+    ShowSelect
+};
+// A flat bar button face with its symbol, drawn into the area.
+void PaintBarButton(QPainter& painter, const QRect& area, ButtonLook look, BarSymbol symbol);
+
+// The program's own icon (the same drawing as the icon file staged for the desktop).
+QIcon ProgramIcon();
 
 // The picture across the top of the start-up splash.
 void PaintSplashPicture(QPainter& painter, const QRect& area);

@@ -1,18 +1,39 @@
 #pragma once
+#include "ui/main_dialogs.h"
+#include <QList>
 #include <QMainWindow>
+#include <QPixmap>
 #include <memory>
 
+class QAction;
+class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
+class QMenu;
+class QScrollArea;
 class QToolBar;
+class TAlbum;
+class TAlbumList;
 class TImageButton;
 class TOptions;
+class TPhotoList;
+class TPhotoListView;
+class TPicFileProc;
+class TPicturePreview;
+class TStatusBar;
+class TWorkList;
 class TfrmInit;
+class TfrmRate1;
+class ThumbPool;
+enum class BarSymbol;
 
-// The main window. It owns the running program's options (and, as they arrive, the
-// work list, list controllers and picture processor), carries the album toolbar and the
-// status bar, and on its first paint runs the start-up: splash, options, folder check.
-// The album column goes into palAlbumArea and the photo area into palPhotoArea.
+// The main window. It owns the running program's options, work list, list controllers
+// and picture processor, turns every button, menu entry and mouse action into calls on
+// the album model, and passes every change of the model on to the album column, the
+// photo area and the status bar. On its first paint it runs the start-up: splash,
+// options, folder check.
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -31,44 +52,160 @@ public:
     TImageButton* btnHelp = nullptr;
     QWidget* btnS3 = nullptr;
 
+    // The album column.
     QWidget* palAlbumArea = nullptr;
+    QComboBox* cbbAlbumList = nullptr;
+    TImageButton* btnShowSelect = nullptr;
+    TImageButton* btnSortAlbum = nullptr;
+    QWidget* palListTopBar = nullptr;
+    TImageButton* btnListTop = nullptr;
+    TImageButton* btnListBack = nullptr;
+    QWidget* palAL = nullptr;
+    QWidget* palListBottomBar = nullptr;
+    TImageButton* btnListBottom = nullptr;
+    TImageButton* btnListNext = nullptr;
+
+    // The photo area.
     QWidget* palPhotoArea = nullptr;
+    TImageButton* btnLeftTurn = nullptr;
+    TImageButton* btnRightTurn = nullptr;
+    TImageButton* btnAdjust = nullptr;
+    QLineEdit* edtPhotoName = nullptr;
+    TImageButton* btnPhotoProperty = nullptr;
+    QCheckBox* chkStretch = nullptr;
+    QScrollArea* scrPhoto = nullptr;
+    TPicturePreview* imgPhoto = nullptr;
+    TImageButton* btnLeftTurnL = nullptr;
+    TImageButton* btnRightTurnL = nullptr;
+    TImageButton* btnMoveLeft = nullptr;
+    TImageButton* btnMoveRight = nullptr;
+    TImageButton* btnSort = nullptr;
+    TImageButton* btnAddPhoto = nullptr;
+    TImageButton* btnDeletePhoto = nullptr;
+    TImageButton* btnSelectAll = nullptr;
+    TImageButton* btnDeselectAll = nullptr;
+    TImageButton* btnShowSelected = nullptr;
+    TPhotoListView* lstPhotos = nullptr;
 
     QLabel* labInf1 = nullptr;
     QFrame* btnInfS = nullptr;
     QLabel* labInf2 = nullptr;
 
+    QMenu* ppmAlbum = nullptr;
+    QAction* mnuSelected = nullptr;
+    QAction* mnuAddAlbum = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuSaveAll = nullptr;
+    QAction* mnuDelete = nullptr;
+    QAction* mnuAddPhotos = nullptr;
+    QAction* mnuProperty = nullptr;
+    QMenu* ppmSort = nullptr;
+    QMenu* ppmSortP = nullptr;
+    QMenu* popP = nullptr;
+    QAction* mnuPhotoProperty = nullptr;
+    QAction* mnuPhotoAdjust = nullptr;
+
+    // The album button backgrounds, the album icons and the icon chooser backgrounds.
+    QList<QPixmap> imlAlbum;
+    QList<QPixmap> imlListIcom;
+    QList<QPixmap> imlIcon;
+
     // The splash shown at start-up; set by the program before the window is shown.
     TfrmInit* frmInit = nullptr;
 
-    // Created on the first paint; lives as long as the window.
+    // Created on the first paint; live as long as the window.
     std::unique_ptr<TOptions> Options;
+    std::unique_ptr<TWorkList> WorkList;
+    std::unique_ptr<TAlbumList> AlbumList;
+    std::unique_ptr<TPhotoList> PhotoList;
+    std::unique_ptr<TStatusBar> StatusBar;
+    std::unique_ptr<TPicFileProc> PicFileProc;
+    // Decodes thumbnails and previews off the user-interface thread.
+    ThumbPool* Pictures = nullptr;
+    // The progress window of the long loops (adding and rotating photos).
+    std::unique_ptr<TfrmRate1> frmRate1;
+    // The modal windows the commands open; tests put scripted answers here.
+    std::unique_ptr<TMainDialogs> Dialogs;
 
-    // True once the start-up of the first paint has run to its end.
     bool StartedUp() const { return startedUp_; }
 
-    // "Welcome to use Zendra Pictavo 4.0" and the maker's notice.
     static QString WelcomeLine();
-    // The skin style sheet from the program folder; empty when the file is missing.
     static QString LoadSkin();
 
-    // The start-up steps of the first paint.
     void FormFirstPaint();
     // Opened when folders of the options are missing at start-up.
     void ShowOptionsDialog(const QStringList& missingFolders);
+
+    // Commands.
+    void btnNewAlbumClick();
+    void btnOpenAlbumClick();
+    void OpenAlbumFile(const QString& fileName);
+    void SaveAlbum(TAlbum* album);
+    void SaveAlbumAs(TAlbum* album);
+    void DeleteAlbum(TAlbum* album);
+    void AlbumProperties(TAlbum* album);
+    void btnExprotClick();
+    void btnOptionsClick();
     void btnHelpClick();
+    // Adds photos to the album at index: the chosen files of the add photo dialog, or
+    // the given files (dropped on the thumbnail list).
+    void AddPhotos(int albumIndex, const std::optional<QStringList>& files = std::nullopt);
+    void RotateShownPhoto(int direction);
+    void RotateSelectedPhotos(int direction);
+    void AdjustPhoto();
+    void PhotoProperties();
+    void btnDeletePhotoClick();
+    void btnMoveLeftClick();
+    void btnMoveRightClick();
+    void btnSelectAllClick();
+    void btnDeselectAllClick();
+    void btnShowSelectedClick();
+    void SortAlbums(int mode);
+    void SortPhotos(int mode);
+    void mnuSelectedClick();
+    // The selected album (of the album list's selected button) and the shown album.
+    TAlbum* SelectedAlbum() const;
+    TAlbum* ShownAlbum() const;
+    // The album column's wheel area in global coordinates.
+    QRect AlbumWheelArea() const;
+    // Wheel over the album column: away from the user moves back, towards moves next.
+    bool FormMouseWheel(const QPoint& globalPos, int delta);
+    // Whether the window may close (asks when something is modified).
+    bool FormCloseQuery();
 
 signals:
     void FirstPaintDone();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TImageButton* AddToolButton(const char* name, const QString& hint, int symbol);
+    TImageButton* MakeBarButton(QWidget* parent, const char* name, const QString& hint, BarSymbol symbol,
+                                int side = 26);
     void BuildToolbar();
     void BuildStatusBar();
     void BuildWorkArea();
+    void BuildAlbumArea();
+    void BuildPhotoArea();
+    void BuildMenus();
+    void BuildShortcuts();
+    void CreateModel();
+    void ConnectWorkList();
+    void SetAlbumButtons(bool on);
+    void AlbumSelected(TAlbum* album, int index);
+    void AlbumDeselected(TAlbum* album, int index);
+    void ThumbnailClicked();
+    void UpdatePhotoCounts();
+    void ShowProgress(const QString& caption, const QString& group, int maximum);
+    void CloseProgress();
+    void FocusList();
+    // Draws the image sets again for the scale of the window's screen.
+    void MakeArtwork();
     bool firstPaint_ = true;
     bool startedUp_ = false;
+    qreal artworkScale_ = 0;
 };

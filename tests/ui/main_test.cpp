@@ -1,5 +1,6 @@
 #include "app/constants.h"
 #include "app/options.h"
+#include "scripted_dialogs.h"
 #include "temp_dir.h"
 #include "ui/enquire_script.h"
 #include "ui/folder_check.h"
@@ -117,12 +118,14 @@ TEST(MainWindow, DeletedAlbumFolderOpensTheOptionsAfterTheSplash) {
     TfrmMain main;
     TfrmEnquire enquire;
     TfrmInit splash;
-    EnquireScript script{AnswerOK};
+    EnquireScript script;
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs* dialogs = scripted.get();
+    main.Dialogs = std::move(scripted);
     StartUp(main, splash);
 
-    ASSERT_EQ(script.asked.size(), 1);
-    EXPECT_TRUE(script.asked[0].message.contains(folders.Folder("Album")));
-    EXPECT_FALSE(script.asked[0].message.contains(folders.Folder("Temp")));
+    EXPECT_EQ(dialogs->optionsShown, 1);
+    EXPECT_TRUE(script.asked.isEmpty());
     EXPECT_TRUE(splash.WorkDone()) << "the check comes after the splash";
 }
 } // namespace
