@@ -47,7 +47,10 @@ inline std::unique_ptr<TAlbum> MakeAlbum(const std::vector<PhotoSpec>& photos) {
     album->Description = QStringLiteral("Two weeks by the sea");
     album->Date = 45500;
     for (const PhotoSpec& spec : photos) {
+        const int before = album->PhotoCount();
         album->AddPhoto(spec.file);
+        if (album->PhotoCount() == before)
+            continue; // refused (and reported): the test sees the missing photo
         album->Photos.back()->Name = spec.name;
         album->Photos.back()->Description = spec.description;
     }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <csignal>
+#include <pthread.h>
 #include <cstdio>
 
 namespace {
@@ -28,8 +29,16 @@ public:
         sigemptyset(&action.sa_mask);
         sigaction(SIGINT, &action, &oldInt_);
         sigaction(SIGTERM, &action, &oldTerm_);
+        // A parent may hand its blocked signals down (test runners, some shells do);
+        // blocked, Ctrl-C would wait until the movie is done.
+        sigset_t both;
+        sigemptyset(&both);
+        sigaddset(&both, SIGINT);
+        sigaddset(&both, SIGTERM);
+        pthread_sigmask(SIG_UNBLOCK, &both, &oldMask_);
     }
     ~InterruptGuard() {
+        pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
         sigaction(SIGINT, &oldInt_, nullptr);
         sigaction(SIGTERM, &oldTerm_, nullptr);
     }
@@ -37,6 +46,7 @@ public:
 private:
     struct sigaction oldInt_ {};
     struct sigaction oldTerm_ {};
+    sigset_t oldMask_{};
 };
 
 void Print(FILE* stream, const QString& text) {
