@@ -127,7 +127,7 @@ double BareEncode(long long frames, const QString& path) {
         QPainter painter(&image);
         QLinearGradient g(0, 0, size.width(), size.height());
         g.setColorAt(0, QColor::fromHsv(i * 40, 200, 220));
-        g.setColorAt(1, QColor::fromHsv(i * 40 + 120, 180, 90));
+        g.setColorAt(1, QColor::fromHsv((i * 40 + 120) % 360, 180, 90));
         painter.fillRect(image.rect(), g);
         images.push_back(image);
     }
@@ -299,11 +299,6 @@ int Export(const QString& folder, int photos, const QString& templetFile, bool b
     const double bareCpu = BareEncode(written, temp.path() + QStringLiteral("/bare.mpg"));
     const double bareWall = wall.elapsed() / 1000.0;
 
-    std::printf("photos %d (6000x4000 JPEG, titles and descriptions), DVD NTSC, bundled template\n", photos);
-    std::printf("export: wall %.1f s, processor %.1f s, %lld source frames (%.0f per wall second), "
-                "%lld written frames = %.1f s of movie (%.2f movie seconds per wall second)\n",
-                exportWall, exportCpu, source, source / exportWall, written, written / fps,
-                written / fps / exportWall);
     std::printf("bare libavcodec encode of %lld frames: wall %.1f s, processor %.1f s\n", written, bareWall,
                 bareCpu);
     std::printf("ratio export / bare: processor %.2f, wall %.2f (goal <= 1.5)\n", exportCpu / bareCpu,
