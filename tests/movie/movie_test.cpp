@@ -256,16 +256,7 @@ TEST(MovieExport, AbortAtARandomFrameLeavesNoPartialFile) {
     SeedProgramRandom();
     for (const int answer : {TMpegCreater::AnswerYes, 5}) {
         SCOPED_TRACE(answer);
-        Export e(QStringLiteral("music"));
-        e.album = MakeAlbum(
-            {{e.Photo(QStringLiteral("a.jpg"), 160, 90), QStringLiteral("A"), QStringLiteral("B")}});
-        {
-            QFile old(e.creater.OutputFile);
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write("older movie");
-        }
-        // The frame at which the user presses Abort: anywhere in the movie (1417 frames).
-        const int at = 1 + ProgramRandom(1415);
+        // The controls outlive the creator, as the wizard's do.
         struct Presser : ILabelPort {
             IButtonPort* button = nullptr;
             int at = 0;
@@ -281,6 +272,16 @@ TEST(MovieExport, AbortAtARandomFrameLeavesNoPartialFile) {
             void SetVisible(bool) override {}
             void SetCaption(const QString&) override {}
         } button;
+        Export e(QStringLiteral("music"));
+        e.album = MakeAlbum(
+            {{e.Photo(QStringLiteral("a.jpg"), 160, 90), QStringLiteral("A"), QStringLiteral("B")}});
+        {
+            QFile old(e.creater.OutputFile);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("older movie");
+        }
+        // The frame at which the user presses Abort: anywhere in the movie (1417 frames).
+        const int at = 1 + ProgramRandom(1415);
         presser.button = &button;
         presser.at = at;
         e.creater.CurrentFrameLabel = &presser;
