@@ -397,3 +397,31 @@ TEST(MovieExport, FramesBetweenRenderStepsRepeatThePicture) {
     }
     EXPECT_GT(checked, 1000);
 }
+
+// A template without a cover or a back cover shows black there, texts and all.
+TEST(MovieExport, MissingCoversShowBlack) {
+    Export e(QStringLiteral("bare"));
+    e.album = MakeAlbum({});
+    struct Sampler : ILabelPort {
+        TMpegCreater* c = nullptr;
+        QStringList seen;
+        void SetText(const QString& text) override {
+            // At these two moments Frame holds the still cover and the back cover's last frame.
+            if (text == QStringLiteral("Static picture for cover...") ||
+                text == QStringLiteral("Transition from backcover to end...")) {
+                const QImage* frame = MclImgData(c->Frame);
+                int brightest = 0;
+                for (int y = 0; y < frame->height(); y += 7)
+                    for (int x = 0; x < frame->width(); x += 7)
+                        brightest = std::max(brightest, qGray(frame->pixel(x, y)));
+                seen.append(QStringLiteral("%1 %2").arg(text).arg(brightest));
+            }
+        }
+        QString Text() const override { return {}; }
+    } sampler;
+    sampler.c = &e.creater;
+    e.creater.StageLabel = &sampler;
+    ASSERT_TRUE(e.Run()) << e.creater.LastError().toStdString();
+    EXPECT_EQ(sampler.seen, (QStringList{QStringLiteral("Static picture for cover... 0"),
+                                         QStringLiteral("Transition from backcover to end... 0")}));
+}
