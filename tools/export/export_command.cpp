@@ -185,6 +185,11 @@ int RunExportCommand(const ExportCommandLine& line) {
     if (interrupted)
         return stopped();
     const bool done = creater.MakeMovie();
+    if (done) {
+        // As the wizard does when the file is complete.
+        for (IProgressBarPort* bar : {progress.TotalBar(), progress.StepBar()})
+            bar->SetPosition(bar->Max());
+    }
     progress.Finish();
     SetMovieEnquireHandler(previous);
     for (const QString& note : creater.Notes())
