@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <csignal>
-#include <pthread.h>
 #include <cstdio>
+#include <pthread.h>
 
 namespace {
 
