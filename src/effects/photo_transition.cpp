@@ -57,7 +57,7 @@ void DrawPhoto(HMCLIMG target, HMCLIMG photo, const TPhotoTransition::Place& pla
 
 // Reads the photo, decoded no larger than the page needs. Its size for the geometry
 // is the one stored in the file, so a scaled decoding cannot move the photo by a pixel.
-QSize ReadPhoto(const QString& file, HMCLIMG image, QSize pageSize) {
+QSize ReadPhotoFile(const QString& file, HMCLIMG image, QSize pageSize) {
     if (MclSimpleReadFirstImage(file, image, pageSize) != 0)
         return QSize();
     const PictureInfo info = ReadPictureInfo(file);
@@ -120,7 +120,8 @@ TPhotoTransition::Place TPhotoTransition::BoxPlace(const TTempletRect& landscape
 void TPhotoTransition::LoadImages(HMCLIMG from, HMCLIMG page, const QString& photo) {
     const QSize size = SizeOf(from);
     PhotoImage = NewImage();
-    photoSize_ = ReadPhoto(photo, PhotoImage.get(), size);
+    photoSize_ =
+        ReadPhoto ? ReadPhoto(photo, PhotoImage.get(), size) : ReadPhotoFile(photo, PhotoImage.get(), size);
     DimmedPage = NewImage();
     MakeDimmed(DimmedPage.get(), page, size);
 }
@@ -188,7 +189,8 @@ void TPhotoTransition::ShowFramed(HMCLIMG out, HMCLIMG page, bool scaleToOut, co
     if (!out || pageSize.isEmpty())
         return;
     Image picture = NewImage();
-    const QSize photoSize = ReadPhoto(photo, picture.get(), pageSize);
+    const QSize photoSize =
+        ReadPhoto ? ReadPhoto(photo, picture.get(), pageSize) : ReadPhotoFile(photo, picture.get(), pageSize);
     Image framed = NewImage();
     MakeDimmed(framed.get(), page, pageSize);
     DrawPhoto(framed.get(), picture.get(),

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // Brings a photo forward after its page has been shown: the photo grows from its
@@ -27,6 +28,14 @@ public:
         void operator()(MclImage* image) const { MclImgFree(image); }
     };
     using Image = std::unique_ptr<MclImage, ImageFree>;
+
+    // Where the photo comes from. Unset, it is read from its file at an animation's first
+    // frame and again for the end state. A movie that holds the photo decoded already
+    // sets this: it fills the image (no larger than needed for a page of pageSize) and
+    // answers the photo's upright size as stored in its file, or an empty size when
+    // there is no picture.
+    using PhotoReader = std::function<QSize(const QString& photo, HMCLIMG image, QSize pageSize)>;
+    PhotoReader ReadPhoto;
 
     // The framing effect of the running animation: 1 and 2 draw it, others nothing.
     std::uint8_t Effect = 0;

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <functional>
+#include <utility>
 
 class ILabelPort {
 public:
@@ -44,6 +46,16 @@ public:
     virtual void SetVisible(bool visible) = 0;
     virtual void SetCaption(const QString& caption) = 0;
     virtual void Repaint() {}
+    // What a press runs. The core hands its handler over here; the adapter calls
+    // Click() when the user presses the button.
+    void SetOnClick(std::function<void()> handler) { onClick_ = std::move(handler); }
+    void Click() {
+        if (onClick_)
+            onClick_();
+    }
+
+private:
+    std::function<void()> onClick_;
 };
 
 class ILogListPort {

@@ -8,21 +8,56 @@ struct Options {
     QCommandLineOption help{QStringList{"h", "help"}, "Shows this help."};
     QCommandLineOption version{QStringList{"v", "version"}, "Shows the program's version."};
     QCommandLineOption info{"info", "Prints the album's name, creator, date, description, class and photos."};
+    QCommandLineOption list{"list-templates", "Lists the installed templates with their descriptions."};
+    QCommandLineOption templet{"template", "The template to use (default: the first one found).", "NAME"};
+    QCommandLineOption type{"type", "The export type: " + ExportTypes().join(", ") + " (default: dvd).",
+                            "TYPE"};
+    QCommandLineOption tv{"tv", "The TV standard of a disc type: ntsc or pal (default: ntsc).", "STANDARD"};
+    QCommandLineOption aspect{"aspect", "The display shape of a disc type: 4:3 or 16:9 (default: 4:3).",
+                              "SHAPE"};
 
     void AddTo(QCommandLineParser& parser) const {
-        parser.addOption(help);
-        parser.addOption(version);
-        parser.addOption(info);
+        parser.addOptions({help, version, info, list, templet, type, tv, aspect});
         parser.addPositionalArgument("album", "The album file (.abm).", "ALBUM.abm");
+        parser.addPositionalArgument("output", "The movie file to write (.mpg).", "[OUTPUT.mpg]");
     }
 };
 
 void Describe(QCommandLineParser& parser, const Options& options) {
-    parser.setApplicationDescription("Exports a Pictavo album.");
+    parser.setApplicationDescription("Exports a Pictavo album to a slideshow movie.");
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     options.AddTo(parser);
 }
 } // namespace
+
+QStringList ExportTypes() {
+    return {"dvd", "svcd", "vcd", "mpeg-dvd", "mpeg-svcd", "mpeg-vcd", "mpeg1-800x600", "mpeg2-800x600"};
+}
+
+bool SettingsForType(const QString& type, int tvStandard, int aspectRatio, ExportSettings* settings) {
+    // Discs take the chosen standard and shape; movie files for burners are NTSC 4:3,
+    // files for computers square-pixel 800x600.
+    const struct {
+        const char* name;
+        int preset;
+        bool chosen;
+        bool computer;
+    } table[] = {
+        {"dvd", 2, true, false},           {"svcd", 1, true, false},          {"vcd", 0, true, false},
+        {"mpeg-dvd", 2, false, false},     {"mpeg-svcd", 1, false, false},    {"mpeg-vcd", 0, false, false},
+        {"mpeg1-800x600", 5, false, true}, {"mpeg2-800x600", 6, false, true},
+    };
+    for (const auto& row : table) {
+        if (type != QLatin1String(row.name))
+            continue;
+        settings->preset = row.preset;
+        settings->computerSize = row.computer;
+        settings->tvStandard = row.chosen ? tvStandard : 1;
+        settings->aspectRatio = row.chosen ? aspectRatio : (row.computer ? 1 : 2);
+        return true;
+    }
+    return false;
+}
 
 ExportCommandLine ParseExportCommandLine(const QStringList& arguments) {
     ExportCommandLine line;
@@ -41,20 +76,62 @@ ExportCommandLine ParseExportCommandLine(const QStringList& arguments) {
         line.command = ExportCommandLine::Command::Version;
         return line;
     }
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 1) {
-        line.error = QStringLiteral("Only one album file can be given.");
+    if (parser.isSet(options.list)) {
+        line.command = ExportCommandLine::Command::ListTemplates;
         return line;
     }
-    if (!positional.isEmpty())
-        line.albumFile = positional.first();
+    const QStringList positional = parser.positionalArguments();
     if (parser.isSet(options.info)) {
         line.command = ExportCommandLine::Command::Info;
-        if (line.albumFile.isEmpty())
+        if (positional.size() > 1)
+            line.error = QStringLiteral("Only one album file can be given.");
+        else if (positional.isEmpty())
             line.error = QStringLiteral("--info needs an album file.");
+        else
+            line.albumFile = positional.first();
         return line;
     }
-    line.error = QStringLiteral("Nothing to do: give a command such as --info.");
+    if (positional.isEmpty()) {
+        line.error = QStringLiteral(
+            "Nothing to do: give an album file and a movie file, or a command such as --info.");
+        return line;
+    }
+    if (positional.size() != 2) {
+        line.error = positional.size() == 1 ? QStringLiteral("An export needs the movie file to write.")
+                                            : QStringLiteral("Give one album file and one movie file.");
+        return line;
+    }
+    line.command = ExportCommandLine::Command::Export;
+    line.albumFile = positional[0];
+    line.outputFile = positional[1];
+    line.templet = parser.value(options.templet);
+
+    int tv = 1;
+    if (parser.isSet(options.tv)) {
+        const QString value = parser.value(options.tv).toLower();
+        if (value == QLatin1String("ntsc"))
+            tv = 1;
+        else if (value == QLatin1String("pal"))
+            tv = 0;
+        else
+            line.error =
+                QStringLiteral("Unknown TV standard \"%1\": use ntsc or pal.").arg(parser.value(options.tv));
+    }
+    int aspect = 2;
+    if (parser.isSet(options.aspect)) {
+        const QString value = parser.value(options.aspect);
+        if (value == QLatin1String("4:3"))
+            aspect = 2;
+        else if (value == QLatin1String("16:9"))
+            aspect = 3;
+        else
+            line.error = QStringLiteral("Unknown display shape \"%1\": use 4:3 or 16:9.").arg(value);
+    }
+    if (parser.isSet(options.type))
+        line.type = parser.value(options.type).toLower();
+    if (!SettingsForType(line.type, tv, aspect, &line.settings))
+        line.error = QStringLiteral("Unknown export type \"%1\": use one of %2.")
+                         .arg(parser.value(options.type), ExportTypes().join(QStringLiteral(", ")));
     return line;
 }
 

@@ -1,0 +1,333 @@
+// Whole-export benchmark.
+//
+//   bench_export --generate FOLDER COUNT [WIDTH HEIGHT]
+//       writes COUNT textured JPEG photos (default 6000x4000) into FOLDER
+//   bench_export --export FOLDER PHOTOS TEMPLATE.so
+//       exports an album of PHOTOS photos (the generated ones, in turn) to DVD NTSC with
+//       the template, then encodes the same number of frames with a bare libavcodec
+//       loop (DVD settings, silence for sound) and prints wall and processor times,
+//       frames per second, output seconds per wall second, the ratio to the bare
+//       encode, and the process's peak resident memory. --no-bare skips the baseline.
+//
+// The photos are generated in a process of their own, so that drawing them does not
+// count in the export's peak memory.
+#include "model/album.h"
+#include "movie/mpeg_creater.h"
+#include "platform/mcl/encoder_preset.h"
+#include "platform/mcl/ffmpeg_handles.h"
+#include "templet/templet.h"
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <malloc.h>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <vector>
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+}
+
+namespace {
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+double PeakRssMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// Texture that JPEG cannot squeeze away: gradients, shapes and per-pixel grain.
+int Generate(const QString& folder, int count, int width, int height) {
+    QDir().mkpath(folder);
+    for (int n = 0; n < count; ++n) {
+        const QString file = QStringLiteral("%1/photo%2.jpg").arg(folder).arg(n, 3, 10, QLatin1Char('0'));
+        if (QFileInfo::exists(file))
+            continue;
+        // Every third photo is portrait.
+        const bool portrait = n % 3 == 2;
+        QImage image(portrait ? height : width, portrait ? width : height, QImage::Format_RGB32);
+        QPainter p(&image);
+        QLinearGradient g(0, 0, image.width(), image.height());
+        g.setColorAt(0, QColor::fromHsv((n * 37) % 360, 160, 230));
+        g.setColorAt(1, QColor::fromHsv((n * 37 + 150) % 360, 200, 70));
+        p.fillRect(image.rect(), g);
+        QRandomGenerator random(static_cast<quint32>(n + 1));
+        for (int i = 0; i < 60; ++i) {
+            p.setBrush(QColor::fromHsv(int(random.bounded(360)), 180, 220));
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QPoint(int(random.bounded(image.width())), int(random.bounded(image.height()))),
+                          int(random.bounded(image.width() / 10)) + 20,
+                          int(random.bounded(image.height() / 10)) + 20);
+        }
+        p.end();
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            quint32 r = random.generate();
+            for (int x = 0; x < image.width(); ++x) {
+                r = r * 1664525u + 1013904223u;
+                const int d = int(r >> 28) - 8;
+                const QRgb c = row[x];
+                row[x] = qRgb(std::clamp(qRed(c) + d, 0, 255), std::clamp(qGreen(c) + d, 0, 255),
+                              std::clamp(qBlue(c) + d, 0, 255));
+            }
+        }
+        if (!image.save(file, "JPEG", 88)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        std::printf("wrote %s\n", qPrintable(file));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+void Check(int rc, const char* what) {
+    if (rc < 0)
+        throw std::runtime_error(std::string(what) + ": " + ffmpeg::ErrorText(rc).toStdString());
+}
+
+struct Muxed {
+    AVFormatContext* oc = nullptr;
+    ~Muxed() {
+        if (oc && oc->pb)
+            avio_closep(&oc->pb);
+        avformat_free_context(oc);
+    }
+};
+
+void Drain(AVFormatContext* oc, AVCodecContext* c, AVStream* st, AVPacket* pkt) {
+    while (avcodec_receive_packet(c, pkt) >= 0) {
+        av_packet_rescale_ts(pkt, c->time_base, st->time_base);
+        pkt->stream_index = st->index;
+        Check(av_interleaved_write_frame(oc, pkt), "write");
+    }
+}
+
+// The baseline: `frames` frames of the DVD preset, a new picture converted and encoded
+// for each, silence encoded alongside, multiplexed into a DVD program stream.
+double BareEncode(long long frames, const QString& path) {
+    const EncoderPreset p = *FindEncoderPreset(MclPresetDvd, MclTvNtsc);
+    const QSize size(p.width, p.height);
+    std::vector<QImage> images;
+    for (int i = 0; i < 8; ++i) {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient g(0, 0, size.width(), size.height());
+        g.setColorAt(0, QColor::fromHsv(i * 40, 200, 220));
+        g.setColorAt(1, QColor::fromHsv((i * 40 + 120) % 360, 180, 90));
+        painter.fillRect(image.rect(), g);
+        images.push_back(image);
+    }
+    Muxed m;
+    const QByteArray file = path.toUtf8();
+    Check(avformat_alloc_output_context2(&m.oc, nullptr, p.muxer, file.constData()), "muxer");
+    const AVCodec* vcodec = avcodec_find_encoder(p.videoCodec);
+    ffmpeg::CodecContext v(avcodec_alloc_context3(vcodec));
+    v->width = size.width();
+    v->height = size.height();
+    v->pix_fmt = AV_PIX_FMT_YUV420P;
+    v->framerate = p.frameRate;
+    v->time_base = av_inv_q(p.frameRate);
+    v->gop_size = p.gopSize;
+    v->bit_rate = p.bitRate;
+    v->rc_max_rate = p.maxRate;
+    v->rc_min_rate = p.minRate;
+    v->rc_buffer_size = p.bufferSize;
+    v->sample_aspect_ratio = SampleAspectFor(MclAspect4x3, size.width(), size.height());
+    Check(avcodec_open2(v.get(), vcodec, nullptr), "video encoder");
+    AVStream* vs = avformat_new_stream(m.oc, nullptr);
+    vs->time_base = v->time_base;
+    avcodec_parameters_from_context(vs->codecpar, v.get());
+    const AVCodec* acodec = avcodec_find_encoder(p.audioCodec);
+    ffmpeg::CodecContext a(avcodec_alloc_context3(acodec));
+    a->sample_fmt = acodec->sample_fmts[0];
+    a->sample_rate = p.sampleRate;
+    av_channel_layout_default(&a->ch_layout, p.channels);
+    a->bit_rate = p.audioBitRate;
+    a->time_base = AVRational{1, p.sampleRate};
+    Check(avcodec_open2(a.get(), acodec, nullptr), "audio encoder");
+    AVStream* as = avformat_new_stream(m.oc, nullptr);
+    as->time_base = a->time_base;
+    avcodec_parameters_from_context(as->codecpar, a.get());
+    m.oc->packet_size = p.packetSize;
+    m.oc->max_delay = p.maxDelayMicros;
+    Check(avio_open(&m.oc->pb, file.constData(), AVIO_FLAG_WRITE), "open");
+    AVDictionary* opts = nullptr;
+    if (p.muxRate > 0)
+        av_dict_set_int(&opts, "muxrate", p.muxRate, 0);
+    Check(avformat_write_header(m.oc, &opts), "header");
+    av_dict_free(&opts);
+
+    ffmpeg::Scaler sws(sws_getContext(size.width(), size.height(), AV_PIX_FMT_RGB32, size.width(),
+                                      size.height(), AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr,
+                                      nullptr));
+    ffmpeg::Frame yuv(av_frame_alloc());
+    ffmpeg::Frame silence(av_frame_alloc());
+    silence->format = a->sample_fmt;
+    silence->sample_rate = a->sample_rate;
+    silence->nb_samples = a->frame_size;
+    av_channel_layout_copy(&silence->ch_layout, &a->ch_layout);
+    Check(av_frame_get_buffer(silence.get(), 0), "audio frame");
+    ffmpeg::Packet pkt(av_packet_alloc());
+    long long audioSamples = 0;
+    const double start = CpuSeconds();
+    for (long long n = 0; n < frames; ++n) {
+        if (!yuv->buf[0] || !av_frame_is_writable(yuv.get())) {
+            av_frame_unref(yuv.get());
+            yuv->format = AV_PIX_FMT_YUV420P;
+            yuv->width = size.width();
+            yuv->height = size.height();
+            Check(av_frame_get_buffer(yuv.get(), 0), "video frame");
+        }
+        const QImage& image = images[static_cast<std::size_t>(n % 8)];
+        const uint8_t* src[1] = {image.constBits()};
+        const int stride[1] = {static_cast<int>(image.bytesPerLine())};
+        sws_scale(sws.get(), src, stride, 0, image.height(), yuv->data, yuv->linesize);
+        yuv->pts = n;
+        Check(avcodec_send_frame(v.get(), yuv.get()), "encode video");
+        Drain(m.oc, v.get(), vs, pkt.get());
+        const long long due = av_rescale(n + 1, p.sampleRate * 1LL * p.frameRate.den, p.frameRate.num);
+        while (audioSamples < due) {
+            Check(av_frame_make_writable(silence.get()), "audio frame");
+            av_samples_set_silence(silence->data, 0, silence->nb_samples, p.channels, a->sample_fmt);
+            silence->pts = audioSamples;
+            audioSamples += silence->nb_samples;
+            Check(avcodec_send_frame(a.get(), silence.get()), "encode audio");
+            Drain(m.oc, a.get(), as, pkt.get());
+        }
+    }
+    avcodec_send_frame(v.get(), nullptr);
+    Drain(m.oc, v.get(), vs, pkt.get());
+    avcodec_send_frame(a.get(), nullptr);
+    Drain(m.oc, a.get(), as, pkt.get());
+    Check(av_write_trailer(m.oc), "trailer");
+    return CpuSeconds() - start;
+}
+
+// The video stream's length in frames, as the file says.
+long long VideoFrames(const QString& path, double fps) {
+    AVFormatContext* ic = nullptr;
+    if (avformat_open_input(&ic, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return 0;
+    avformat_find_stream_info(ic, nullptr);
+    const double seconds = ic->duration > 0 ? ic->duration / double(AV_TIME_BASE) : 0;
+    avformat_close_input(&ic);
+    return static_cast<long long>(seconds * fps + 0.5);
+}
+
+struct CountingLabel : ILabelPort {
+    QString text;
+    void SetText(const QString& t) override { text = t; }
+    QString Text() const override { return text; }
+};
+
+int Export(const QString& folder, int photos, const QString& templetFile, bool bare) {
+    QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "no photos in %s\n", qPrintable(folder));
+        return 1;
+    }
+    QTemporaryDir temp;
+    TAlbum album(QStringLiteral("Benchmark"), QStringLiteral("Bench"), 0, 0);
+    album.Description = QStringLiteral("Large photos with titles and descriptions.");
+    for (int i = 0; i < photos; ++i) {
+        album.AddPhoto(folder + QLatin1Char('/') + files[i % files.size()]);
+        album.Photos.back()->Name = QStringLiteral("Photo %1").arg(i + 1);
+        album.Photos.back()->Description =
+            QStringLiteral("A textured picture of 6000 by 4000 pixels, number %1 of %2.")
+                .arg(i + 1)
+                .arg(photos);
+    }
+    TTemplet templet(temp.path() + QLatin1Char('/'));
+    if (!templet.LoadInfo(templetFile)) {
+        std::fprintf(stderr, "%s\n", qPrintable(templet.LastError()));
+        return 1;
+    }
+    const QString movie = temp.path() + QStringLiteral("/bench.mpg");
+    CountingLabel frames;
+    TMpegCreater creater;
+    CurrentCreater = &creater;
+    creater.Album = &album;
+    creater.Templet = &templet;
+    creater.OutputFile = movie;
+    creater.CurrentFrameLabel = &frames;
+    creater.Preset = MclPresetDvd;
+    creater.TvStandard = MclTvNtsc;
+    creater.AspectRatio = MclAspect4x3;
+
+    QElapsedTimer wall;
+    wall.start();
+    const double cpu0 = CpuSeconds();
+    creater.Prepare();
+    const bool ok = creater.Check() && creater.MakeMovie();
+    const double exportCpu = CpuSeconds() - cpu0;
+    const double exportWall = wall.elapsed() / 1000.0;
+    CurrentCreater = nullptr;
+    if (!ok) {
+        std::fprintf(stderr, "export failed: %s\n", qPrintable(creater.LastError()));
+        return 1;
+    }
+    const double exportRss = PeakRssMegabytes();
+    const double fps = creater.FrameRate;
+    const long long source = frames.text.toLongLong();
+    const long long written = VideoFrames(movie, fps);
+    QFile::remove(movie);
+
+    std::printf("photos %d (6000x4000 JPEG, titles and descriptions), DVD NTSC, bundled template\n", photos);
+    std::printf("export: wall %.1f s, processor %.1f s, %lld source frames (%.0f per wall second), "
+                "%lld written frames = %.1f s of movie (%.2f movie seconds per wall second)\n",
+                exportWall, exportCpu, source, source / exportWall, written, written / fps,
+                written / fps / exportWall);
+    std::printf("peak RSS after the export: %.1f MB\n", exportRss);
+    std::fflush(stdout);
+    if (!bare)
+        return 0;
+    wall.restart();
+    const double bareCpu = BareEncode(written, temp.path() + QStringLiteral("/bare.mpg"));
+    const double bareWall = wall.elapsed() / 1000.0;
+
+    std::printf("bare libavcodec encode of %lld frames: wall %.1f s, processor %.1f s\n", written, bareWall,
+                bareCpu);
+    std::printf("ratio export / bare: processor %.2f, wall %.2f (goal <= 1.5)\n", exportCpu / bareCpu,
+                exportWall / bareWall);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    av_log_set_level(AV_LOG_ERROR);
+    const QStringList args = QGuiApplication::arguments();
+    try {
+        if (args.size() >= 4 && args[1] == QLatin1String("--generate"))
+            return Generate(args[2], args[3].toInt(), args.size() > 5 ? args[4].toInt() : 6000,
+                            args.size() > 5 ? args[5].toInt() : 4000);
+        if (args.size() >= 5 && args[1] == QLatin1String("--export"))
+            return Export(args[2], std::max(1, args[3].toInt()), args[4],
+                          !args.contains(QStringLiteral("--no-bare")));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+        return 1;
+    }
+    std::fprintf(stderr,
+                 "usage: bench_export --generate FOLDER COUNT [W H] | --export FOLDER PHOTOS TEMPLATE.so\n");
+    return 2;
+}

@@ -1,0 +1,369 @@
+#include "movie/mpeg_creater.h"
+#include "effects/backcover_transition.h"
+#include "effects/des_transition.h"
+#include "effects/name_transition.h"
+#include "effects/photo_transition.h"
+#include "effects/transition.h"
+#include "model/album.h"
+#include "templet/templet.h"
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+TMpegCreater* CurrentCreater = nullptr;
+
+namespace {
+
+MovieEnquireHandler& EnquireHandler() {
+    static MovieEnquireHandler handler;
+    return handler;
+}
+
+// The encoder's callbacks. They must not let an exception out into the encoder: a
+// failure stops the conversion instead, with its reason kept for the caller.
+template <typename Call> void Guard(Call call) {
+    TMpegCreater* creater = CurrentCreater;
+    if (!creater)
+        return;
+    try {
+        call(creater);
+    } catch (...) {
+        MclAbort(creater->Encoder);
+    }
+}
+
+void OnVideoSource(HMCLSOURCE source, int frameNumber) {
+    Guard([&](TMpegCreater* c) { c->VideoSource(source, frameNumber); });
+}
+void OnAudioSource(int request, int usedMilliseconds) {
+    Guard([&](TMpegCreater* c) { c->AudioSource(request, usedMilliseconds); });
+}
+void OnAudioFunction(float* samples, int frames, int channels) {
+    Guard([&](TMpegCreater* c) { c->AudioFunction(samples, frames, channels); });
+}
+void OnProgress(int reserved, int kind, int number, int writtenFrames) {
+    Guard([&](TMpegCreater* c) { c->ProgressReport(reserved, kind, number, writtenFrames); });
+}
+
+bool HasText(const QString& text) {
+    return !text.trimmed().isEmpty();
+}
+
+} // namespace
+
+MovieEnquireHandler SetMovieEnquireHandler(MovieEnquireHandler handler) {
+    MovieEnquireHandler previous = std::move(EnquireHandler());
+    EnquireHandler() = std::move(handler);
+    return previous;
+}
+
+TMpegCreater::TMpegCreater() : Encoder(MclCreate()) {}
+
+TMpegCreater::~TMpegCreater() {
+    FreeWork();
+    if (AbortButton)
+        AbortButton->SetOnClick({});
+    MclFree(Encoder);
+    // A reference left to a creator that is gone would reach freed memory from the
+    // next conversion's callbacks.
+    if (CurrentCreater == this)
+        CurrentCreater = nullptr;
+}
+
+void TMpegCreater::SetLabel(ILabelPort* label, const QString& text) {
+    if (!label)
+        return;
+    label->SetText(text);
+    label->Repaint();
+}
+
+void TMpegCreater::SetBar(IProgressBarPort* bar, int position) {
+    if (!bar)
+        return;
+    bar->SetPosition(std::clamp(position, bar->Min(), std::max(bar->Min(), bar->Max())));
+    bar->Repaint();
+}
+
+void TMpegCreater::AddToStepBar(int amount) {
+    if (StepBar)
+        SetBar(StepBar, StepBar->Position() + amount);
+}
+
+void TMpegCreater::AddToTotalBar(double fraction) {
+    if (TotalBar)
+        SetBar(TotalBar, TotalBar->Position() + static_cast<int>(TotalBar->Max() * fraction));
+}
+
+void TMpegCreater::ShowInPreview(HMCLIMG image) {
+    if (!PreviewPicture)
+        return;
+    const QSize size = PreviewPicture->Size();
+    MclImgShowInRect(image, PreviewPicture, 0, 0, size.width(), size.height());
+}
+
+void TMpegCreater::Prepare() {
+    prepared_ = false;
+    lastError_.clear();
+    if (AbortButton) {
+        AbortButton->SetEnabled(false);
+        AbortButton->SetOnClick([this] { AskAbort(); });
+        AbortButton->Repaint();
+    }
+    SetLabel(StepLabel, QStringLiteral("Pripering to export..."));
+    SetLabel(TotalLabel, QStringLiteral("Totil Schedule:"));
+    for (IProgressBarPort* bar : {TotalBar, StepBar}) {
+        if (!bar)
+            continue;
+        bar->SetMax(100);
+        SetBar(bar, bar->Min());
+    }
+
+    if (PreviewPicture) {
+        const QSize size = PreviewPicture->Size();
+        HMCLIMG black = MclImgCreate();
+        MclImgRedim(black, size.width(), size.height(), 16);
+        MclImgClear(black, MclRGB(0, 0, 0));
+        ShowInPreview(black);
+        MclImgFree(black);
+    }
+    SetBar(StepBar, 100);
+    AddToTotalBar(0.01);
+
+    SetLabel(StepLabel, QStringLiteral("Set the output file settings..."));
+    SetBar(StepBar, 0);
+    QStringList refused;
+    const auto check = [&](int result) {
+        if (result != 0)
+            refused.append(MclGetLastError(Encoder));
+    };
+    MclVideoSetFileName(Encoder, OutputFile);
+    MclAudioSetFileName(Encoder, OutputFile);
+    check(MclSetFormatPreset(Encoder, Preset, TvStandard));
+    check(MclVideoSetAspectRatio(Encoder, AspectRatio));
+    if (ComputerSize)
+        check(MclVideoSetFormat(Encoder, 800, 600, 16));
+    else if (Preset == MclPresetDvd && AspectRatio == MclAspect16x9)
+        check(MclVideoSetFormat(Encoder, 720, 400, 16));
+    SetBar(StepBar, 50);
+    FrameRate = MclVideoGetFrameRate(Encoder);
+    MclVideoGetFormat(Encoder, &FrameWidth, &FrameHeight, &FrameDepth);
+
+    MclAssignVideoSource(Encoder, OnVideoSource);
+    MclAssignAudioSource(Encoder, OnAudioSource);
+    MclAssignAudioFunc(Encoder, OnAudioFunction);
+    MclAssignProgress(Encoder, OnProgress);
+    SetBar(StepBar, 100);
+    AddToTotalBar(0.01);
+
+    SetLabel(StepLabel, QStringLiteral("Loading detailed information of templet..."));
+    SetBar(StepBar, 0);
+    bool templetLoaded = false;
+    if (Templet) {
+        templetLoaded = Templet->Load(StepBar);
+        if (!templetLoaded)
+            refused.append(QStringLiteral("The template cannot be loaded: ") + Templet->LastError());
+    } else {
+        refused.append(QStringLiteral("No template is chosen."));
+    }
+    if (StepBar) {
+        StepBar->SetPosition(StepBar->Min());
+        StepBar->SetMax(100);
+        StepBar->SetVisible(true);
+        StepBar->Repaint();
+    }
+    AddToTotalBar(0.03);
+
+    if (!OutputFile.isEmpty() && refused.isEmpty() && FrameRate > 0 && FrameWidth > 0 && FrameHeight > 0)
+        prepared_ = true;
+    else if (OutputFile.isEmpty())
+        refused.append(QStringLiteral("No movie file is named."));
+    lastError_ = refused.join(QLatin1Char(' '));
+}
+
+bool TMpegCreater::Check() {
+    FrameRate = MclVideoGetFrameRate(Encoder);
+    MclVideoGetFormat(Encoder, &FrameWidth, &FrameHeight, &FrameDepth);
+    const int photos = Album ? Album->PhotoCount() : 0;
+    const int music = Templet ? Templet->MusicCount() : 0;
+    if (StepBar) {
+        StepBar->SetMax(photos + music);
+        SetBar(StepBar, 0);
+    }
+    SetLabel(StepLabel, QStringLiteral("Check the album data..."));
+    TotalFrames = 0;
+    if (!Album) {
+        lastError_ = QStringLiteral("No album is given.");
+        return false;
+    }
+    if (!prepared_) {
+        if (lastError_.isEmpty())
+            lastError_ = QStringLiteral("The export is not prepared.");
+        return false;
+    }
+
+    for (const auto& photo : Album->Photos) {
+        if (!QFileInfo(photo->FileName).isFile()) {
+            lastError_ = QStringLiteral("The photo file %1 does not exist.").arg(photo->FileName);
+            return false;
+        }
+        AddToStepBar(1);
+        TotalFrames += (TransitionSeconds + FramingSeconds) * FrameRate + 1;
+        if (HasText(photo->Name))
+            TotalFrames += TitleSeconds * FrameRate;
+        if (HasText(photo->Description))
+            TotalFrames += DescriptionSeconds * FrameRate;
+    }
+    AddToTotalBar(0.01);
+    SetLabel(StepLabel, QStringLiteral("Check the templet data.."));
+
+    for (int i = 0; i < music; ++i) {
+        if (!QFileInfo(Templet->MusicFile(i)).isFile()) {
+            lastError_ = QStringLiteral("The music file %1 of the template does not exist.")
+                             .arg(Templet->MusicFile(i));
+            return false;
+        }
+        AddToStepBar(1);
+    }
+    AddToTotalBar(0.01);
+    return true;
+}
+
+bool TMpegCreater::MakeMovie() {
+    notes_.clear();
+    if (!prepared_ || !Album || !Templet) {
+        if (lastError_.isEmpty())
+            lastError_ = QStringLiteral("The export is not prepared.");
+        return false;
+    }
+    SetLabel(StageLabel, QStringLiteral("Prepering"));
+    TotalFrames += (TransitionSeconds + TitleSeconds + DescriptionSeconds) * FrameRate + 2;
+    TotalFrames += (BackCoverStageSeconds + TransitionSeconds) * FrameRate + 2;
+    SetLabel(TotalFramesLabel, QString::number(static_cast<long long>(TotalFrames)));
+
+    if (StepBar) {
+        SetBar(StepBar, StepBar->Min());
+        StepBar->SetMax(100);
+        StepPercent = StepBar->Position();
+    } else {
+        StepPercent = 0;
+    }
+    TotalStart = TotalBar ? TotalBar->Position() : 0;
+
+    PreviewCount = 0;
+    MusicIndex = 0;
+    PrevState = StateStart;
+    State = StateStart;
+    NextStep = StateTransition;
+    PhotoNumber = 0;
+    StageStart = 0;
+    PhotoSlot = 0;
+
+    FreeWork();
+    Frame = MclImgCreate();
+    WorkA = MclImgCreate();
+    WorkB = MclImgCreate();
+    for (HMCLIMG image : {Frame, WorkA, WorkB})
+        MclImgRedim(image, FrameWidth, FrameHeight, FrameDepth);
+    Transition = std::make_unique<TTransition>();
+    NameTransition = std::make_unique<TNameTransition>();
+    DesTransition = std::make_unique<TDesTransition>();
+    PhotoTransition = std::make_unique<TPhotoTransition>();
+    PhotoTransition->ReadPhoto = [this](const QString& file, HMCLIMG image, QSize pageSize) {
+        const TPhotoTemplet& page = CurrentPage();
+        photo_.Use(file, pageSize,
+                   QSize(page.LandscapeBox.PhotoRect.Width(), page.LandscapeBox.PhotoRect.Height()),
+                   QSize(page.PortraitBox.PhotoRect.Width(), page.PortraitBox.PhotoRect.Height()));
+        MclImgCopy(image, photo_.Image());
+        return photo_.StoredSize();
+    };
+
+    blankPage_.reset();
+
+    SetLabel(StageLabel, QStringLiteral("Create the head of the movie..."));
+    ClearToBlack(Frame);
+
+    // The callbacks find this creator through CurrentCreater; a caller that forgot to
+    // set it would otherwise get a conversion that never ends.
+    TMpegCreater* const previous = CurrentCreater;
+    CurrentCreater = this;
+    if (AbortButton) {
+        AbortButton->SetEnabled(true);
+        AbortButton->Repaint();
+    }
+    const int result = MclConvert(Encoder);
+    if (AbortButton) {
+        AbortButton->SetEnabled(false);
+        AbortButton->Repaint();
+    }
+    CurrentCreater = previous;
+
+    FreeWork();
+    notes_.append(MclGetMessages(Encoder));
+    if (result != 0) {
+        const QString why = MclGetLastError(Encoder);
+        if (lastError_.isEmpty())
+            lastError_ = why;
+        return false;
+    }
+    return true;
+}
+
+void TMpegCreater::FreeWork() {
+    MclImgFree(WorkB);
+    MclImgFree(WorkA);
+    MclImgFree(Frame);
+    WorkB = WorkA = Frame = nullptr;
+    Transition.reset();
+    NameTransition.reset();
+    DesTransition.reset();
+    PhotoTransition.reset();
+    // Also when the conversion stopped during the back cover stage.
+    BackcoverTransition.reset();
+    photo_.Release();
+}
+
+void TMpegCreater::AudioSource(int /*request*/, int /*usedMilliseconds*/) {
+    if (!Templet || Templet->MusicCount() == 0)
+        return;
+    if (MusicIndex < 0 || MusicIndex >= Templet->MusicCount())
+        MusicIndex = 0;
+    MclSourceSetFile(Encoder, Templet->MusicFile(MusicIndex));
+    ++MusicIndex;
+    if (MusicIndex >= Templet->MusicCount())
+        MusicIndex = 0;
+}
+
+void TMpegCreater::AudioFunction(float* /*samples*/, int /*frames*/, int /*channels*/) {}
+
+void TMpegCreater::ProgressReport(int /*reserved*/, int kind, int number, int /*writtenFrames*/) {
+    if (kind == MclProgressStart) {
+        SetLabel(StepLabel, QStringLiteral("Converting the MPEG file for export..."));
+        return;
+    }
+    if (kind != MclProgressFrames)
+        return;
+    if (FrameRate > 0 && PreviewCount < number / FrameRate) {
+        ShowInPreview(Frame);
+        ++PreviewCount;
+    }
+    if (TotalFrames > 0 && StepPercent < number / TotalFrames * 100) {
+        ++StepPercent;
+        SetBar(StepBar, StepPercent);
+        if (TotalBar)
+            SetBar(TotalBar, TotalStart + static_cast<int>(StepPercent / 100.0 * 0.77 * TotalBar->Max()));
+    }
+    SetLabel(CurrentFrameLabel, QString::number(number));
+    if (number > TotalFrames - 1) {
+        TotalFrames = number + 1;
+        SetLabel(TotalFramesLabel, QString::number(static_cast<long long>(TotalFrames)));
+    }
+}
+
+void TMpegCreater::AskAbort() {
+    const MovieEnquireHandler& ask = EnquireHandler();
+    const int answer =
+        ask ? ask(QStringLiteral("Do you want abort export your album?"), EnquireYesNo, EnquireQuestionIcon)
+            : AnswerYes;
+    if (answer == AnswerYes)
+        MclAbort(Encoder);
+}

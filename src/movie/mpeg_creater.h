@@ -1,0 +1,187 @@
+#pragma once
+// Turns one album and one template into one MPEG movie: sets up the media library's
+// encoder, feeds it frame by frame from the timeline (VideoSource) and with the
+// template's music, and reports progress through the UI ports it is given.
+#include "movie/photo_picture.h"
+#include "platform/mcl/mcl_encoder.h"
+#include "platform/ui_ports.h"
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TAlbum;
+class TTemplet;
+class TPhotoTemplet;
+class TTransition;
+class TNameTransition;
+class TDesTransition;
+class TPhotoTransition;
+class TBackcoverTransition;
+
+// How a question reaches the user: (message, button set, icon) -> answer code. The
+// desktop program plugs its confirmation dialog in here; the command-line exporter
+// answers on the user's behalf. Without a handler every question is answered Yes.
+using MovieEnquireHandler = std::function<int(const QString& message, int buttonSet, int icon)>;
+// Installs a handler for every creator and returns the previous one.
+MovieEnquireHandler SetMovieEnquireHandler(MovieEnquireHandler handler);
+
+class TMpegCreater {
+public:
+    // Timing of the movie's stages, in seconds.
+    static constexpr int StartHoldSeconds = 2;
+    static constexpr int TransitionSeconds = 2;
+    static constexpr int TitleSeconds = 2;
+    static constexpr int DescriptionSeconds = 10;
+    static constexpr int StillHoldSeconds = 3;
+    static constexpr int FramingSeconds = 4;
+    static constexpr int BackCoverStageSeconds = 20;
+    // Inside most animated stages only every third frame number is drawn.
+    static constexpr int RenderStep = 3;
+    // The photo's distance from the edges of its box.
+    static constexpr int PhotoMargin = 3;
+    static constexpr MclColor PhotoBorderColor = MclRGB(51, 102, 153);
+
+    // Answer codes and the question's look, as the confirmation dialog knows them.
+    static constexpr int EnquireYesNo = 2;
+    static constexpr int EnquireQuestionIcon = 1;
+    static constexpr int AnswerYes = 3;
+
+    // Timeline states.
+    enum : std::uint8_t {
+        StateStart = 0,
+        StateTitle = 1,
+        StateDescription = 2,
+        StateFraming = 3,
+        StateStill = 4,
+        StateBackCover = 5,
+        StateTail = 6,
+        StateTransition = 7,
+        StateFinished = 8,
+    };
+
+    TMpegCreater();
+    ~TMpegCreater();
+    TMpegCreater(const TMpegCreater&) = delete;
+    TMpegCreater& operator=(const TMpegCreater&) = delete;
+
+    HMCLENC Encoder = nullptr;
+    TAlbum* Album = nullptr;
+    TTemplet* Templet = nullptr;
+    QString OutputFile;
+    IProgressBarPort* TotalBar = nullptr;
+    int TotalStart = 0;
+    IProgressBarPort* StepBar = nullptr;
+    int StepPercent = 0;
+    ILabelPort* TotalLabel = nullptr;
+    ILabelPort* StepLabel = nullptr;
+    IPictureSurfacePort* PreviewPicture = nullptr;
+    IButtonPort* AbortButton = nullptr;
+    ILabelPort* TotalFramesLabel = nullptr;
+    ILabelPort* CurrentFrameLabel = nullptr;
+    ILabelPort* StageLabel = nullptr;
+    int Preset = MclPresetDvd;
+    int TvStandard = MclTvNtsc;
+    int AspectRatio = MclAspect4x3;
+    bool ComputerSize = false;
+    int StageStart = 0;
+    int PhotoSlot = 0;
+    std::unique_ptr<TTransition> Transition;
+    std::unique_ptr<TNameTransition> NameTransition;
+    std::unique_ptr<TDesTransition> DesTransition;
+    std::unique_ptr<TPhotoTransition> PhotoTransition;
+    std::unique_ptr<TBackcoverTransition> BackcoverTransition;
+    double FrameRate = 0;
+    double TotalFrames = 0;
+    int FrameWidth = 0;
+    int FrameHeight = 0;
+    int FrameDepth = 0;
+    int PreviewCount = 0;
+    int MusicIndex = 0;
+    HMCLIMG WorkA = nullptr;
+    HMCLIMG WorkB = nullptr;
+    HMCLIMG Frame = nullptr;
+    std::uint8_t PrevState = 0;
+    std::uint8_t State = 0;
+    std::uint8_t NextStep = 0;
+    int PhotoNumber = 0;
+    std::uint8_t PendingTransition = 0;
+
+    // Set-up of the controls, the encoder and the template. A template or encoder
+    // setting that cannot be used is remembered; Check then fails with its reason.
+    void Prepare();
+    // Whether every photo file and every music file of the template exists (and
+    // Prepare succeeded); estimates the photos' share of TotalFrames.
+    bool Check();
+    // Runs the conversion; true when the movie was written completely to OutputFile.
+    bool MakeMovie();
+    // The abort button's handler: asks, and on Yes stops the conversion.
+    void AskAbort();
+
+    // Encoder callbacks (reached through CurrentCreater).
+    void VideoSource(HMCLSOURCE source, int frameNumber);
+    void AudioSource(int request, int usedMilliseconds);
+    void AudioFunction(float* samples, int frames, int channels);
+    void ProgressReport(int reserved, int kind, int number, int writtenFrames);
+
+    // The frame composition steps of the timeline.
+    void LoadCover(HMCLIMG image, bool scaleToFrame);
+    void LoadBackCover(HMCLIMG image, bool keepSize);
+    void ComposePhotoPage(HMCLIMG target, int slot, bool scaleToTarget, const QString& photoFile);
+    void ClearToBlack(HMCLIMG image);
+
+    // Why Check or MakeMovie failed, beyond the missing file or the encoder's answer;
+    // empty when nothing is known.
+    QString LastError() const { return lastError_; }
+    // Notes of the last conversion that the user may want to read: photos shown as a
+    // placeholder, music the encoder skipped.
+    QStringList Notes() const { return notes_; }
+
+private:
+    // The stage lengths in frames at the encoder's rate.
+    int Frames(int seconds) const;
+    // Whether frame i (1..n) of a stage at frame number is drawn.
+    static bool Drawn(int i, int n, int frameNumber);
+    void EndStage(int frameNumber, std::uint8_t state, const QString& label);
+    void HandOver(HMCLSOURCE source);
+
+    // The photo template of a slot; a blank page of frame size when the template has
+    // no such page.
+    const TPhotoTemplet& PageOf(int slot) const;
+    const TPhotoTemplet& BlankPage() const;
+    const TPhotoTemplet& CurrentPage() const { return PageOf(PhotoSlot); }
+    QString PhotoFile(int number) const;
+    QString PhotoName(int number) const;
+    QString PhotoDescription(int number) const;
+    void UsePhoto(const QString& file, const TPhotoTemplet& page);
+    void ShowScaled(HMCLIMG source); // Frame becomes source scaled to the frame size
+    void EnterPhoto(int frameNumber);
+
+    void Stage1Start(HMCLSOURCE source, int n);
+    void StageTransition(HMCLSOURCE source, int n);
+    void StageTitle(HMCLSOURCE source, int n);
+    void StageDescription(HMCLSOURCE source, int n);
+    void StageFraming(HMCLSOURCE source, int n);
+    void StageStill(HMCLSOURCE source, int n);
+    void StageBackCover(HMCLSOURCE source, int n);
+    void StageTail(HMCLSOURCE source, int n);
+
+    void SetLabel(ILabelPort* label, const QString& text);
+    void SetBar(IProgressBarPort* bar, int position);
+    void AddToStepBar(int amount);
+    void AddToTotalBar(double fraction);
+    void ShowInPreview(HMCLIMG image);
+    void FreeWork();
+
+    bool prepared_ = false;
+    QString lastError_;
+    QStringList notes_;
+    PhotoPicture photo_;
+    mutable std::unique_ptr<TPhotoTemplet> blankPage_;
+};
+
+// The creator that converts now. The encoder's callbacks carry no context value and
+// reach their creator through it.
+extern TMpegCreater* CurrentCreater;

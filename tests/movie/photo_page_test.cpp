@@ -1,0 +1,96 @@
+// The photo page: the template's page with its box frame, the box's fill, and the
+// photo fitted into the box with a one-pixel border.
+#include "movie_fixtures.h"
+#include "temp_dir.h"
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace moviefx;
+
+namespace {
+
+QImage Flat(int w, int h, QColor colour) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+::testing::AssertionResult Near(QRgb actual, QColor expected, int tolerance = 6) {
+    const int d =
+        std::max({std::abs(qRed(actual) - expected.red()), std::abs(qGreen(actual) - expected.green()),
+                  std::abs(qBlue(actual) - expected.blue())});
+    if (d <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << qRed(actual) << ", " << qGreen(actual) << ", " << qBlue(actual) << "), want ("
+           << expected.red() << ", " << expected.green() << ", " << expected.blue() << ")";
+}
+
+} // namespace
+
+TEST(PhotoPage, FillsFitsAndBordersThePhotoInItsBox) {
+    TestDir dir;
+    TTemplet templet(dir.Path());
+    ASSERT_TRUE(templet.LoadInfo(FixtureTemplet(QStringLiteral("plain"))));
+    TMpegCreater creater;
+    creater.Templet = &templet;
+    creater.OutputFile = dir.File(QStringLiteral("unused.mpg"));
+    creater.Prepare();
+    ASSERT_TRUE(templet.IsLoaded());
+
+    const QString wide = dir.File(QStringLiteral("wide.png")), tall = dir.File(QStringLiteral("tall.png")),
+                  broken = dir.File(QStringLiteral("broken.jpg"));
+    Flat(200, 100, Qt::red).save(wide);
+    Flat(100, 200, Qt::green).save(tall);
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+
+    const QColor border(51, 102, 153), page(30, 60, 200), frame(240, 230, 200);
+    const QColor veiled(246, 240, 221); // white at opacity 100 over the frame picture
+    const struct {
+        const char* what;
+        QString file;
+        QList<std::pair<QPoint, QColor>> pixels;
+    } cases[] = {
+        // Landscape box {14, 26, 86, 78}, white fill: 66 x 33 at (17, 35).
+        {"wide photo",
+         wide,
+         {{{2, 60}, page},
+          {{11, 23}, frame},
+          {{15, 27}, Qt::white},
+          {{17, 35}, border},
+          {{82, 67}, border},
+          {{18, 36}, Qt::red},
+          {{81, 66}, Qt::red},
+          {{50, 68}, Qt::white}}},
+        // Portrait box {104, 22, 146, 84}, fill 3: 28 x 56 at (111, 25).
+        {"tall photo",
+         tall,
+         {{{106, 50}, veiled},
+          {{111, 25}, border},
+          {{138, 80}, border},
+          {{112, 26}, Qt::green},
+          {{137, 79}, Qt::green}}},
+        // The placeholder is 4:3 and grey: 66 x 49 at (17, 27).
+        {"unreadable photo",
+         broken,
+         {{{17, 27}, border}, {{20, 31}, QColor(128, 128, 128)}, {{15, 26}, Qt::white}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HMCLIMG target = MclImgCreate();
+        creater.ComposePhotoPage(target, 0, false, c.file);
+        const QImage* picture = MclImgData(target);
+        ASSERT_EQ(picture->size(), QSize(160, 120));
+        for (const auto& [at, colour] : c.pixels)
+            EXPECT_TRUE(Near(picture->pixel(at), colour)) << "at " << at.x() << ", " << at.y();
+        // Scaled to the target's present size on request.
+        MclImgRedim(target, 320, 240, 24);
+        creater.ComposePhotoPage(target, 1, true, c.file);
+        EXPECT_EQ(MclImgData(target)->size(), QSize(320, 240));
+        EXPECT_TRUE(Near(MclImgData(target)->pixel(4, 120), QColor(30, 140, 200)));
+        MclImgFree(target);
+    }
+}

@@ -1,0 +1,210 @@
+#include "export_command.h"
+#include "app/options.h"
+#include "export_command_line.h"
+#include "model/album.h"
+#include "movie/mpeg_creater.h"
+#include "templet/templets.h"
+#include "terminal_progress.h"
+#include <QDir>
+#include <QFileInfo>
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+// Ctrl-C (and a polite kill) stop a running conversion through the creator's abort,
+// so the encoder removes its unfinished file; the default action would leave it.
+class InterruptGuard {
+public:
+    InterruptGuard() {
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &oldInt_);
+        sigaction(SIGTERM, &action, &oldTerm_);
+        // A parent may hand its blocked signals down (test runners, some shells do);
+        // blocked, Ctrl-C would wait until the movie is done.
+        sigset_t both;
+        sigemptyset(&both);
+        sigaddset(&both, SIGINT);
+        sigaddset(&both, SIGTERM);
+        pthread_sigmask(SIG_UNBLOCK, &both, &oldMask_);
+    }
+    ~InterruptGuard() {
+        pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+
+private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+    sigset_t oldMask_{};
+};
+
+void Print(FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+// The folders of the user's options, as the export wizard uses them.
+struct Folders {
+    QString templet;
+    QString temp;
+};
+
+Folders OptionFolders() {
+    TOptions options;
+    options.Load();
+    return {options.TempletPath, options.TempPath};
+}
+
+void SearchTemplets(TTemplets& templets, const Folders& folders) {
+    templets.Search(folders.templet, folders.temp, nullptr);
+    for (const QString& refused : templets.Refused())
+        Print(stderr, QStringLiteral("pictavo-export: template left out: %1\n").arg(refused));
+}
+
+TTemplet* FindTemplet(const TTemplets& templets, const QString& name) {
+    if (name.isEmpty())
+        return templets.Items(0);
+    for (int i = 0; i < templets.Count(); ++i)
+        if (templets.Items(i)->Name == name)
+            return templets.Items(i);
+    for (int i = 0; i < templets.Count(); ++i)
+        if (templets.Items(i)->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return templets.Items(i);
+    return nullptr;
+}
+
+// The creator's reference is set for exactly as long as the creator lives.
+class CurrentCreaterScope {
+public:
+    explicit CurrentCreaterScope(TMpegCreater* creater) { CurrentCreater = creater; }
+    ~CurrentCreaterScope() { CurrentCreater = nullptr; }
+};
+
+} // namespace
+
+int RunListTemplatesCommand() {
+    const Folders folders = OptionFolders();
+    TTemplets templets;
+    SearchTemplets(templets, folders);
+    if (templets.Count() == 0) {
+        Print(stderr, QStringLiteral("pictavo-export: no template found in %1\n").arg(folders.templet));
+        return 1;
+    }
+    for (int i = 0; i < templets.Count(); ++i) {
+        const TTemplet* t = templets.Items(i);
+        Print(stdout,
+              QStringLiteral("%1\t%2\n")
+                  .arg(t->Name, QString(t->Description).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    }
+    return 0;
+}
+
+int RunExportCommand(const ExportCommandLine& line) {
+    QString reason;
+    if (!TAlbum::IsAlbumFile(line.albumFile, &reason)) {
+        Print(stderr, QStringLiteral("pictavo-export: %1\n").arg(reason));
+        return 1;
+    }
+    TAlbum album(QString(), QString(), 0, 0);
+    album.LoadFromFile(QFileInfo(line.albumFile).absoluteFilePath());
+
+    const Folders folders = OptionFolders();
+    // The template writes its music there.
+    QDir().mkpath(folders.temp);
+    TTemplets templets;
+    SearchTemplets(templets, folders);
+    TTemplet* templet = FindTemplet(templets, line.templet);
+    if (!templet) {
+        Print(stderr,
+              line.templet.isEmpty()
+                  ? QStringLiteral("pictavo-export: no template found in %1\n").arg(folders.templet)
+                  : QStringLiteral("pictavo-export: no template named \"%1\" in %2 (see --list-templates)\n")
+                        .arg(line.templet, folders.templet));
+        return 1;
+    }
+
+    const QString output = QFileInfo(line.outputFile).absoluteFilePath();
+    InterruptGuard guard;
+    interrupted = 0;
+    TerminalProgress progress(stderr);
+    TMpegCreater creater;
+    CurrentCreaterScope scope(&creater);
+    creater.Album = &album;
+    creater.Templet = templet;
+    creater.TotalLabel = progress.TotalLabel();
+    creater.StepLabel = progress.StepLabel();
+    creater.TotalBar = progress.TotalBar();
+    creater.StepBar = progress.StepBar();
+    creater.AbortButton = progress.AbortButton();
+    creater.StageLabel = progress.StageLabel();
+    creater.TotalFramesLabel = progress.TotalFramesLabel();
+    creater.CurrentFrameLabel = progress.CurrentFrameLabel();
+    creater.OutputFile = output;
+    creater.Preset = line.settings.preset;
+    creater.TvStandard = line.settings.tvStandard;
+    creater.AspectRatio = line.settings.aspectRatio;
+    creater.ComputerSize = line.settings.computerSize;
+
+    // Ctrl-C presses the abort button, and the question it asks is answered Yes.
+    const MovieEnquireHandler previous =
+        SetMovieEnquireHandler([](const QString&, int, int) { return TMpegCreater::AnswerYes; });
+    progress.OnUpdate = [&progress] {
+        if (interrupted)
+            progress.AbortButton()->Click();
+    };
+    const auto stopped = [&] {
+        progress.Finish();
+        SetMovieEnquireHandler(previous);
+        Print(stderr, QStringLiteral("pictavo-export: interrupted; nothing was written.\n"));
+        return 130;
+    };
+
+    creater.Prepare();
+    if (interrupted)
+        return stopped();
+    if (!creater.Check()) {
+        progress.Finish();
+        SetMovieEnquireHandler(previous);
+        Print(stderr, QStringLiteral("Error find in the progress, please check your photo file(s).\n"));
+        if (!creater.LastError().isEmpty())
+            Print(stderr, creater.LastError() + QLatin1Char('\n'));
+        return 1;
+    }
+    if (interrupted)
+        return stopped();
+    const bool done = creater.MakeMovie();
+    if (done) {
+        // As the wizard does when the file is complete.
+        for (IProgressBarPort* bar : {progress.TotalBar(), progress.StepBar()})
+            bar->SetPosition(bar->Max());
+    }
+    progress.Finish();
+    SetMovieEnquireHandler(previous);
+    for (const QString& note : creater.Notes())
+        Print(stderr, QStringLiteral("pictavo-export: %1\n").arg(note));
+    if (!done) {
+        Print(stderr, QStringLiteral("Can not export album to file: ") + output + QLatin1Char('\n'));
+        if (interrupted) {
+            Print(stderr, QStringLiteral("pictavo-export: interrupted; nothing was written.\n"));
+            return 130;
+        }
+        if (!creater.LastError().isEmpty())
+            Print(stderr, creater.LastError() + QLatin1Char('\n'));
+        return 1;
+    }
+    Print(stdout, QStringLiteral("The album: ") + album.Name + QStringLiteral(" has been exported to ") +
+                      output + QLatin1Char('\n'));
+    return 0;
+}
