@@ -1,7 +1,16 @@
 #include "ui/qt_button_port.h"
 #include <QAbstractButton>
 
-QtButtonPort::QtButtonPort(QAbstractButton* button) : button_(button) {}
+QtButtonPort::QtButtonPort(QAbstractButton* button) : button_(button) {
+    // A press reaches whatever handler the core gave the port (the export's Abort).
+    if (button_)
+        clicked_ = QObject::connect(button_, &QAbstractButton::clicked, button_, [this] { Click(); });
+}
+
+// The button may outlive its port: the connection must not call into a freed port.
+QtButtonPort::~QtButtonPort() {
+    QObject::disconnect(clicked_);
+}
 
 void QtButtonPort::SetEnabled(bool enabled) {
     if (!button_)

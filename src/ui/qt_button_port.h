@@ -9,6 +9,9 @@ class QAbstractButton;
 class QtButtonPort : public IButtonPort {
 public:
     explicit QtButtonPort(QAbstractButton* button);
+    ~QtButtonPort() override;
+    QtButtonPort(const QtButtonPort&) = delete;
+    QtButtonPort& operator=(const QtButtonPort&) = delete;
     void SetEnabled(bool enabled) override;
     void SetVisible(bool visible) override;
     void SetCaption(const QString& caption) override;
@@ -16,4 +19,5 @@ public:
 
 private:
     QPointer<QAbstractButton> button_;
+    QMetaObject::Connection clicked_;
 };

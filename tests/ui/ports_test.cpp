@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -99,6 +100,19 @@ TEST(QtPorts, ButtonCaptionIsPartOfItsPicture) {
     EXPECT_EQ(button.CurrentLook(), ButtonLook::Disabled);
     port.SetVisible(false);
     EXPECT_TRUE(button.isHidden());
+}
+
+TEST(QtPorts, ButtonPressReachesTheCoreHandlerOnlyWhilePortLives) {
+    QPushButton button;
+    int presses = 0;
+    {
+        QtButtonPort port(&button);
+        port.SetOnClick([&] { ++presses; });
+        button.click();
+        EXPECT_EQ(presses, 1);
+    }
+    button.click(); // the port is gone: nothing may call into it
+    EXPECT_EQ(presses, 1);
 }
 
 TEST(QtPorts, LogListAddsLinesInOrderAndClears) {
