@@ -4,6 +4,7 @@
 #include "temp_dir.h"
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSettings>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -101,6 +102,30 @@ TEST(ExportTool, RefusesBadInputWithTheExportMessages) {
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(dir.File("a.mpg")));
     }
+}
+
+TEST(ExportTool, StoredFoldersThatVanishedFallBackToTheProgramFolder) {
+    // The options remember the folders of wherever the program first ran; after a move
+    // those are gone and the program folder's own template folder must be used.
+    TestDir config;
+    {
+        QSettings store(config.Path() + QStringLiteral("Marovin Software/Pictavo.conf"),
+                        QSettings::IniFormat);
+        store.beginGroup(QStringLiteral("SOFTWARE/Marovin Software/Pictavo"));
+        store.setValue(QStringLiteral("Default Templet Path"),
+                       config.Path() + QStringLiteral("gone/Templet/"));
+        store.setValue(QStringLiteral("Default Temp Path"), config.Path() + QStringLiteral("gone/Temp/"));
+    }
+    QProcess process;
+    PrepareTool(process, config);
+    process.start(ToolPath(), {QStringLiteral("--list-templates")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput()).contains(QStringLiteral("Classic Blue")));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("the template folder ") + config.Path() +
+                             QStringLiteral("gone/Templet/")))
+        << err.toStdString();
 }
 
 TEST(ExportTool, CtrlCStopsTheExportWithoutAFile) {

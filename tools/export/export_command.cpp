@@ -1,5 +1,7 @@
 #include "export_command.h"
+#include "app/constants.h"
 #include "app/options.h"
+#include "app/paths.h"
 #include "export_command_line.h"
 #include "model/album.h"
 #include "movie/mpeg_creater.h"
@@ -61,10 +63,22 @@ struct Folders {
     QString temp;
 };
 
+// A stored folder that no longer exists (the program was moved, or the folder deleted)
+// would open the options dialog in the desktop program; here nobody can answer it, so
+// the program's own folder is used instead, with a note.
+QString ExistingOr(const QString& stored, const QString& fallback, const char* what) {
+    if (FolderExists(stored))
+        return stored;
+    Print(stderr, QStringLiteral("pictavo-export: the %1 folder %2 does not exist; using %3\n")
+                      .arg(QLatin1String(what), stored, fallback));
+    return fallback;
+}
+
 Folders OptionFolders() {
     TOptions options;
     options.Load();
-    return {options.TempletPath, options.TempPath};
+    return {ExistingOr(options.TempletPath, DefaultTempletPath, "template"),
+            ExistingOr(options.TempPath, DefaultTempPath, "temp")};
 }
 
 void SearchTemplets(TTemplets& templets, const Folders& folders) {
