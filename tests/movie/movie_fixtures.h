@@ -46,13 +46,13 @@ inline std::unique_ptr<TAlbum> MakeAlbum(const std::vector<PhotoSpec>& photos) {
     auto album = std::make_unique<TAlbum>(QStringLiteral("Summer"), QStringLiteral("Ann"), 0, 0);
     album->Description = QStringLiteral("Two weeks by the sea");
     album->Date = 45500;
-    for (const PhotoSpec& spec : photos) {
+    for (const PhotoSpec& wanted : photos) {
         const int before = album->PhotoCount();
-        album->AddPhoto(spec.file);
+        album->AddPhoto(wanted.file);
         if (album->PhotoCount() == before)
             continue; // refused (and reported): the test sees the missing photo
-        album->Photos.back()->Name = spec.name;
-        album->Photos.back()->Description = spec.description;
+        album->Photos.back()->Name = wanted.name;
+        album->Photos.back()->Description = wanted.description;
     }
     return album;
 }
