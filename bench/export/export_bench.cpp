@@ -11,10 +11,11 @@
 //
 // The photos are generated in a process of their own, so that drawing them does not
 // count in the export's peak memory.
+#include "common/bare_encode.h"
+#include "common/cpu_seconds.h"
 #include "model/album.h"
 #include "movie/mpeg_creater.h"
 #include "platform/mcl/encoder_preset.h"
-#include "platform/mcl/ffmpeg_handles.h"
 #include "templet/templet.h"
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,23 +26,15 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <malloc.h>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <vector>
 extern "C" {
 #include <libavformat/avformat.h>
-#include <libavutil/opt.h>
 }
 
 namespace {
-
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
 
 double PeakRssMegabytes() {
     rusage usage{};
@@ -94,31 +87,9 @@ int Generate(const QString& folder, int count, int width, int height) {
     return 0;
 }
 
-void Check(int rc, const char* what) {
-    if (rc < 0)
-        throw std::runtime_error(std::string(what) + ": " + ffmpeg::ErrorText(rc).toStdString());
-}
-
-struct Muxed {
-    AVFormatContext* oc = nullptr;
-    ~Muxed() {
-        if (oc && oc->pb)
-            avio_closep(&oc->pb);
-        avformat_free_context(oc);
-    }
-};
-
-void Drain(AVFormatContext* oc, AVCodecContext* c, AVStream* st, AVPacket* pkt) {
-    while (avcodec_receive_packet(c, pkt) >= 0) {
-        av_packet_rescale_ts(pkt, c->time_base, st->time_base);
-        pkt->stream_index = st->index;
-        Check(av_interleaved_write_frame(oc, pkt), "write");
-    }
-}
-
 // The baseline: `frames` frames of the DVD preset, a new picture converted and encoded
 // for each, silence encoded alongside, multiplexed into a DVD program stream.
-double BareEncode(long long frames, const QString& path) {
+double BaselineEncode(long long frames, const QString& path) {
     const EncoderPreset p = *FindEncoderPreset(MclPresetDvd, MclTvNtsc);
     const QSize size(p.width, p.height);
     std::vector<QImage> images;
@@ -131,90 +102,12 @@ double BareEncode(long long frames, const QString& path) {
         painter.fillRect(image.rect(), g);
         images.push_back(image);
     }
-    Muxed m;
-    const QByteArray file = path.toUtf8();
-    Check(avformat_alloc_output_context2(&m.oc, nullptr, p.muxer, file.constData()), "muxer");
-    const AVCodec* vcodec = avcodec_find_encoder(p.videoCodec);
-    ffmpeg::CodecContext v(avcodec_alloc_context3(vcodec));
-    v->width = size.width();
-    v->height = size.height();
-    v->pix_fmt = AV_PIX_FMT_YUV420P;
-    v->framerate = p.frameRate;
-    v->time_base = av_inv_q(p.frameRate);
-    v->gop_size = p.gopSize;
-    v->bit_rate = p.bitRate;
-    v->rc_max_rate = p.maxRate;
-    v->rc_min_rate = p.minRate;
-    v->rc_buffer_size = p.bufferSize;
-    v->sample_aspect_ratio = SampleAspectFor(MclAspect4x3, size.width(), size.height());
-    Check(avcodec_open2(v.get(), vcodec, nullptr), "video encoder");
-    AVStream* vs = avformat_new_stream(m.oc, nullptr);
-    vs->time_base = v->time_base;
-    avcodec_parameters_from_context(vs->codecpar, v.get());
-    const AVCodec* acodec = avcodec_find_encoder(p.audioCodec);
-    ffmpeg::CodecContext a(avcodec_alloc_context3(acodec));
-    a->sample_fmt = acodec->sample_fmts[0];
-    a->sample_rate = p.sampleRate;
-    av_channel_layout_default(&a->ch_layout, p.channels);
-    a->bit_rate = p.audioBitRate;
-    a->time_base = AVRational{1, p.sampleRate};
-    Check(avcodec_open2(a.get(), acodec, nullptr), "audio encoder");
-    AVStream* as = avformat_new_stream(m.oc, nullptr);
-    as->time_base = a->time_base;
-    avcodec_parameters_from_context(as->codecpar, a.get());
-    m.oc->packet_size = p.packetSize;
-    m.oc->max_delay = p.maxDelayMicros;
-    Check(avio_open(&m.oc->pb, file.constData(), AVIO_FLAG_WRITE), "open");
-    AVDictionary* opts = nullptr;
-    if (p.muxRate > 0)
-        av_dict_set_int(&opts, "muxrate", p.muxRate, 0);
-    Check(avformat_write_header(m.oc, &opts), "header");
-    av_dict_free(&opts);
-
-    ffmpeg::Scaler sws(sws_getContext(size.width(), size.height(), AV_PIX_FMT_RGB32, size.width(),
-                                      size.height(), AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr,
-                                      nullptr));
-    ffmpeg::Frame yuv(av_frame_alloc());
-    ffmpeg::Frame silence(av_frame_alloc());
-    silence->format = a->sample_fmt;
-    silence->sample_rate = a->sample_rate;
-    silence->nb_samples = a->frame_size;
-    av_channel_layout_copy(&silence->ch_layout, &a->ch_layout);
-    Check(av_frame_get_buffer(silence.get(), 0), "audio frame");
-    ffmpeg::Packet pkt(av_packet_alloc());
-    long long audioSamples = 0;
-    const double start = CpuSeconds();
-    for (long long n = 0; n < frames; ++n) {
-        if (!yuv->buf[0] || !av_frame_is_writable(yuv.get())) {
-            av_frame_unref(yuv.get());
-            yuv->format = AV_PIX_FMT_YUV420P;
-            yuv->width = size.width();
-            yuv->height = size.height();
-            Check(av_frame_get_buffer(yuv.get(), 0), "video frame");
-        }
-        const QImage& image = images[static_cast<std::size_t>(n % 8)];
-        const uint8_t* src[1] = {image.constBits()};
-        const int stride[1] = {static_cast<int>(image.bytesPerLine())};
-        sws_scale(sws.get(), src, stride, 0, image.height(), yuv->data, yuv->linesize);
-        yuv->pts = n;
-        Check(avcodec_send_frame(v.get(), yuv.get()), "encode video");
-        Drain(m.oc, v.get(), vs, pkt.get());
-        const long long due = av_rescale(n + 1, p.sampleRate * 1LL * p.frameRate.den, p.frameRate.num);
-        while (audioSamples < due) {
-            Check(av_frame_make_writable(silence.get()), "audio frame");
-            av_samples_set_silence(silence->data, 0, silence->nb_samples, p.channels, a->sample_fmt);
-            silence->pts = audioSamples;
-            audioSamples += silence->nb_samples;
-            Check(avcodec_send_frame(a.get(), silence.get()), "encode audio");
-            Drain(m.oc, a.get(), as, pkt.get());
-        }
-    }
-    avcodec_send_frame(v.get(), nullptr);
-    Drain(m.oc, v.get(), vs, pkt.get());
-    avcodec_send_frame(a.get(), nullptr);
-    Drain(m.oc, a.get(), as, pkt.get());
-    Check(av_write_trailer(m.oc), "trailer");
-    return CpuSeconds() - start;
+    std::vector<int> order(static_cast<std::size_t>(std::max(0LL, frames)));
+    for (std::size_t n = 0; n < order.size(); ++n)
+        order[n] = static_cast<int>(n % images.size());
+    return BareEncode(p, size, size, SampleAspectFor(MclAspect4x3, size.width(), size.height()), images,
+                      order, path)
+        .frames;
 }
 
 // The video stream's length in frames, as the file says.
@@ -296,7 +189,7 @@ int Export(const QString& folder, int photos, const QString& templetFile, bool b
     if (!bare)
         return 0;
     wall.restart();
-    const double bareCpu = BareEncode(written, temp.path() + QStringLiteral("/bare.mpg"));
+    const double bareCpu = BaselineEncode(written, temp.path() + QStringLiteral("/bare.mpg"));
     const double bareWall = wall.elapsed() / 1000.0;
 
     std::printf("bare libavcodec encode of %lld frames: wall %.1f s, processor %.1f s\n", written, bareWall,
