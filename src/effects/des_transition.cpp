@@ -5,21 +5,6 @@
 
 using namespace textfx;
 
-namespace {
-
-// Outline width of shadow styles 3 to 5 on titles and descriptions.
-constexpr int kOutline = 1;
-
-} // namespace
-
-void TDesTransition::SetUpStyle(const TTempletFont& font, int shadowStyle, TTextPass pass) {
-    SetUpTextStyle(Style, font, font.Height, shadowStyle, pass, kOutline);
-}
-
-void TDesTransition::BreakLines(const QString& text, int maxWidth) {
-    Lines = textfx::BreakLines(Style.get(), text, maxWidth);
-}
-
 void TDesTransition::JoinLines(const QString& text) {
     QString line = text;
     line.remove(QChar(u'\r'));
@@ -58,8 +43,7 @@ void TDesTransition::Start(const QString& text, const TTempletRect& box, const T
     else
         block_ =
             LayOutBlock(Style.get(), Lines, box.Width(), box.Height(), LineGap, Effect != 2 && Effect != 3);
-    TextImage = NewImage();
-    RenderBlockPicture(TextImage.get(), Style.get(), block_, font.Color);
+    BuildBlockPicture(font.Color);
     if (Effect == 7 && ImageWidth(TextImage.get()) != block_.width) {
         // Longer than any picture may be: the ticker then draws the part it shows on
         // every frame instead.
@@ -67,24 +51,16 @@ void TDesTransition::Start(const QString& text, const TTempletRect& box, const T
         TextImage.reset();
         return;
     }
-    TextMask = NewImage();
-    MclImgRedim(TextMask.get(), block_.width, block_.height, 8);
-    MclImgClear(TextMask.get(), 0);
+    BuildBlockMask();
     if (Effect == 4)
         return; // the fade draws its mask on every frame
     SetUpStyle(font, shadowStyle, TTextPass::Mask);
-    DrawBlockLines(TextMask.get(), Style.get(), block_);
-    MclImgAddAlpha(TextImage.get(), TextMask.get());
+    DrawBlockMask(TextImage.get(), TextMask.get(), Style.get(), block_);
 }
 
 void TDesTransition::Finish() {
-    running_ = false;
     tickerByFrame_ = false;
-    Lines.clear();
-    Style.reset();
-    TextImage.reset();
-    TextMask.reset();
-    block_ = BlockLayout();
+    ReleaseBlock();
 }
 
 void TDesTransition::MakeLineImage(const QString& line, const TTempletFont& font, int shadowStyle, int g,
@@ -172,9 +148,7 @@ void TDesTransition::Animate(HMCLIMG source, HMCLIMG destination, const QString&
         // last third, and a frame must not depend on which frames came before it.
         SetUpStyle(font, shadowStyle, TTextPass::Mask);
         SetMaskGrey(Style.get(), g);
-        MclImgClear(TextMask.get(), 0);
-        DrawBlockLines(TextMask.get(), Style.get(), block_);
-        MclImgAddAlpha(block, TextMask.get());
+        DrawBlockMask(block, TextMask.get(), Style.get(), block_);
         MclImgInsert(destination, block, L, T);
         break;
     }

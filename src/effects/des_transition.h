@@ -6,11 +6,8 @@
 #include <climits>
 #include <cstdint>
 
-class TDesTransition {
+class TDesTransition : public textfx::BlockAnimation {
 public:
-    // Pixels between two lines.
-    static constexpr int LineGap = 4;
-
     TDesTransition() = default;
     TDesTransition(const TDesTransition&) = delete;
     TDesTransition& operator=(const TDesTransition&) = delete;
@@ -25,18 +22,12 @@ public:
     // destination becomes a copy of source, with restoreSize scaled back to its former size.
     void CopyBackground(HMCLIMG source, HMCLIMG destination, bool restoreSize);
 
-    void SetUpStyle(const TTempletFont& font, int shadowStyle, TTextPass pass);
-    void BreakLines(const QString& text, int maxWidth);
     // The whole text as one line, line breaks dropped.
     void JoinLines(const QString& text);
     // 2..10, equally likely.
     static int PickRandomEffect();
 
-    // The state of a running animation, kept between its frames.
-    QStringList Lines;
-    textfx::Text Style;
-    textfx::Image TextImage;
-    textfx::Image TextMask;
+    // The effect of the running animation.
     std::uint8_t Effect = 0;
 
 private:
@@ -49,7 +40,5 @@ private:
                        int maxWidth = INT_MAX);
     void InsertCutToBox(HMCLIMG destination, HMCLIMG picture, int x, int y, const TTempletRect& box);
 
-    bool running_ = false;
     bool tickerByFrame_ = false;
-    textfx::BlockLayout block_;
 };

@@ -4,21 +4,6 @@
 
 using namespace textfx;
 
-namespace {
-
-// Outline width of shadow styles 3 to 5 on titles and descriptions.
-constexpr int kOutline = 1;
-
-} // namespace
-
-void TNameTransition::SetUpStyle(const TTempletFont& font, int shadowStyle, TTextPass pass) {
-    SetUpTextStyle(Style, font, font.Height, shadowStyle, pass, kOutline);
-}
-
-void TNameTransition::BreakLines(const QString& text, int maxWidth) {
-    Lines = textfx::BreakLines(Style.get(), text, maxWidth);
-}
-
 int TNameTransition::PickRandomEffect() {
     return 2 + ProgramRandom(9);
 }
@@ -61,25 +46,16 @@ void TNameTransition::Start(const QString& text, const TTempletRect& box, const 
     if (Effect == 0)
         return;
     block_ = LayOutBlock(Style.get(), Lines, box.Width(), box.Height(), LineGap, true);
-    TextImage = NewImage();
-    RenderBlockPicture(TextImage.get(), Style.get(), block_, font.Color);
-    TextMask = NewImage();
-    MclImgRedim(TextMask.get(), block_.width, block_.height, 8);
-    MclImgClear(TextMask.get(), 0);
+    BuildBlockPicture(font.Color);
+    BuildBlockMask();
     if (Effect == 2)
         return; // the fade draws its mask on every frame
     SetUpStyle(font, shadowStyle, TTextPass::Mask);
-    DrawBlockLines(TextMask.get(), Style.get(), block_);
-    MclImgAddAlpha(TextImage.get(), TextMask.get());
+    DrawBlockMask(TextImage.get(), TextMask.get(), Style.get(), block_);
 }
 
 void TNameTransition::Finish() {
-    running_ = false;
-    Lines.clear();
-    Style.reset();
-    TextImage.reset();
-    TextMask.reset();
-    block_ = BlockLayout();
+    ReleaseBlock();
 }
 
 void TNameTransition::Animate(HMCLIMG source, HMCLIMG destination, const QString& text,
@@ -112,9 +88,7 @@ void TNameTransition::Animate(HMCLIMG source, HMCLIMG destination, const QString
         // whichever frames were drawn before it.
         SetUpStyle(font, shadowStyle, TTextPass::Mask);
         SetMaskGrey(Style.get(), static_cast<int>(p * 255));
-        MclImgClear(TextMask.get(), 0);
-        DrawBlockLines(TextMask.get(), Style.get(), block_);
-        MclImgAddAlpha(block, TextMask.get());
+        DrawBlockMask(block, TextMask.get(), Style.get(), block_);
         MclImgInsert(destination, block, L, T);
         break;
     }

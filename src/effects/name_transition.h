@@ -5,11 +5,8 @@
 #include "templet/templet_rect.h"
 #include <cstdint>
 
-class TNameTransition {
+class TNameTransition : public textfx::BlockAnimation {
 public:
-    // Pixels between two lines.
-    static constexpr int LineGap = 4;
-
     TNameTransition() = default;
     TNameTransition(const TNameTransition&) = delete;
     TNameTransition& operator=(const TNameTransition&) = delete;
@@ -27,16 +24,10 @@ public:
     void Animate(HMCLIMG source, HMCLIMG destination, const QString& text, const TTempletRect& box,
                  const TTempletFont& font, int shadowStyle, int effect, int count, int index);
 
-    void SetUpStyle(const TTempletFont& font, int shadowStyle, TTextPass pass);
-    void BreakLines(const QString& text, int maxWidth);
     // 2..10, equally likely.
     static int PickRandomEffect();
 
-    // The state of a running animation, kept between its frames.
-    QStringList Lines;
-    textfx::Text Style;
-    textfx::Image TextImage; // the title block, with TextMask as its alpha channel
-    textfx::Image TextMask;
+    // The effect of the running animation.
     std::uint8_t Effect = 0;
 
 private:
@@ -44,7 +35,4 @@ private:
                int effect);
     void Finish();
     void DrawDirect(HMCLIMG destination, const TTempletRect& box);
-
-    bool running_ = false;
-    textfx::BlockLayout block_;
 };

@@ -149,6 +149,46 @@ int ImageHeight(HMCLIMG image) {
     return h;
 }
 
+Image NewBlockMask(const BlockLayout& layout) {
+    Image mask = NewImage();
+    MclImgRedim(mask.get(), layout.width, layout.height, 8);
+    MclImgClear(mask.get(), 0);
+    return mask;
+}
+
+void DrawBlockMask(HMCLIMG image, HMCLIMG mask, HMCLTEXT style, const BlockLayout& layout) {
+    MclImgClear(mask, 0);
+    DrawBlockLines(mask, style, layout);
+    MclImgAddAlpha(image, mask);
+}
+
+void BlockAnimation::SetUpStyle(const TTempletFont& font, int shadowStyle, TTextPass pass) {
+    constexpr int outline = 1; // shadow styles 3 to 5 on titles and descriptions
+    SetUpTextStyle(Style, font, font.Height, shadowStyle, pass, outline);
+}
+
+void BlockAnimation::BreakLines(const QString& text, int maxWidth) {
+    Lines = textfx::BreakLines(Style.get(), text, maxWidth);
+}
+
+void BlockAnimation::BuildBlockPicture(MclColor fill) {
+    TextImage = NewImage();
+    RenderBlockPicture(TextImage.get(), Style.get(), block_, fill);
+}
+
+void BlockAnimation::BuildBlockMask() {
+    TextMask = NewBlockMask(block_);
+}
+
+void BlockAnimation::ReleaseBlock() {
+    running_ = false;
+    Lines.clear();
+    Style.reset();
+    TextImage.reset();
+    TextMask.reset();
+    block_ = BlockLayout();
+}
+
 QSize CopyKeepingSize(HMCLIMG destination, HMCLIMG source) {
     int w = 0, h = 0;
     MclImgGetInfo(destination, &w, &h, nullptr);

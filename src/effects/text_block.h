@@ -73,6 +73,43 @@ void RenderBlockPicture(HMCLIMG image, HMCLTEXT style, const BlockLayout& layout
 // Makes `mask` a block-sized mask cleared to black with the lines drawn in the style.
 void RenderBlockMask(HMCLIMG mask, HMCLTEXT style, const BlockLayout& layout);
 
+// An 8-bit mask the size of the block, cleared to black: nothing of the block shows yet.
+Image NewBlockMask(const BlockLayout& layout);
+
+// Clears mask, draws the block's lines into it in style (set up for the mask pass) and
+// makes it image's alpha channel.
+void DrawBlockMask(HMCLIMG image, HMCLIMG mask, HMCLTEXT style, const BlockLayout& layout);
+
+// The state a text block animation keeps between its frames: its lines, the style,
+// the block picture and its mask.
+struct BlockAnimation {
+    // Pixels between two lines.
+    static constexpr int LineGap = 4;
+
+    // Releases the style and makes a new one from the font at its own height, with the
+    // one-pixel outline of titles and descriptions.
+    void SetUpStyle(const TTempletFont& font, int shadowStyle, TTextPass pass);
+    // Lines becomes text broken into lines no wider than maxWidth, measured with Style.
+    void BreakLines(const QString& text, int maxWidth);
+
+    QStringList Lines;
+    Text Style;
+    Image TextImage; // the text block, with TextMask as its alpha channel
+    Image TextMask;
+
+protected:
+    // Makes TextImage the block of Lines as laid out in block_, in the colours Style is
+    // set up for, on a background of fill.
+    void BuildBlockPicture(MclColor fill);
+    // Makes TextMask an empty mask of the block's size.
+    void BuildBlockMask();
+    // Drops everything a running animation holds.
+    void ReleaseBlock();
+
+    bool running_ = false;
+    BlockLayout block_;
+};
+
 int ImageWidth(HMCLIMG image);
 int ImageHeight(HMCLIMG image);
 
