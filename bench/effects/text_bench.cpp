@@ -5,6 +5,8 @@
 // prints the median frame per effect and the slowest effect's median against the goals
 // (title 2 ms, description 3 ms, block building 10 ms), in wall time and in process
 // CPU time, which stays meaningful on a busy machine.
+#include "common/cpu_seconds.h"
+#include "common/median.h"
 #include "effects/backcover_transition.h"
 #include "effects/des_transition.h"
 #include "effects/name_transition.h"
@@ -13,7 +15,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,12 +59,6 @@ textfx::Image Frame() {
     return frame;
 }
 
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
-}
-
 struct Samples {
     std::vector<double> wall, cpu;
 };
@@ -73,19 +68,12 @@ std::map<std::string, std::map<int, Samples>>& Collected() {
     return samples;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
-
 // Times one call and records it.
 template <typename Call> void Timed(benchmark::State& state, Samples& samples, Call call) {
     const auto wall0 = std::chrono::steady_clock::now();
-    const double cpu0 = CpuMs();
+    const double cpu0 = CpuSeconds();
     call();
-    const double cpu = CpuMs() - cpu0;
+    const double cpu = (CpuSeconds() - cpu0) * 1e3;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     state.SetIterationTime(wall);
     samples.wall.push_back(wall * 1e3);

@@ -11,6 +11,8 @@
 // the C library maps each such buffer anew and hands it back, and the page faults cost
 // several times the drawing. Once any larger picture (a photo, a template page) has
 // been freed, the heap keeps such blocks; the looks below are measured in that state.
+#include "common/cpu_seconds.h"
+#include "common/median.h"
 #include "effects/photo_transition.h"
 #include "effects/transition.h"
 #include <QGuiApplication>
@@ -20,7 +22,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -51,12 +52,6 @@ Image FromQImage(const QImage& q) {
     return image;
 }
 
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
 struct Samples {
     std::vector<double> wall, cpu;           // every frame but the first, in ms
     std::vector<double> firstWall, firstCpu; // index 1, with the sources scaled
@@ -66,13 +61,6 @@ constexpr int ColdCrossFade = -1;
 std::map<int, Samples>& Collected() {
     static std::map<int, Samples> samples;
     return samples;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
 }
 
 void TransitionFrames(benchmark::State& state, int effect, int key) {
