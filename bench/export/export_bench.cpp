@@ -11,6 +11,7 @@
 //
 // The photos are generated in a process of their own, so that drawing them does not
 // count in the export's peak memory.
+#include "app/heap_tuning.h"
 #include "common/bare_encode.h"
 #include "common/cpu_seconds.h"
 #include "model/album.h"
@@ -26,7 +27,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <malloc.h>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <vector>
@@ -202,8 +202,7 @@ int Export(const QString& folder, int photos, const QString& templetFile, bool b
 } // namespace
 
 int main(int argc, char** argv) {
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    KeepFrameBlocksOnHeap();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -1,12 +1,12 @@
 // pictavo-export: exports an album without the desktop program, for scripts and tests.
 #include "app/constants.h"
 #include "app/fatal_error.h"
+#include "app/heap_tuning.h"
 #include "export_command.h"
 #include "export_command_line.h"
 #include "info_command.h"
 #include <QGuiApplication>
 #include <cstdio>
-#include <malloc.h>
 
 namespace {
 void PrintTo(FILE* stream, const QString& text) {
@@ -40,11 +40,7 @@ int Run(const ExportCommandLine& line) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Movie frames are a megabyte or two each and are made and dropped many times a
-    // second. Above glibc's default threshold every one of them would be a fresh mmap
-    // (page faults and zeroing on each frame); kept on the heap they are reused.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    KeepFrameBlocksOnHeap();
     // No window is ever shown; pictures and text are drawn off screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
