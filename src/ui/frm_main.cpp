@@ -2,6 +2,7 @@
 #include "app/constants.h"
 #include "app/options.h"
 #include "app/paths.h"
+#include "app/program_files.h"
 #include "model/pic_file_proc.h"
 #include "model/work_list.h"
 #include "ui/album_icons.h"
@@ -88,7 +89,7 @@ TfrmMain::~TfrmMain() {
 }
 
 QString TfrmMain::LoadSkin() {
-    QFile file(JoinPath(GetProgramFolder(), SkinFileName));
+    QFile file(JoinPath(ProgramDataFolder(), SkinFileName));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         // The program works without its skin; it only looks plainer.
         std::fprintf(stderr, "The skin file %s could not be read; using the plain look.\n",
@@ -199,6 +200,7 @@ void TfrmMain::FormFirstPaint() {
         ShowOptionsDialog(missing);
 
     WorkList->ClearModified();
+    OpenStartAlbumFiles();
     startedUp_ = true;
     emit FirstPaintDone();
 }

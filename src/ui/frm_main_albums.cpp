@@ -1,6 +1,7 @@
 #include "app/constants.h"
 #include "app/options.h"
 #include "app/paths.h"
+#include "app/program_files.h"
 #include "model/album.h"
 #include "model/album_write_error.h"
 #include "model/work_list.h"
@@ -53,6 +54,13 @@ void TfrmMain::OpenAlbumFile(const QString& fileName) {
     AlbumList->SelectAlbum(index);
     if (TAlbum* album = WorkList->GetAlbum(index))
         album->LoadFromFile(fileName);
+}
+
+void TfrmMain::OpenStartAlbumFiles() {
+    // Taken from the folder the program was started in, so that a later save writes back
+    // to the file that was opened.
+    for (const QString& fileName : StartAlbumFiles)
+        OpenAlbumFile(QFileInfo(fileName).absoluteFilePath());
 }
 
 void TfrmMain::SaveAlbum(TAlbum* album) {
@@ -145,7 +153,7 @@ void TfrmMain::btnOptionsClick() {
 }
 
 void TfrmMain::btnHelpClick() {
-    OpenWithShell(JoinPath(GetProgramFolder(), HelpFileName));
+    OpenWithShell(JoinPath(ProgramDataFolder(), HelpFileName));
 }
 
 void TfrmMain::mnuSelectedClick() {

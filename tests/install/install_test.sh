@@ -8,7 +8,8 @@ set -euo pipefail
 build=$1
 sample="$build/Pictavo/Album/Sample.abm"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pid=
+trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 prefix="$work/pre fix"
 home="$work/home"
 mkdir -p "$home" "$work/run"
@@ -58,6 +59,23 @@ as_user "$prefix/bin/pictavo-export" --type vcd --tv pal "$sample" "$movie" >"$w
     { cat "$work/export.log"; fail "export"; }
 [[ "$(ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width,height -of csv=p=0 "$movie")" \
     == "mpeg1video,352,288" ]] || fail "exported movie is not a PAL Video CD stream"
+
+# The desktop program reads its skin from the data folder: with the skin moved away, it
+# says where it looked.
+mv "$prefix/share/pictavo/Marovin.sui" "$work/skin"
+# Started without the shell function, so that $! is the program itself.
+env -i HOME="$home" XDG_RUNTIME_DIR="$work/run" PATH=/usr/bin:/bin LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+    "$prefix/bin/pictavo" >/dev/null 2>"$work/pictavo.err" &
+pid=$!
+for _ in $(seq 150); do
+    grep -q "skin file" "$work/pictavo.err" && break
+    sleep 0.2
+done
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+pid=
+grep -qF "The skin file $prefix/share/pictavo/Marovin.sui could not be read" "$work/pictavo.err" ||
+    fail "skin looked for elsewhere: $(cat "$work/pictavo.err")"
 
 # The staged program folder keeps its own folders, for the same new user.
 rm -rf "$home/.config"
