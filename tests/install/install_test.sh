@@ -41,6 +41,15 @@ grep -qxF "Exec=\"$prefix/bin/pictavo\" %F" "$prefix/share/applications/pictavo.
 grep -q "x-pictavo-album" "$prefix/share/mime/globs2" || fail "no glob for album files"
 grep -q "x-pictavo-album" "$prefix/share/applications/mimeinfo.cache" || fail "entry not registered for albums"
 
+# Installed for one user, the prefix's share folder is the user's data folder (as
+# ~/.local/share is): the desktop then takes an album file for an album and opens it with
+# the program.
+with_data_home() { as_user XDG_DATA_HOME="$prefix/share" XDG_DATA_DIRS=/usr/share "$@"; }
+[[ "$(with_data_home gio info -a standard::content-type "$sample")" == *"content-type: application/x-pictavo-album"* ]] ||
+    fail "album file not recognised"
+with_data_home gio mime application/x-pictavo-album | grep -q "^Default application.*pictavo.desktop$" ||
+    fail "album files do not open with the program: $(with_data_home gio mime application/x-pictavo-album)"
+
 templates=$(as_user "$prefix/bin/pictavo-export" --list-templates) || fail "listing templates"
 [[ "$templates" == "Classic Blue"* ]] || fail "templates: $templates"
 
