@@ -40,8 +40,19 @@ function(pictavo_program_plugin target)
         string(APPEND stage /${P_FOLDER})
         string(APPEND install /${P_FOLDER})
     endif()
-    set_target_properties(${target} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${stage})
+    set_target_properties(${target} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${stage} PICTAVO_INSTALLED ON)
     install(TARGETS ${target} LIBRARY DESTINATION ${install})
+endfunction()
+
+# The authoring library is loaded from beside the programs. Should its folder stage it
+# without pictavo_program_plugin(), it is still installed into the library folder.
+function(pictavo_install_staged_authoring)
+    if(TARGET MyNewDA)
+        get_target_property(installed MyNewDA PICTAVO_INSTALLED)
+        if(NOT installed)
+            install(TARGETS MyNewDA LIBRARY DESTINATION ${PICTAVO_INSTALL_LIBDIR})
+        endif()
+    endif()
 endfunction()
 
 # pictavo_program(<target>): one of the two programs, built into the staged program folder

@@ -33,6 +33,12 @@ for file in bin/pictavo bin/pictavo-export lib/pictavo/Templet/act_classic_blue.
     [[ -f "$prefix/$file" ]] || fail "not installed: $file"
 done
 
+# Every plug-in staged beside the programs or in Templet/ is installed in the library folder.
+for staged in "$build"/Pictavo/*.so "$build"/Pictavo/Templet/*.so; do
+    [[ -e "$staged" ]] || continue
+    [[ -f "$prefix/lib/pictavo/${staged#"$build"/Pictavo/}" ]] || fail "plug-in not installed: $staged"
+done
+
 desktop-file-validate "$prefix/share/applications/pictavo.desktop" || fail "desktop entry refused"
 grep -qxF "Exec=\"$prefix/bin/pictavo\" %F" "$prefix/share/applications/pictavo.desktop" ||
     fail "Exec line: $(grep ^Exec= "$prefix/share/applications/pictavo.desktop")"
