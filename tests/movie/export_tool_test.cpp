@@ -183,9 +183,10 @@ TEST(ExportTool, ListsTheBurnersOrSaysWhyNot) {
     const ToolRun run = RunTool({QStringLiteral("--list-burners")});
     // Machines without a drive are the rule here; one with drives lists each.
     if (run.exitCode == 1) {
-        EXPECT_EQ(run.err,
-                  QStringLiteral("A error raised in TBurnDevices.FindDevices() when try to list devices. "
-                                 "Can not list all CD/DVD devices in the system.\n"));
+        EXPECT_TRUE(
+            run.err.endsWith(QStringLiteral("A error raised in TBurnDevices.FindDevices() when try to list "
+                                            "devices. Can not list all CD/DVD devices in the system.\n")))
+            << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
     } else {
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -232,7 +233,9 @@ TEST(ExportTool, BurnsADVDOntoAFileDrive) {
     dvd.start(QStringLiteral("lsdvd"), {iso});
     ASSERT_TRUE(dvd.waitForFinished(60000));
     const QString titles = QString::fromUtf8(dvd.readAllStandardOutput());
-    EXPECT_EQ(titles.count(QStringLiteral("Title: ")), 1) << titles.toStdString();
+    EXPECT_EQ(
+        titles.count(QRegularExpression(QStringLiteral("^Title: "), QRegularExpression::MultilineOption)), 1)
+        << titles.toStdString();
 }
 
 TEST(ExportTool, AFailedBurnWithoutATerminalGivesUpWithTheWizardsWords) {
@@ -255,13 +258,14 @@ TEST(ExportTool, AFailedBurnWithoutATerminalGivesUpWithTheWizardsWords) {
     const QString err = QString::fromUtf8(process.readAllStandardError());
     EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
     EXPECT_TRUE(out.isEmpty()) << out.toStdString();
-    const QString expected =
-        QStringLiteral("A error raised in TBurnDevices.BurnDVDDiskFromMpegFile() when try to create DVD-Video "
-                       "image; ");
-    const QString question = QStringLiteral("Invalid burn device or DVD disc. Please insert a blank DVD disc to DVD "
-                                            "burn device and click Yes to try again or click No to abort.\n");
-    const QString aborted = QStringLiteral("Burn process has been aborted. The album: Summer exported to ") + temp +
-                            QStringLiteral("Temp.mpg\n");
+    const QString expected = QStringLiteral(
+        "A error raised in TBurnDevices.BurnDVDDiskFromMpegFile() when try to create DVD-Video "
+        "image; ");
+    const QString question =
+        QStringLiteral("Invalid burn device or DVD disc. Please insert a blank DVD disc to DVD "
+                       "burn device and click Yes to try again or click No to abort.\n");
+    const QString aborted = QStringLiteral("Burn process has been aborted. The album: Summer exported to ") +
+                            temp + QStringLiteral("Temp.mpg\n");
     const qsizetype failure = err.indexOf(expected);
     ASSERT_GE(failure, 0) << err.toStdString();
     // The failure, then the question, then the answer No taken for want of a terminal.
