@@ -3,6 +3,7 @@
 // before the device, and the image and device always released.
 #include "burn_fixtures.h"
 #include <QDir>
+#include <QFileInfo>
 #include <cstdlib>
 
 using namespace burnfx;
@@ -236,4 +237,20 @@ TEST_F(DVDBurning, EachFailingStepReleasesTheImageTheDeviceAndTheLibrary) {
     }
 }
 
+} // namespace
+
+namespace {
+TEST_F(DVDBurning, AMissingMovieIsRefusedBeforeAnythingIsAuthored) {
+    const AuthoringLibraryInPlace library(PICTAVO_FAKE_AUTHORING);
+    Probe({Drive(WritesDVD)});
+    Use({Drive(WritesDVD)});
+    EXPECT_FALSE(burner.BurnDVDDiskFromMpegFile(dir.File("gone.mpg"), work, 0));
+    EXPECT_EQ(burner.LastError,
+              "A error raised in TBurnDevices.CheckFileAndGetFileSize(); The file does not existed.");
+    EXPECT_EQ(LogTexts(log), QStringList({"Process begin...", "Check Mpeg file and get the file size..."}));
+    EXPECT_EQ(step.Position(), 1);
+    EXPECT_TRUE(AuthoringCalls().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(work));
+    EXPECT_EQ(starburn::SimulatedCountsNow().upStarts, 0);
+}
 } // namespace
