@@ -25,12 +25,51 @@ struct DiscDate {
     int year, month, day, hour, minute, second, millisecond;
 };
 
-// The burner's sequence on the last drive found (the pseudo-drive).
+// What the burner's probe learns of each drive from inside the discovery callback.
+struct Probed {
+    std::string vendor, product, revision;
+    std::array<bool, 10> flags{};
+    STARBURN_RESULT opened = 0xFF;
+};
+std::vector<Probed> ProbedDrives;
+
+void ProbeDevice(std::uint8_t reason, void* context, void* special1, void* special2) {
+    RecordNotification(reason, context, special1, special2);
+    if (reason != STARBURN_REASON_DEVICE_FOUND)
+        return;
+    const auto* a = static_cast<const std::uint8_t*>(special1);
+    Probed p;
+    STARBURN_DEVICE device = nullptr;
+    p.opened = StarBurn_CdvdBurnerGrabber_Create(&device, nullptr, 0, nullptr, nullptr, ProbeDevice, nullptr,
+                                                 a[1], a[2], a[3], a[4], 1);
+    if (device) {
+        char v[STARBURN_TEXT_SIZE] = {}, pr[STARBURN_TEXT_SIZE] = {}, r[STARBURN_TEXT_SIZE] = {};
+        std::uint32_t size = 0;
+        StarBurn_CdvdBurnerGrabber_GetDeviceInformation(device, v, pr, r, &size);
+        p.vendor = v;
+        p.product = pr;
+        p.revision = r;
+        auto& f = p.flags;
+        StarBurn_CdvdBurnerGrabber_GetSupportedMediaFormats(device, &f[0], &f[1], &f[2], &f[3], &f[4], &f[5],
+                                                            &f[6], &f[7], &f[8], &f[9]);
+        bool x[6];
+        StarBurn_CdvdBurnerGrabber_GetSupportedMediaFormatsExEx(device, &x[0], &x[1], &x[2], &x[3], &x[4],
+                                                                &x[5]);
+        StarBurn_Destroy(&device);
+    }
+    ProbedDrives.push_back(p);
+}
+
+// The burner's sequence: a probe that opens every drive as it is found, then the
+// recording on the last drive found (the pseudo-drive).
 Burned BurnDvd(const QString& videoTs, const DiscDate& date) {
     Burned b;
     Notifications.clear();
     b.codes["UpStart"] = StarBurn_UpStartEx();
-    b.found = StarBurn_FindDevice(STARBURN_DEVICE_TYPE_CDVD, 0, RecordNotification, nullptr);
+    ProbedDrives.clear();
+    b.found = StarBurn_FindDevice(STARBURN_DEVICE_TYPE_CDVD, 0, ProbeDevice, nullptr);
+    StarBurn_DownShut();
+    b.codes["UpStart again"] = StarBurn_UpStartEx();
     if (b.found <= 0 || Notifications.empty()) {
         StarBurn_DownShut();
         return b;
@@ -144,6 +183,20 @@ protected:
     void TearDown() override { starburn::UseRealBackend(); }
 };
 
+// Without drives or pseudo-drives discovery answers 0 (only where the machine has none).
+TEST_F(DvdBurn, NoDriveIsFound) {
+    if (!QDir(QStringLiteral("/dev"))
+             .entryList({QStringLiteral("sr*"), QStringLiteral("sg*")}, QDir::System)
+             .isEmpty())
+        GTEST_SKIP() << "this machine has drives";
+    starburn::UseRealBackend();
+    Notifications.clear();
+    ASSERT_EQ(StarBurn_UpStartEx(), STARBURN_OK);
+    EXPECT_EQ(StarBurn_FindDevice(STARBURN_DEVICE_TYPE_CDVD, 0, RecordNotification, nullptr), 0);
+    StarBurn_DownShut();
+    EXPECT_TRUE(Notifications.empty());
+}
+
 TEST_F(DvdBurn, AuthoredMovieBurnsOntoAFileDriveThatReadsAsTheDisc) {
     const QString movie = ShortMovie(MclPresetDvd, MclTvPal);
     ASSERT_FALSE(movie.isEmpty());
@@ -160,6 +213,10 @@ TEST_F(DvdBurn, AuthoredMovieBurnsOntoAFileDriveThatReadsAsTheDisc) {
     const auto b = BurnDvd(work + "/VIDEO_TS/", date);
     ASSERT_GE(b.found, 1);
     EXPECT_EQ(b.name, "stdio:" + iso.toStdString());
+    ASSERT_EQ(ProbedDrives.size(), static_cast<std::size_t>(b.found));
+    EXPECT_EQ(ProbedDrives.back().opened, STARBURN_OK);
+    EXPECT_TRUE(ProbedDrives.back().flags[8]);
+    EXPECT_FALSE(ProbedDrives.back().product.empty());
     EXPECT_TRUE(b.flags[8]) << "a file drive is a DVD writer";
     EXPECT_FALSE(b.flags[6]) << "and no CD writer";
     for (const auto& [step, code] : b.codes)

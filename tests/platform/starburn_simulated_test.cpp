@@ -1,8 +1,10 @@
 // The simulated drives: what the burner's tests rely on (counts, per-operation failures,
 // progress on the calling thread) and that a recording leaves what the disc would hold.
+#include "authoring_fixture.h"
 #include "burn_fixture.h"
 #include "platform/starburn/starburn_backend.h"
 #include "temp_dir.h"
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -324,6 +326,67 @@ TEST_F(SimulatedBackend, BadArgumentsAreRefusedWithoutACrash) {
     StarBurn_Destroy(&device);
     StarBurn_Destroy(nullptr);
     EXPECT_EQ(starburn::SimulatedCountsNow().devicesReleased, 0);
+}
+
+// A simulated DVD recording leaves the image a disc would hold, labelled as asked; a
+// folder that is no DVD-Video folder is a failure with genisoimage's reason.
+TEST_F(SimulatedBackend, DvdRecordingWritesTheImage) {
+    const QString movie = ShortMovie(MclPresetDvd);
+    ASSERT_FALSE(movie.isEmpty());
+    TestDir dir;
+    const QString work = dir.File(QStringLiteral("work"));
+    ASSERT_EQ(AuthorDvd(work, movie), 0);
+    SimulatedSetup setup;
+    setup.drives = {Writer(1, false, true)};
+    setup.drives[0].outputPath = dir.File(QStringLiteral("disc.iso")).toStdString();
+    starburn::UseSimulatedBackend(setup);
+    ASSERT_EQ(StarBurn_UpStartEx(), STARBURN_OK);
+    auto o = Open(1);
+    ASSERT_EQ(o.code, STARBURN_OK);
+    STARBURN_IMAGE image = nullptr;
+    ASSERT_EQ(StarBurn_DVDVideo_Create(&image, (work + "/VIDEO_TS").toUtf8().constData(), 1, nullptr, 0,
+                                       nullptr, "Pictavo DVD", "Quillfen Software, Inc.",
+                                       "Zendra Pictavo 4.0", 2026, 12, 31, 23, 59, 58, 990),
+              STARBURN_OK);
+    STARBURN_TREE tree = nullptr;
+    StarBurn_DVDVideo_GetTreePointer(image, &tree);
+    char text[STARBURN_TEXT_SIZE] = {};
+    EXPECT_EQ(StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree(o.device, text, sizeof text, nullptr, nullptr,
+                                                             tree, 1, 0, 0, 1, 5),
+              STARBURN_OK)
+        << text;
+    StarBurn_DVDVideo_Destroy(image);
+    StarBurn_Destroy(&o.device);
+    StarBurn_DownShut();
+    const auto info = RunTool(QStringLiteral("isoinfo"), {QStringLiteral("-d"), QStringLiteral("-i"),
+                                                          dir.File(QStringLiteral("disc.iso"))});
+    EXPECT_TRUE(info.out.contains("Volume id: Pictavo DVD")) << info.out.constData();
+    EXPECT_TRUE(info.out.contains("Publisher id: Quillfen Software, Inc.")) << info.out.constData();
+    const QByteArray iso = ReadAll(dir.File(QStringLiteral("disc.iso")));
+    EXPECT_EQ(iso.mid(16 * 2048 + 813, 16), QByteArray("2026123123595899"));
+    const QByteArray vob = ReadAll(work + "/VIDEO_TS/VTS_01_1.VOB");
+    ASSERT_FALSE(vob.isEmpty());
+    EXPECT_TRUE(iso.contains(vob)) << "the title lies whole in the image";
+    ASSERT_FALSE(Notifications.empty());
+    EXPECT_EQ(Notifications.back().recorded, static_cast<std::int64_t>(iso.size()));
+
+    const QString bare = dir.File(QStringLiteral("bare"));
+    QDir().mkpath(bare + "/VIDEO_TS");
+    ASSERT_EQ(StarBurn_UpStartEx(), STARBURN_OK);
+    o = Open(1);
+    ASSERT_EQ(StarBurn_DVDVideo_Create(&image, (bare + "/VIDEO_TS").toUtf8().constData(), 1, nullptr, 0,
+                                       nullptr, "Pictavo DVD", "P", "A", 2026, 1, 1, 0, 0, 0, 0),
+              STARBURN_OK);
+    StarBurn_DVDVideo_GetTreePointer(image, &tree);
+    EXPECT_EQ(StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree(o.device, text, sizeof text, nullptr, nullptr,
+                                                             tree, 1, 0, 0, 1, 5),
+              STARBURN_SYSTEM_CALL_FAILED);
+    EXPECT_NE(std::string(text).find("genisoimage"), std::string::npos) << text;
+    EXPECT_TRUE(ReadAll(dir.File(QStringLiteral("disc.iso"))) == iso)
+        << "the earlier image is left as it was";
+    StarBurn_DVDVideo_Destroy(image);
+    StarBurn_Destroy(&o.device);
+    StarBurn_DownShut();
 }
 
 } // namespace

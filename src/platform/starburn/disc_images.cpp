@@ -271,12 +271,17 @@ std::uint8_t WriteDvdImage(const ImageRequest& request, const std::string& path,
         error = "Cannot write " + path + ": " + std::strerror(writeErrno);
         return STARBURN_SYSTEM_CALL_FAILED;
     }
+    std::error_code ec;
     if (got < 0) {
         stream.Stop();
+        fs::remove(path, ec);
         error = "Reading the image from genisoimage failed.";
         return STARBURN_SYSTEM_CALL_FAILED;
     }
-    return stream.Finish(error);
+    const auto code = stream.Finish(error);
+    if (code != STARBURN_OK)
+        fs::remove(path, ec); // no half image is left to be taken for a disc
+    return code;
 }
 
 std::vector<std::string> VideoCdArguments(bool super, const std::string& volumeLabel,
