@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -272,4 +273,46 @@ TEST(ExportTool, AFailedBurnWithoutATerminalGivesUpWithTheWizardsWords) {
     EXPECT_GT(err.indexOf(question), failure) << err.toStdString();
     EXPECT_TRUE(err.endsWith(aborted)) << err.toStdString();
     EXPECT_EQ(err.count(question), 1);
+}
+
+TEST(ExportTool, OnATerminalYesBurnsAgainAndNoGivesUp) {
+    // script(1) gives the exporter a terminal whose keyboard is the text fed in here.
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        GTEST_SKIP() << "script(1) is not installed";
+    TestDir dir, config;
+    const QString temp = dir.File(QStringLiteral("temp/"));
+    QDir().mkpath(temp);
+    UseTempFolder(config, temp);
+    const QString album = SaveAlbum(dir, {});
+    QFile blocker(temp + QStringLiteral("VIDEO_TS"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QStringList command{ToolPath(),
+                              QStringLiteral("--type"),
+                              QStringLiteral("dvd"),
+                              QStringLiteral("--burn"),
+                              QStringLiteral("stdio:") + dir.File(QStringLiteral("disc.iso")),
+                              album};
+    QStringList quoted;
+    for (const QString& part : command)
+        quoted << QStringLiteral("'") + part + QStringLiteral("'");
+    QProcess process;
+    PrepareTool(process, config);
+    process.start(script,
+                  {QStringLiteral("-qec"), quoted.join(QLatin1Char(' ')), QStringLiteral("/dev/null")});
+    ASSERT_TRUE(process.waitForStarted());
+    // An answer it does not know, then Yes, then No.
+    process.write("maybe\ny\nn\n");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(300000));
+    const QString all = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_EQ(process.exitCode(), 1) << all.toStdString();
+    // Two attempts, three questions answered, then the wizard's abort message.
+    EXPECT_EQ(all.count(QStringLiteral("Process begin...")), 2) << all.toStdString();
+    EXPECT_EQ(all.count(QStringLiteral("Try again? [y/n] ")), 3) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Burn process has been aborted. The album: Summer exported to ") +
+                             temp + QStringLiteral("Temp.mpg")))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("no terminal to answer on")));
 }
