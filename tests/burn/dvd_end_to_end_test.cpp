@@ -2,6 +2,8 @@
 // real burning path writing onto a file pseudo-drive; then the disc is read back with
 // the players' library (lsdvd) and the image labels with isoinfo.
 #include "burn_fixtures.h"
+#include <QDateTime>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -94,6 +96,18 @@ TEST_F(DVDEndToEnd, BurnsAPlayableDVDOntoAFileDrive) {
     }
     EXPECT_EQ(count, 1) << dvd.out.toStdString();
     EXPECT_NEAR(seconds, length, 1.0) << dvd.out.toStdString();
+
+    // The image is dated when it is made, after the authoring, not when the burn began.
+    QFile image(iso);
+    ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(image.seek(16 * 2048 + 813));
+    const QString stamp = QString::fromLatin1(image.read(16));
+    const QDateTime dated =
+        QDateTime::fromString(stamp.left(14), "yyyyMMddHHmmss").addMSecs(stamp.mid(14).toInt() * 10);
+    ASSERT_TRUE(dated.isValid()) << stamp.toStdString();
+    const QDateTime authored = QFileInfo(work + "/VIDEO_TS/VIDEO_TS.IFO").lastModified();
+    EXPECT_GE(dated.addMSecs(10), authored) << dated.toString(Qt::ISODateWithMs).toStdString() << " "
+                                            << authored.toString(Qt::ISODateWithMs).toStdString();
 
     const ToolRun info = Start("isoinfo", {"-d", "-i", iso});
     ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
