@@ -600,7 +600,9 @@ std::uint8_t RealBackend::RecordImage(void* device, const Diagnostics& d, const 
 
     const std::int64_t size = stream.Size();
     burn_source* fdSource = burn_fd_source_new(pipeFds[0], -1, size);
-    burn_source* fifo = fdSource ? burn_fifo_source_new(fdSource, kSectorSize, 2048, 0) : nullptr;
+    // An 8 MB fifo in 64 KB chunks, read with whole-chunk reads from the pipe: with
+    // sector-sized chunks the file drive wrote at half the speed (bench_burn).
+    burn_source* fifo = fdSource ? burn_fifo_source_new(fdSource, 32 * kSectorSize, 128, 2) : nullptr;
     if (fdSource)
         burn_source_free(fdSource);
     else
