@@ -640,6 +640,10 @@ std::uint8_t RealBackend::RecordImage(void* device, const Diagnostics& d, const 
             if (!cancelled && CancelRequested()) {
                 cancelled = true;
                 burn_drive_cancel(dev.drive);
+                // A writer waiting for the image would wait for genisoimage: the image
+                // ends here, so the fifo and the write end at once.
+                stream.Stop();
+                stopPump = true;
             }
             if (progress.sectors > 0 && progress.sector > 0)
                 report(std::min<std::int64_t>(progress.sector, progress.sectors) * kSectorSize, size);
