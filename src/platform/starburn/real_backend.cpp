@@ -510,19 +510,22 @@ std::uint8_t RealBackend::RecordVideoCD(void* device, const Diagnostics& d, cons
     ProgressReporter report{dev};
     const auto run = RunCdrdaoWrite(known.adr, dev.bup, folder.Path(), "disc.cue", std::ref(report),
                                     [] { return !CancelRequested(); });
+    Diagnostics quiet; // a drive that cannot be held again fails at closing, where it is needed
     if (!run.started || run.exitCode != 0 || run.cancelled) {
-        std::string text = run.started
-                               ? (run.cancelled ? std::string("The recording was cancelled.")
-                                                : "cdrdao failed (exit code " + std::to_string(run.exitCode) +
-                                                      "): " + run.stderrText)
-                               : "cdrdao could not be started: " + run.error;
-        Diagnostics quiet;
+        ProgramResult result;
+        result.started = run.started;
+        result.exitCode = run.exitCode;
+        result.error = run.error;
+        result.stderrText = run.stderrText; // its last lines say why
+        const std::string text =
+            run.cancelled ? std::string("The recording was cancelled.") : result.FailureText("cdrdao");
         Grab(dev, quiet);
         return d.Fail(CdrdaoFailureCode(run), text);
     }
     if (report.lastTotal > 0)
         report(report.lastTotal, report.lastTotal);
-    return Grab(dev, d);
+    Grab(dev, quiet);
+    return STARBURN_OK;
 }
 
 // Pumps the image from genisoimage into the pipe libburn reads, until the image ends,
