@@ -7,6 +7,8 @@
 #include "temp_dir.h"
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -330,29 +332,47 @@ TEST_F(DvdBurn, OddNamesGoThroughAndAFileDriveIsWrittenAgain) {
     }
 }
 
-// A recording cancelled (Ctrl-C during the device steps) answers the user's abort
-// without writing, and the drive can be had again. (A write in progress is cancelled
-// by the same request; this small image is written too fast to catch it there.)
+// Ctrl-C during the device steps, and while the drive waits for the image (a slow
+// genisoimage stand-in on PATH): both answer the user's abort, and the drive can be had
+// again for a recording that goes through.
 TEST_F(DvdBurn, CancelAbortsTheRecordingAndFreesTheDrive) {
     const QString movie = ShortMovie(MclPresetDvd);
     ASSERT_FALSE(movie.isEmpty());
-    TestDir dir;
+    TestDir dir, bin;
     const QString work = dir.File(QStringLiteral("work"));
     ASSERT_EQ(AuthorDvd(work, movie), 0);
+    const QString real = QStandardPaths::findExecutable(QStringLiteral("genisoimage"));
+    ASSERT_FALSE(real.isEmpty());
+    QFile script(bin.File(QStringLiteral("genisoimage")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "for a in \"$@\"; do [ \"$a\" = -print-size ] && exec '%1' \"$@\"; done\n"
+                                "[ -n \"$SLOW_IMAGE\" ] && sleep 20 && : > \"$SLOW_IMAGE\"\n"
+                                "exec '%1' \"$@\"\n")
+                     .arg(real)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.Path().toLocal8Bit() + ":" + oldPath);
+
     const QString iso = dir.File(QStringLiteral("disc.iso"));
     starburn::UseRealBackend({"stdio:" + iso.toStdString()});
     ASSERT_EQ(StarBurn_UpStartEx(), STARBURN_OK);
     Notifications.clear();
     ASSERT_GE(StarBurn_FindDevice(STARBURN_DEVICE_TYPE_CDVD, 0, RecordNotification, nullptr), 1);
     const auto a = Notifications.back().address;
-    Notifications.clear();
-    for (int round = 0; round < 2; ++round) {
+    enum Round { BeforeWrite, DuringWrite, Through };
+    for (const Round round : {BeforeWrite, DuringWrite, Through}) {
+        SCOPED_TRACE(round);
+        Notifications.clear();
+        StarBurn_UpStartEx(); // each procedure starts the library; this clears an old request
         STARBURN_DEVICE device = nullptr;
         char text[STARBURN_TEXT_SIZE] = {};
         ASSERT_EQ(StarBurn_CdvdBurnerGrabber_Create(&device, text, sizeof text, nullptr, nullptr,
                                                     RecordNotification, nullptr, a[1], a[2], a[3], a[4], 0),
                   STARBURN_OK)
-            << "round " << round << ": " << text;
+            << text;
         STARBURN_IMAGE image = nullptr;
         ASSERT_EQ(StarBurn_DVDVideo_Create(&image, (work + "/VIDEO_TS/").toUtf8().constData(), 1, text,
                                            sizeof text, nullptr, "Pictavo DVD", "P", "A", 2026, 1, 1, 0, 0, 0,
@@ -360,22 +380,37 @@ TEST_F(DvdBurn, CancelAbortsTheRecordingAndFreesTheDrive) {
                   STARBURN_OK);
         STARBURN_TREE tree = nullptr;
         StarBurn_DVDVideo_GetTreePointer(image, &tree);
-        if (round == 0)
+        std::thread canceller;
+        if (round == BeforeWrite)
             StarBurn_CancelRecording();
-        else
-            StarBurn_UpStartEx(); // a new run clears the request
+        if (round == DuringWrite) {
+            qputenv("SLOW_IMAGE", dir.File(QStringLiteral("slept")).toLocal8Bit());
+            canceller = std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                StarBurn_CancelRecording();
+            });
+        }
         const auto code = StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree(device, text, sizeof text, nullptr,
                                                                          nullptr, tree, 1, 0, 0, 1, 5);
+        if (canceller.joinable())
+            canceller.join();
+        qunsetenv("SLOW_IMAGE");
         StarBurn_DVDVideo_Destroy(image);
         StarBurn_Destroy(&device);
-        if (round == 0) {
-            EXPECT_EQ(code, STARBURN_USER_ABORT) << text;
-            EXPECT_FALSE(QFileInfo(iso).size() > 0) << "nothing written";
-        } else {
+        if (round == Through) {
             EXPECT_EQ(code, STARBURN_OK) << text;
+        } else {
+            EXPECT_EQ(code, STARBURN_USER_ABORT) << text;
+            EXPECT_TRUE(Notifications.empty());
+            EXPECT_FALSE(QFileInfo(iso).size() > 0) << "nothing written";
+        }
+        if (round == DuringWrite) { // the stand-in marks the end of its 20 s sleep
+            EXPECT_FALSE(QFileInfo::exists(dir.File(QStringLiteral("slept"))))
+                << "the recording waited for the image instead of ending it";
         }
     }
     StarBurn_DownShut();
+    qputenv("PATH", oldPath);
     const auto listed = RunTool(QStringLiteral("lsdvd"), {iso});
     EXPECT_EQ(listed.exitCode, 0) << listed.err.constData();
 }
