@@ -29,7 +29,87 @@ constexpr std::int64_t kVolumeDescriptor = 16 * kSectorSize;
 constexpr std::int64_t kDateFields[] = {kVolumeDescriptor + 813, kVolumeDescriptor + 830,
                                         kVolumeDescriptor + 864};
 
+// How much of the image's start is kept to find its folders.
+constexpr std::size_t kHeadLimit = 4 << 20;
+
+std::uint32_t Le32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+struct Extent {
+    std::int64_t from, to; // sectors
+    bool folder;
+};
+
+// Walks one folder's records; false when a record or folder lies beyond head.
+bool WalkFolder(const std::vector<unsigned char>& head, std::int64_t sector, std::int64_t bytes, int depth,
+                std::vector<Extent>& extents) {
+    if (depth > 8 || bytes < 0)
+        return false;
+    const std::int64_t start = sector * kSectorSize;
+    if (start + bytes > static_cast<std::int64_t>(head.size()))
+        return false;
+    std::int64_t at = 0;
+    while (at < bytes) {
+        const unsigned char* r = head.data() + start + at;
+        const int length = r[0];
+        if (length == 0) { // records never cross a sector: on to the next one
+            at = (at / kSectorSize + 1) * kSectorSize;
+            continue;
+        }
+        if (length < 34 || at + length > bytes)
+            return false;
+        const std::int64_t extent = Le32(r + 2);
+        const std::int64_t size = Le32(r + 10);
+        const bool folder = (r[25] & 2) != 0;
+        const bool self = r[32] == 1 && (r[33] == 0 || r[33] == 1);
+        if (!self) {
+            extents.push_back({extent, extent + (size + kSectorSize - 1) / kSectorSize, folder});
+            if (folder && !WalkFolder(head, extent, size, depth + 1, extents))
+                return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
 } // namespace
+
+bool FindUnusedSectors(const std::vector<unsigned char>& head,
+                       std::vector<std::pair<std::int64_t, std::int64_t>>& unused) {
+    unused.clear();
+    const std::int64_t pvd = 16 * kSectorSize;
+    if (static_cast<std::int64_t>(head.size()) < pvd + kSectorSize)
+        return false;
+    const unsigned char* d = head.data() + pvd;
+    if (d[0] != 1 || std::memcmp(d + 1, "CD001", 5) != 0)
+        return false;
+    std::vector<Extent> extents;
+    if (!WalkFolder(head, Le32(d + 156 + 2), Le32(d + 156 + 10), 0, extents))
+        return false;
+    std::int64_t first = -1, last = -1;
+    for (const auto& e : extents)
+        if (!e.folder && e.to > e.from) {
+            first = first < 0 ? e.from : std::min(first, e.from);
+            last = std::max(last, e.to);
+        }
+    if (first < 0)
+        return true;
+    std::sort(extents.begin(), extents.end(),
+              [](const Extent& a, const Extent& b) { return a.from < b.from; });
+    std::int64_t covered = first;
+    for (const auto& e : extents) {
+        if (e.to <= covered || e.from >= last)
+            continue;
+        if (e.from > covered)
+            unused.emplace_back(covered, e.from);
+        covered = std::max(covered, e.to);
+    }
+    if (covered < last)
+        unused.emplace_back(covered, last);
+    return true;
+}
 
 std::vector<std::string> DvdImageArguments(const ImageRequest& request, bool printSize) {
     std::vector<std::string> args = {"genisoimage",    "-dvd-video",      "-udf", "-quiet",
@@ -105,6 +185,18 @@ long DvdImageStream::Read(unsigned char* buffer, std::size_t n) {
     while (got < 0 && errno == EINTR);
     if (got <= 0)
         return got < 0 ? -1 : 0;
+    if (!layoutKnown_ && offset_ < static_cast<std::int64_t>(kHeadLimit)) {
+        head_.insert(head_.end(), buffer, buffer + got);
+        layoutKnown_ = FindUnusedSectors(head_, unused_);
+        if (layoutKnown_ || head_.size() >= kHeadLimit)
+            std::vector<unsigned char>().swap(head_);
+    }
+    for (const auto& [from, to] : unused_) {
+        const std::int64_t a = std::max(from * kSectorSize, offset_);
+        const std::int64_t b = std::min(to * kSectorSize, offset_ + got);
+        if (a < b)
+            std::memset(buffer + (a - offset_), 0, static_cast<std::size_t>(b - a));
+    }
     for (const std::int64_t field : kDateFields) {
         for (std::int64_t i = 0; i < static_cast<std::int64_t>(date_.size()); ++i) {
             const std::int64_t at = field + i - offset_;

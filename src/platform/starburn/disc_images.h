@@ -19,8 +19,15 @@ std::vector<std::string> DvdImageArguments(const ImageRequest& request, bool pri
 // in quarter hours.
 std::array<char, 17> IsoVolumeDate(const ImageRequest& request);
 
+// Which sectors between the first and the last file of an ISO 9660 image belong to no
+// file or folder, read from the image's start (volume descriptor and folders). Answers
+// false while that start does not yet hold every folder.
+bool FindUnusedSectors(const std::vector<unsigned char>& head,
+                       std::vector<std::pair<std::int64_t, std::int64_t>>& unused);
+
 // The image streamed from genisoimage. The volume dates are the request's, written
-// into the volume descriptor as it passes.
+// into the volume descriptor as it passes. genisoimage pads between the DVD-Video files
+// with whatever its buffers held; those sectors pass as zeros.
 class DvdImageStream {
 public:
     // Asks genisoimage for the size first, then starts the stream. 0 or a result code
@@ -40,6 +47,9 @@ private:
     std::int64_t offset_ = 0;
     std::array<char, 17> date_{};
     bool stopped_ = false;
+    std::vector<unsigned char> head_; // the image's start, until its folders are known
+    bool layoutKnown_ = false;
+    std::vector<std::pair<std::int64_t, std::int64_t>> unused_; // sector ranges [from, to)
 };
 
 // Writes the whole image to a file.

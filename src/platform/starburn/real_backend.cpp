@@ -24,6 +24,8 @@ using namespace burn; // libburn's C++ view of its header
 
 // How long TestUnitReady waits for a disc that is still being loaded.
 constexpr auto kUnitReadyWait = 15s;
+// How long a drive scan may take.
+constexpr auto kScanWait = 60s;
 // Profile numbers of the extended media flags, in their order.
 constexpr int kProfilesEx[6][2] = {{0x1B, 0x1B}, {0x1A, 0x1A}, {0x2B, 0x2B},
                                    {0x41, 0x42}, {0x43, 0x43}, {0x15, 0x16}};
@@ -117,7 +119,15 @@ public:
         known_.clear();
         burn_drive_info* infos = nullptr;
         unsigned int count = 0;
-        if (burn_drive_scan(&infos, &count) <= 0) {
+        // The scan runs on a thread of libburn's; it is asked again until it is done.
+        int scanned = 0;
+        const auto until = std::chrono::steady_clock::now() + kScanWait;
+        while ((scanned = burn_drive_scan(&infos, &count)) == 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(20ms);
+        if (scanned == 0)
+            return -1; // still scanning: no drive can be trusted yet
+        if (scanned < 0) {
+            // No real drives can be listed; pseudo-drives still can.
             TakeMessages();
             count = 0;
             infos = nullptr;
@@ -314,7 +324,12 @@ public:
         const int valid = burn_disc_track_lba_nwa(dev.drive, opts, 0, &lba, &nwa);
         const off_t space = burn_disc_available_space(dev.drive, opts);
         burn_write_opts_free(opts);
-        if (valid <= 0) {
+        if (valid == 0 && status == BURN_DISC_BLANK) {
+            // Random-access media (and file drives) have no next writable address: a
+            // blank one is written from its start.
+            lba = 0;
+            nwa = 0;
+        } else if (valid <= 0) {
             const auto messages = TakeMessages();
             return d.Fail(STARBURN_ILLEGAL_TRACK_OPERATION,
                           "The disc has no writable address." + (messages.empty() ? "" : " " + messages));

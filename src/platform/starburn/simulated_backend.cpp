@@ -262,7 +262,7 @@ private:
     }
     static std::uint8_t Failure(const SimulatedDrive& drive, const std::string& operation) {
         const auto it = drive.failures.find(operation);
-        return it == drive.failures.end() ? STARBURN_OK : it->second;
+        return it == drive.failures.end() ? std::uint8_t{STARBURN_OK} : it->second;
     }
     std::uint8_t Step(void* device, const Diagnostics& d, const std::string& operation) const {
         if (const auto code = Failure(Drive(device), operation))
