@@ -203,14 +203,3 @@ void TExportRun::RunExport() {
     }
     Probe(kind, creater.OutputFile);
 }
-
-#ifndef PICTAVO_HAS_BURNER
-// A build without the burner layer finds no burner: the movie stays in the temp folder.
-void TExportRun::Probe(int, const QString&) {
-    ShowEnquire(QStringLiteral("Can not find the burn device."), 1, EnquireIconError);
-    SetDone(QStringLiteral("Done"), 1);
-    f_.btnDone->setEnabled(true);
-}
-
-void TExportRun::RunBurn() {}
-#endif
