@@ -55,6 +55,10 @@ void Caption(QWidget* parent, const QString& text, QWidget* field) {
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int width = 88) {
     QPushButton* button = MakeDialogButton(caption, parent, left, kButtonTop, width);
     button->setObjectName(QString::fromLatin1(name));
+    // A long caption widens its button rather than being cut.
+    const int needed = button->fontMetrics().horizontalAdvance(caption) + 32;
+    if (needed > width)
+        button->resize(needed, button->height());
     return button;
 }
 
@@ -62,7 +66,7 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, i
 void NavigationButtons(QWidget* parent, QPushButton** back, const char* backName, QPushButton** next,
                        const char* nextName, const QString& nextCaption, QPushButton** cancel,
                        const char* cancelName) {
-    *back = Button(parent, backName, QStringLiteral("Back"), kPanelWidth - kMargin - 3 * 88 - 18);
+    *back = Button(parent, backName, QStringLiteral("Back"), kPanelWidth - kMargin - 3 * 88 - 18 - 6);
     *next = Button(parent, nextName, nextCaption, kPanelWidth - kMargin - 2 * 88 - 18);
     *cancel = Button(parent, cancelName, QStringLiteral("Cancel"), kPanelWidth - kMargin - 88);
 }
@@ -83,10 +87,10 @@ void TfrmExport::BuildPage0() {
     Text(palSetp0,
          QStringLiteral(
              "This software that you used is an basic donwload pack and just 1 templet on is. If you "
-             "want to use\nother free templets, please visit home page and download the free templets "
+             "want to use other free templets, please visit home page and download the free templets "
              "via HomePage."),
          kMargin, 24, kTextWidth, 80);
-    auto* caption = Text(palSetp0, QStringLiteral("HomePage:"), kMargin, 120, 80);
+    auto* caption = Text(palSetp0, QStringLiteral("HomePage:"), kMargin, 104, 80);
     caption->adjustSize();
     labHomePage = new QLabel(palSetp0);
     labHomePage->setObjectName(QStringLiteral("labHomePage"));
@@ -94,7 +98,7 @@ void TfrmExport::BuildPage0() {
     labHomePage->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(HomePageAddress.toHtmlEscaped()));
     labHomePage->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     labHomePage->setCursor(Qt::PointingHandCursor);
-    labHomePage->setGeometry(caption->x() + caption->width() + 8, 120, kTextWidth - caption->width() - 8,
+    labHomePage->setGeometry(caption->x() + caption->width() + 8, 104, kTextWidth - caption->width() - 8,
                              caption->height());
     connect(labHomePage, &QLabel::linkActivated, this, &TfrmExport::OpenHomePage);
     NavigationButtons(palSetp0, &btnStep0Back, "btnStep0Back", &btnStep0Next, "btnStep0Next",
@@ -262,7 +266,8 @@ void TfrmExport::BuildPage4() {
         kMargin, 12, kTextWidth, 40);
     lstTemplets = new QListWidget(palSetp4);
     lstTemplets->setObjectName(QStringLiteral("lstTemplets"));
-    lstTemplets->setGeometry(kMargin, 56, 250, 262);
+    // The list's top meets the information group's frame, under the group's title.
+    lstTemplets->setGeometry(kMargin, 66, 250, 252);
     // Thumbnails with the template's name under each, two to a row.
     lstTemplets->setViewMode(QListView::IconMode);
     lstTemplets->setIconSize(QSize(100, 75));
@@ -277,7 +282,7 @@ void TfrmExport::BuildPage4() {
     grpInformation = new QGroupBox(QStringLiteral("Templet Information"), palSetp4);
     grpInformation->setObjectName(QStringLiteral("grpInformation"));
     grpInformation->setGeometry(info);
-    const int left = 100, width = info.width() - left - 12;
+    const int left = 112, width = info.width() - left - 12;
     edtTempletName = ReadOnlyField(grpInformation, "edtTempletName", left, 28, width);
     edtTempletCreator = ReadOnlyField(grpInformation, "edtTempletCreator", left, 62, width);
     edtTempletDate = ReadOnlyField(grpInformation, "edtTempletDate", left, 96, width);
