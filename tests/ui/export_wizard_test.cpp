@@ -10,6 +10,8 @@
 #include "ui/frm_enquire.h"
 #include "ui/frm_export.h"
 #include "ui/frm_export_run.h"
+#include "ui/program_dialogs.h"
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -428,6 +431,53 @@ TEST_F(ExportWizardTest, AbortAnsweredYesStopsTheExport) {
     EXPECT_EQ(script.asked[1].message, "Can not export album to file: " + file);
     EXPECT_FALSE(wizard->btnDone->isEnabled());
     EXPECT_FALSE(wizard->Busy());
+}
+
+} // namespace
+
+namespace {
+using namespace wizardfx;
+
+// The program's own dialogs make one wizard for the run: the second export finds the
+// same window with the same catalogue, the folders of this export and no album left.
+TEST_F(ExportWizardTest, ProgramDialogsKeepOneWizardForTheRun) {
+    TProgramDialogs program(nullptr);
+    std::vector<QPointer<TfrmExport>> seen; // null once a window is gone
+    std::vector<const TTemplets*> catalogues;
+    const auto exportOnce = [&](const QString& output) {
+        auto* poll = new QTimer(qApp);
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* shown = qobject_cast<TfrmExport*>(top);
+                if (!shown || shown == wizard.get() || !shown->isVisible())
+                    continue;
+                poll->deleteLater();
+                poll->stop();
+                seen.push_back(shown);
+                EXPECT_EQ(shown->Album, album.get());
+                EXPECT_EQ(shown->OutputFolder, output);
+                EXPECT_EQ(shown->CurrentPanel(), shown->palSetp0);
+                Press(shown->btnStep0Next);
+                Press(shown->btnStep1Next);
+                Press(shown->btnSetp2Next);
+                Press(shown->btnStep3DVDNext);
+                catalogues.push_back(shown->Templets.get());
+                Press(shown->btnStep4Cancel);
+                return;
+            }
+        });
+        poll->start();
+        program.ExportAlbum(*album, options, output, options.TempletPath, options.TempPath);
+    };
+    exportOnce(dir.File("First/"));
+    exportOnce(dir.File("Second/"));
+    ASSERT_EQ(seen.size(), 2u);
+    ASSERT_FALSE(seen[0].isNull());
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(catalogues[0], catalogues[1]);
+    EXPECT_NE(catalogues[0], nullptr);
+    EXPECT_EQ(seen[0]->Album, nullptr) << "the wizard keeps no album between exports";
 }
 
 } // namespace
