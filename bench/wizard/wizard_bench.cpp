@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 class StallMeter : public QObject {
@@ -38,6 +39,8 @@ public:
             if (now - last_ > longest_) {
                 longest_ = now - last_;
                 longestEnd_ = now;
+                if (Where)
+                    where_ = Where();
             }
             last_ = now;
         });
@@ -49,12 +52,16 @@ public:
         timer_.start();
     }
     void Stop() { timer_.stop(); }
+    // What the window showed when the longest stall ended.
+    std::function<QString()> Where;
+    QString WhereText() const { return where_; }
     double LongestMs() const { return longest_ / 1e6; }
     // When the longest stall ended, from the start.
     double LongestEndMs() const { return longestEnd_ / 1e6; }
 
 private:
     qint64 longestEnd_ = 0;
+    QString where_;
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 last_ = 0;
@@ -203,6 +210,10 @@ int main(int argc, char** argv) {
     first.clock = &clock;
     wizard.labOutInfCurrent->installEventFilter(&first);
     StallMeter meter;
+    meter.Where = [&] {
+        return wizard.labStatus->text() + QStringLiteral(" | ") + wizard.labS->text() +
+               QStringLiteral(" | frame ") + wizard.labOutInfCurrent->text();
+    };
     meter.Start();
     during.start();
     clock.start();
@@ -210,6 +221,7 @@ int main(int argc, char** argv) {
     const double exportSeconds = clock.nsecsElapsed() / 1e9;
     const double stallExport = meter.LongestMs();
     const double stallExportEnd = meter.LongestEndMs();
+    const QString stallExportWhere = meter.WhereText();
     during.stop();
     Shot(&wizard, "export-choose-burner");
     if (wizard.btnDone->text() != QLatin1String("Burn")) {
@@ -231,6 +243,7 @@ int main(int argc, char** argv) {
     const double burnSeconds = clock.nsecsElapsed() / 1e9;
     const double stallBurn = meter.LongestMs();
     const double stallBurnEnd = meter.LongestEndMs();
+    const QString stallBurnWhere = meter.WhereText();
     meter.Stop();
     during.stop();
     Shot(&wizard, "export-done");
@@ -245,6 +258,8 @@ int main(int argc, char** argv) {
         "burn onto the simulated drive in %.2f s; longest event-loop stall %.1f ms (ending at %.0f ms)   "
         "[goal <= 100 ms]\n",
         burnSeconds, stallBurn, stallBurnEnd);
+    std::printf("longest stalls ended at: export [%s], burn [%s]\n", qPrintable(stallExportWhere),
+                qPrintable(stallBurnWhere));
     for (const auto& q : answers.asked)
         std::printf("message: %s\n", qPrintable(q.message));
     return 0;
