@@ -21,8 +21,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -478,6 +478,29 @@ TEST_F(ExportWizardTest, ProgramDialogsKeepOneWizardForTheRun) {
     EXPECT_EQ(catalogues[0], catalogues[1]);
     EXPECT_NE(catalogues[0], nullptr);
     EXPECT_EQ(seen[0]->Album, nullptr) << "the wizard keeps no album between exports";
+}
+
+} // namespace
+
+namespace {
+using namespace wizardfx;
+
+// A template folder without templates: the list stays empty and the export stops with
+// the check's message instead of running without a template.
+TEST_F(ExportWizardTest, NoTemplateFoundStopsTheExportWithAMessage) {
+    QDir().mkpath(dir.File("Empty"));
+    wizard->TempletFolder = dir.File("Empty/");
+    const QString file = dir.File("Output/film.mpg");
+    ChooseVcdFile(*wizard, file);
+    EXPECT_EQ(wizard->lstTemplets->count(), 0);
+    EXPECT_TRUE(wizard->edtTempletName->text().isEmpty());
+    EXPECT_TRUE(wizard->labSumTempletName->text().isEmpty());
+    EnquireScript script{AnswerClose};
+    Press(wizard->btnExport);
+    ASSERT_EQ(script.asked.size(), 1);
+    EXPECT_EQ(script.asked[0].message, "Error find in the progress, please check your photo file(s).");
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_FALSE(wizard->btnDone->isEnabled());
 }
 
 } // namespace
