@@ -35,6 +35,7 @@ void TExportRun::Probe(int kind, const QString& outputFile) {
     f_.grpBurnInformation->show();
     f_.grpBurnInformation->repaint();
 
+    burning_ = true; // the probe reaches the drives: the window waits for it
     {
         ActiveBurner burner;
         burner.devices.StatusLabel = labS_.get();
@@ -54,6 +55,7 @@ void TExportRun::Probe(int kind, const QString& outputFile) {
             f_.cmbDevicesList->setCurrentIndex(0);
         f_.cmbDevicesList->setEnabled(true);
     }
+    burning_ = false;
 
     if (f_.cmbDevicesList->currentIndex() < 0) {
         ShowEnquire(QStringLiteral("Can not find the burn device."), 1, EnquireIconError);

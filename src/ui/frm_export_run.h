@@ -42,6 +42,7 @@ public:
     void RunExport();
     void RunBurn();
     bool Making() const { return creater_ != nullptr; }
+    // Whether the burners are being found or a disc burned.
     bool Burning() const { return burning_; }
     // The movie creator's own question; on Yes the conversion stops.
     void AskAbort();
