@@ -191,6 +191,12 @@ TEST_F(ExportWizardTest, FileNameDefaultsEachTimeThroughTheTypePageAndKeepsOnlyM
         EXPECT_EQ(wizard->edtMpegFile->text(), c.field);
         Click(wizard->btnMpegFileBack);
     }
+    // An album name with a slash still names one file in the output folder.
+    album->Name = "Summer/Winter";
+    Click(wizard->btnSetp2Next);
+    EXPECT_EQ(wizard->edtMpegFile->text(), options.OutputPath + "Summer_Winter.mpg");
+    album->Name = "Summer";
+    Click(wizard->btnMpegFileBack);
     // Cancelling the file dialog keeps the field.
     Click(wizard->btnSetp2Next);
     wizard->AskMpegFile = [](const QString&, const QString&) { return QString(); };
