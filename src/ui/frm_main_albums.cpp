@@ -144,7 +144,7 @@ void TfrmMain::btnExprotClick() {
                     EnquireIconError);
         return;
     }
-    Dialogs->ExportAlbum(*album, Options->OutputPath, Options->TempletPath, Options->TempPath);
+    Dialogs->ExportAlbum(*album, *Options, Options->OutputPath, Options->TempletPath, Options->TempPath);
 }
 
 void TfrmMain::btnOptionsClick() {
