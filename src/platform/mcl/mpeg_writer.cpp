@@ -88,6 +88,10 @@ void MpegWriter::AddStreams(const EncoderPreset& preset, QSize frameSize, AVRati
     video_->sample_aspect_ratio = sampleAspect;
     if (preset.scanOffset)
         av_opt_set_int(video_->priv_data, "scan_offset", 1, 0);
+    // Two slice threads whatever the machine: the slices, and so the file, depend on
+    // their number, and two is what every machine this runs on has.
+    video_->thread_count = 2;
+    video_->thread_type = FF_THREAD_SLICE;
     int rc = avcodec_open2(video_.get(), vcodec, nullptr);
     if (rc < 0)
         Fail(QStringLiteral("Cannot start the video encoder"), rc);
