@@ -167,6 +167,21 @@ void MpegWriter::Drain(AVCodecContext* codec, AVStream* stream) {
 }
 
 void MpegWriter::WriteVideo(AVFrame* picture) {
+    const bool held = lastPicture_ && picture->buf[0] && lastPicture_->buf[0] &&
+                      lastPicture_->buf[0]->buffer == picture->buf[0]->buffer;
+    if (held == searchingMotion_) {
+        // The encoder reads its motion search method afresh for every picture.
+        av_opt_set(video_->priv_data, "motion_est", held ? "zero" : "epzs", 0);
+        searchingMotion_ = !held;
+    }
+    if (!held) {
+        if (!lastPicture_)
+            lastPicture_.reset(av_frame_alloc());
+        else
+            av_frame_unref(lastPicture_.get());
+        if (!lastPicture_ || av_frame_ref(lastPicture_.get(), picture) < 0)
+            throw std::runtime_error("Out of memory.");
+    }
     picture->pts = videoFrames_++;
     int rc = avcodec_send_frame(video_.get(), picture);
     if (rc < 0)
