@@ -144,6 +144,13 @@ void ReadPictureAhead(const QString& fileName, QSize coverHint) {
     AheadPool().start([task] { (*task)(); });
 }
 
+void ForgetPictureAhead() {
+    Ahead& ahead = TheAhead();
+    std::lock_guard<std::mutex> lock(ahead.mutex);
+    ahead.result = {};
+    ahead.key = {};
+}
+
 QImage ReadPicture(const QString& fileName, QSize coverHint, QString* error) {
     Ahead& ahead = TheAhead();
     std::shared_future<Decoded> result;

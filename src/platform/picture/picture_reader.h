@@ -35,3 +35,5 @@ QImage ReadPictureFromData(const QByteArray& data, QSize coverHint = QSize(), QS
 // decodes as usual. One picture is read ahead at a time: a new call drops the one before
 // when it was not taken.
 void ReadPictureAhead(const QString& fileName, QSize coverHint = QSize());
+// Drops a picture read ahead and not taken (a decoding under way still ends on its own).
+void ForgetPictureAhead();
