@@ -2,12 +2,14 @@
 //
 //   bench_export --generate FOLDER COUNT [WIDTH HEIGHT]
 //       writes COUNT textured JPEG photos (default 6000x4000) into FOLDER
-//   bench_export --export FOLDER PHOTOS TEMPLATE.so
-//       exports an album of PHOTOS photos (the generated ones, in turn) to DVD NTSC with
-//       the template, then encodes the same number of frames with a bare libavcodec
-//       loop (DVD settings, silence for sound) and prints wall and processor times,
-//       frames per second, output seconds per wall second, the ratio to the bare
-//       encode, and the process's peak resident memory. --no-bare skips the baseline.
+//   bench_export --export FOLDER PHOTOS TEMPLATE.so [--preset dvd|svcd|vcd|mpeg1|mpeg2]
+//       exports an album of PHOTOS photos (the generated ones, in turn) with the template
+//       (DVD NTSC unless a preset is named; the 800x600 files for computers with mpeg1 and
+//       mpeg2), then encodes the same number of frames with a bare single-thread
+//       libavcodec loop (the same settings, silence for sound) and prints wall and
+//       processor times, frames per second, output seconds per wall second, the ratio to
+//       the bare encode, and the process's peak resident memory. --no-bare skips the
+//       baseline.
 //
 // The photos are generated in a process of their own, so that drawing them does not
 // count in the export's peak memory.
@@ -89,9 +91,33 @@ int Generate(const QString& folder, int count, int width, int height) {
 
 // The baseline: `frames` frames of the DVD preset, a new picture converted and encoded
 // for each, silence encoded alongside, multiplexed into a DVD program stream.
-double BaselineEncode(long long frames, const QString& path) {
-    const EncoderPreset p = *FindEncoderPreset(MclPresetDvd, MclTvNtsc);
-    const QSize size(p.width, p.height);
+struct BenchPreset {
+    const char* name;
+    const char* title;
+    int preset;
+    int aspect;
+    bool computer;
+};
+
+const BenchPreset Presets[] = {
+    {"dvd", "DVD NTSC", MclPresetDvd, MclAspect4x3, false},
+    {"svcd", "SVCD NTSC", MclPresetSvcd, MclAspect4x3, false},
+    {"vcd", "VCD NTSC", MclPresetVcd, MclAspect4x3, false},
+    {"mpeg1", "MPEG-1 800x600", MclPresetMpeg1, MclAspectComputer, true},
+    {"mpeg2", "MPEG-2 800x600", MclPresetMpeg2, MclAspectComputer, true},
+};
+
+const BenchPreset* FindPreset(const QString& name) {
+    for (const BenchPreset& p : Presets) {
+        if (name == QLatin1String(p.name))
+            return &p;
+    }
+    return nullptr;
+}
+
+double BaselineEncode(const BenchPreset& bench, long long frames, const QString& path) {
+    const EncoderPreset p = *FindEncoderPreset(bench.preset, MclTvNtsc);
+    const QSize size = bench.computer ? QSize(800, 600) : QSize(p.width, p.height);
     std::vector<QImage> images;
     for (int i = 0; i < 8; ++i) {
         QImage image(size, QImage::Format_RGB32);
@@ -105,7 +131,7 @@ double BaselineEncode(long long frames, const QString& path) {
     std::vector<int> order(static_cast<std::size_t>(std::max(0LL, frames)));
     for (std::size_t n = 0; n < order.size(); ++n)
         order[n] = static_cast<int>(n % images.size());
-    return BareEncode(p, size, size, SampleAspectFor(MclAspect4x3, size.width(), size.height()), images,
+    return BareEncode(p, size, size, SampleAspectFor(bench.aspect, size.width(), size.height()), images,
                       order, path)
         .frames;
 }
@@ -127,7 +153,8 @@ struct CountingLabel : ILabelPort {
     QString Text() const override { return text; }
 };
 
-int Export(const QString& folder, int photos, const QString& templetFile, bool bare) {
+int Export(const QString& folder, int photos, const QString& templetFile, bool bare,
+           const BenchPreset& bench) {
     QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
         std::fprintf(stderr, "no photos in %s\n", qPrintable(folder));
@@ -157,9 +184,10 @@ int Export(const QString& folder, int photos, const QString& templetFile, bool b
     creater.Templet = &templet;
     creater.OutputFile = movie;
     creater.CurrentFrameLabel = &frames;
-    creater.Preset = MclPresetDvd;
+    creater.Preset = bench.preset;
     creater.TvStandard = MclTvNtsc;
-    creater.AspectRatio = MclAspect4x3;
+    creater.AspectRatio = bench.aspect;
+    creater.ComputerSize = bench.computer;
 
     QElapsedTimer wall;
     wall.start();
@@ -179,7 +207,8 @@ int Export(const QString& folder, int photos, const QString& templetFile, bool b
     const long long written = VideoFrames(movie, fps);
     QFile::remove(movie);
 
-    std::printf("photos %d (6000x4000 JPEG, titles and descriptions), DVD NTSC, bundled template\n", photos);
+    std::printf("photos %d (6000x4000 JPEG, titles and descriptions), %s, bundled template\n", photos,
+                bench.title);
     std::printf("export: wall %.1f s, processor %.1f s, %lld source frames (%.0f per wall second), "
                 "%lld written frames = %.1f s of movie (%.2f movie seconds per wall second)\n",
                 exportWall, exportCpu, source, source / exportWall, written, written / fps,
@@ -189,12 +218,12 @@ int Export(const QString& folder, int photos, const QString& templetFile, bool b
     if (!bare)
         return 0;
     wall.restart();
-    const double bareCpu = BaselineEncode(written, temp.path() + QStringLiteral("/bare.mpg"));
+    const double bareCpu = BaselineEncode(bench, written, temp.path() + QStringLiteral("/bare.mpg"));
     const double bareWall = wall.elapsed() / 1000.0;
 
     std::printf("bare libavcodec encode of %lld frames: wall %.1f s, processor %.1f s\n", written, bareWall,
                 bareCpu);
-    std::printf("ratio export / bare: processor %.2f, wall %.2f (goal <= 1.5)\n", exportCpu / bareCpu,
+    std::printf("ratio export / bare (%s): processor %.2f, wall %.2f\n", bench.name, exportCpu / bareCpu,
                 exportWall / bareWall);
     return 0;
 }
@@ -212,9 +241,17 @@ int main(int argc, char** argv) {
         if (args.size() >= 4 && args[1] == QLatin1String("--generate"))
             return Generate(args[2], args[3].toInt(), args.size() > 5 ? args[4].toInt() : 6000,
                             args.size() > 5 ? args[5].toInt() : 4000);
-        if (args.size() >= 5 && args[1] == QLatin1String("--export"))
+        if (args.size() >= 5 && args[1] == QLatin1String("--export")) {
+            const qsizetype at = args.indexOf(QStringLiteral("--preset"));
+            const BenchPreset* preset =
+                at > 0 && at + 1 < args.size() ? FindPreset(args[at + 1]) : &Presets[0];
+            if (!preset) {
+                std::fprintf(stderr, "unknown preset %s\n", qPrintable(args[at + 1]));
+                return 2;
+            }
             return Export(args[2], std::max(1, args[3].toInt()), args[4],
-                          !args.contains(QStringLiteral("--no-bare")));
+                          !args.contains(QStringLiteral("--no-bare")), *preset);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
         return 1;

@@ -133,6 +133,18 @@ void TMpegCreater::UsePhoto(const QString& file, const TPhotoTemplet& page) {
                           .arg(file, photo_.Error()));
 }
 
+void TMpegCreater::ReadNextPhotoAhead() {
+    const int next = PhotoNumber + 1;
+    if (!Album || next > Album->PhotoCount())
+        return;
+    // The page the next photo will get, as FirstPhoto and NextPhoto of the template give it.
+    const int pages = Templet ? Templet->PhotoCount() : 0;
+    const int slot = pages <= 0 ? -1 : PhotoNumber == 0 ? 0 : (PhotoSlot + 1) % pages;
+    const TPhotoTemplet& page = PageOf(slot);
+    photo_.ReadAhead(PhotoFile(next), page.Background.size(), AreaOf(page.LandscapeBox.PhotoRect),
+                     AreaOf(page.PortraitBox.PhotoRect));
+}
+
 void TMpegCreater::ClearToBlack(HMCLIMG image) {
     if (SizeOf(image).isEmpty())
         MclImgRedim(image, FrameWidth, FrameHeight, 24);
@@ -271,6 +283,7 @@ void TMpegCreater::Stage1Start(HMCLSOURCE source, int n) {
     HandOver(source);
     ClearToBlack(WorkA);
     LoadCover(WorkB, true);
+    ReadNextPhotoAhead();
     PrevState = StateStart;
     NextStep = StateTransition;
     EndStage(n, StateTransition, QStringLiteral("Cover transition..."));
@@ -337,6 +350,7 @@ void TMpegCreater::EnterPhoto(int n) {
     PrevState = StateTransition;
     NextStep = StateDescription;
     ComposePhotoPage(WorkA, PhotoSlot, false, file);
+    ReadNextPhotoAhead();
     const QString number = QString::number(k);
     if (hasTitle) {
         EndStage(n, StateTitle, QStringLiteral("Transition of photo ") + number + QStringLiteral(" name..."));

@@ -5,6 +5,7 @@
 #include "effects/photo_transition.h"
 #include "effects/transition.h"
 #include "model/album.h"
+#include "platform/picture/picture_reader.h"
 #include "templet/templet.h"
 #include <QFileInfo>
 #include <algorithm>
@@ -320,6 +321,8 @@ void TMpegCreater::FreeWork() {
     // Also when the conversion stopped during the back cover stage.
     BackcoverTransition.reset();
     photo_.Release();
+    // A photo read ahead for a conversion that stopped early is not kept.
+    ForgetPictureAhead();
 }
 
 void TMpegCreater::AudioSource(int /*request*/, int /*usedMilliseconds*/) {

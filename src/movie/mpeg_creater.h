@@ -156,6 +156,8 @@ private:
     QString PhotoName(int number) const;
     QString PhotoDescription(int number) const;
     void UsePhoto(const QString& file, const TPhotoTemplet& page);
+    // Starts reading the photo after the current one, on the page it will get.
+    void ReadNextPhotoAhead();
     void ShowScaled(HMCLIMG source); // Frame becomes source scaled to the frame size
     void EnterPhoto(int frameNumber);
 

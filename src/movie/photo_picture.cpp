@@ -65,6 +65,16 @@ void PhotoPicture::Use(const QString& file, QSize pageSize, QSize landscapeArea,
     error_.clear();
 }
 
+void PhotoPicture::ReadAhead(const QString& file, QSize pageSize, QSize landscapeArea,
+                             QSize portraitArea) const {
+    if (file.isEmpty() || (image_ && file == file_))
+        return;
+    const PictureInfo info = ReadPictureInfo(file);
+    if (!info.ok || info.size.isEmpty())
+        return;
+    ReadPictureAhead(file, NeededSize(info.size, pageSize, landscapeArea, portraitArea));
+}
+
 void PhotoPicture::Release() {
     image_.reset();
     file_.clear();

@@ -20,6 +20,9 @@ public:
     // is the same file and already large enough. A file that cannot be read gives a
     // neutral placeholder that shows the file name; Readable() then answers false.
     void Use(const QString& file, QSize pageSize, QSize landscapeArea, QSize portraitArea);
+    // Starts decoding `file` on a worker for a later Use with the same page, so that the
+    // decoding overlaps the frames made until then. Changes nothing that Use gives.
+    void ReadAhead(const QString& file, QSize pageSize, QSize landscapeArea, QSize portraitArea) const;
     // Frees the held photo.
     void Release();
 

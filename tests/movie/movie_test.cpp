@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <thread>
 
 using namespace moviefx;
 
@@ -424,4 +426,37 @@ TEST(MovieExport, MissingCoversShowBlack) {
     ASSERT_TRUE(e.Run()) << e.creater.LastError().toStdString();
     EXPECT_EQ(sampler.seen, (QStringList{QStringLiteral("Static picture for cover... 0"),
                                          QStringLiteral("Transition from backcover to end... 0")}));
+}
+
+// The encoder and the photo reading work on threads of their own; with the program's
+// random source seeded alike, two exports of the same album are the same file, byte for
+// byte, and the same as one made while another thread keeps a core busy.
+TEST(MovieExport, TheSameAlbumAndSeedGiveTheSameBytes) {
+    QByteArray first;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        std::atomic<bool> busy{run == 1};
+        std::thread spinner([&] {
+            while (busy.load())
+                std::this_thread::yield();
+        });
+        Export e(QStringLiteral("music"), MclPresetDvd);
+        e.album = MakeAlbum({{e.Photo(QStringLiteral("a.jpg"), 640, 480), QStringLiteral("Beach"),
+                              QStringLiteral("Sand and sun")},
+                             {e.Photo(QStringLiteral("b.jpg"), 300, 400), QString(), QString()},
+                             {e.Photo(QStringLiteral("c.jpg"), 800, 450), QStringLiteral("Sea"), QString()}});
+        SeedProgramRandom(20261212);
+        const bool done = e.Run();
+        busy = false;
+        spinner.join();
+        ASSERT_TRUE(done) << e.creater.LastError().toStdString();
+        QFile file(e.creater.OutputFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        ASSERT_GT(bytes.size(), 1000000);
+        if (run == 0)
+            first = bytes;
+        else
+            EXPECT_TRUE(bytes == first) << "the two movies differ";
+    }
 }

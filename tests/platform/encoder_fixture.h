@@ -15,6 +15,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -28,6 +29,7 @@ struct ScriptedSource {
     int abortAtFrame = -1;       // MclAbort from inside the video callback
     int abortAtProgress = -1;    // MclAbort from inside the progress callback
     int throwAtFrame = -1;       // the video callback throws
+    int renderStep = 1;          // a new picture on multiples of it; the same one again between
     QStringList music;           // named in turn, from the first again after the last
     // What it saw.
     std::vector<int> frameNumbers;
@@ -66,7 +68,8 @@ inline void ScriptedVideo(HMCLSOURCE source, int frameNumber) {
     }
     if (auto hold = s.holds.find(frameNumber); hold != s.holds.end())
         MclSourceSetFrameRate(s.encoder, hold->second);
-    MclDIBToImg(s.picture, TestPicture(s.size, frameNumber));
+    if (frameNumber % std::max(1, s.renderStep) == 0 || frameNumber == 0)
+        MclDIBToImg(s.picture, TestPicture(s.size, frameNumber));
     MclSourceSetImage(source, s.picture);
 }
 

@@ -70,6 +70,41 @@ TEST(PictureReader, ScaledDecodingCoversTheHintAndNeverEnlarges) {
     }
 }
 
+// A picture read ahead on the worker is exactly what a plain read gives, and only for the
+// same file, unchanged, with the same hint.
+TEST(PictureReader, ReadingAheadNeverChangesWhatIsRead) {
+    TestDir dir;
+    const QString photo = dir.File("photo.jpg");
+    const QString other = dir.File("other.jpg");
+    const QString broken = dir.File("broken.jpg");
+    ASSERT_TRUE(WriteFile(photo, Encode(Quadrants(640, 480), "jpeg")));
+    ASSERT_TRUE(WriteFile(other, Encode(Quadrants(320, 240).mirrored(true, false), "jpeg")));
+    ASSERT_TRUE(WriteFile(broken, "\xFF\xD8\xFF\xE0 nothing more"));
+    const QImage plain = ReadPicture(photo, QSize(200, 150));
+    const QImage plainOther = ReadPicture(other, QSize(200, 150));
+    ASSERT_FALSE(plain.isNull());
+    ASSERT_FALSE(plainOther.isNull());
+
+    // The same file and hint: the result read ahead, pixel for pixel.
+    ReadPictureAhead(photo, QSize(200, 150));
+    EXPECT_EQ(ReadPicture(photo, QSize(200, 150)), plain);
+    // Another hint or another file: read as usual.
+    ReadPictureAhead(photo, QSize(100, 75));
+    EXPECT_EQ(ReadPicture(photo, QSize(200, 150)), plain);
+    EXPECT_EQ(ReadPicture(other, QSize(200, 150)), plainOther);
+    // A file replaced after it was read ahead is read again.
+    const QString moving = dir.File("moving.jpg");
+    ASSERT_TRUE(WriteFile(moving, Encode(Quadrants(640, 480), "jpeg")));
+    ReadPictureAhead(moving, QSize(200, 150));
+    ASSERT_TRUE(WriteFile(moving, ReadFile(other)));
+    EXPECT_EQ(ReadPicture(moving, QSize(200, 150)), plainOther);
+    // A broken file read ahead still gives its reason.
+    ReadPictureAhead(broken, QSize(10, 10));
+    QString error;
+    EXPECT_TRUE(ReadPicture(broken, QSize(10, 10), &error).isNull());
+    EXPECT_FALSE(error.isEmpty());
+}
+
 TEST(PictureReader, BrokenFilesGiveAReasonNotAPicture) {
     TestDir dir;
     const struct {

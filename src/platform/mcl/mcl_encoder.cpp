@@ -1,4 +1,5 @@
 #include "platform/mcl/mcl_encoder.h"
+#include "platform/mcl/encode_queue.h"
 #include "platform/mcl/encoder_preset.h"
 #include "platform/mcl/mpeg_writer.h"
 #include "platform/mcl/music_feed.h"
@@ -152,7 +153,9 @@ public:
                   e_->messages.append(note);
                   qWarning().noquote() << note;
               }),
-          fps_(av_q2d(e->format.frameRate)), block_(static_cast<size_t>(writer_.AudioBlockSize()) * 2) {}
+          fps_(av_q2d(e->format.frameRate)), sampleRate_(writer_.SampleRate()),
+          blockSize_(writer_.AudioBlockSize()), block_(static_cast<size_t>(blockSize_) * 2), queue_(writer_) {
+    }
 
     // Runs the frames; false when aborted or failed (the reason is in lastError).
     bool Run() {
@@ -183,14 +186,14 @@ public:
                 e_->lastError = QStringLiteral("The conversion was aborted.");
             return false;
         }
-        if (writer_.VideoFrames() == 0) {
+        if (videoFrames_ == 0) {
             e_->lastError = QStringLiteral("The video source handed over no picture.");
             return false;
         }
         FinishAudio();
         if (e_->abortRequested)
             return false;
-        writer_.Finish();
+        queue_.Finish();
         return true;
     }
 
@@ -198,14 +201,14 @@ private:
     void Report(int kind, int number) {
         if (e_->progress)
             Guarded(e_, "progress report",
-                    [&] { e_->progress(0, kind, number, static_cast<int>(writer_.VideoFrames())); });
+                    [&] { e_->progress(0, kind, number, static_cast<int>(videoFrames_)); });
     }
 
     QString AskMusic() {
         if (!e_->audioSource || e_->abortRequested)
             return {};
         e_->namedMusic.clear();
-        const int used = static_cast<int>(music_.MusicFrames() * 1000 / writer_.SampleRate());
+        const int used = static_cast<int>(music_.MusicFrames() * 1000 / sampleRate_);
         Guarded(e_, "audio source", [&] { e_->audioSource(musicRequests_, used); });
         ++musicRequests_;
         return e_->abortRequested ? QString() : e_->namedMusic;
@@ -219,45 +222,47 @@ private:
             length = std::min(fps_ / rate, MaxHoldSeconds * fps_);
         position_ += length;
         const long long end = std::llround(position_);
-        while (writer_.VideoFrames() < end && !e_->abortRequested) {
-            writer_.WriteVideo(video_.Current());
+        while (videoFrames_ < end && !e_->abortRequested) {
+            queue_.PushVideo(video_.Current());
+            ++videoFrames_;
             KeepAudioBehind();
         }
     }
 
     void KeepAudioBehind() {
-        const double seconds = writer_.VideoFrames() / fps_ - FadeSeconds;
-        const long long target = static_cast<long long>(seconds * writer_.SampleRate());
-        while (writer_.AudioFrames() + writer_.AudioBlockSize() <= target && !e_->abortRequested)
+        const double seconds = videoFrames_ / fps_ - FadeSeconds;
+        const long long target = static_cast<long long>(seconds * sampleRate_);
+        while (audioFrames_ + blockSize_ <= target && !e_->abortRequested)
             WriteAudioBlock(-1, 0);
     }
 
     // One block of music; from fadeStart on it fades to silence at total.
     void WriteAudioBlock(long long fadeStart, long long total) {
-        const int frames = writer_.AudioBlockSize();
+        const int frames = blockSize_;
         music_.Read(block_.data(), frames);
         if (e_->audioFunc)
             Guarded(e_, "audio function", [&] { e_->audioFunc(block_.data(), frames, 2); });
         if (fadeStart >= 0) {
             const double fade = static_cast<double>(std::max<long long>(1, total - fadeStart));
             for (int i = 0; i < frames; ++i) {
-                const long long at = writer_.AudioFrames() + i;
+                const long long at = audioFrames_ + i;
                 const double gain = at >= total ? 0.0 : at < fadeStart ? 1.0 : (total - at) / fade;
                 block_[2 * i] = static_cast<float>(block_[2 * i] * gain);
                 block_[2 * i + 1] = static_cast<float>(block_[2 * i + 1] * gain);
             }
         }
-        writer_.WriteAudio(block_.data());
+        queue_.PushAudio(block_.data(), static_cast<int>(block_.size()));
+        audioFrames_ += frames;
     }
 
     void FinishAudio() {
-        const long long total = av_rescale(
-            writer_.VideoFrames(), writer_.SampleRate() * static_cast<long long>(e_->format.frameRate.den),
-            e_->format.frameRate.num);
+        const long long total =
+            av_rescale(videoFrames_, sampleRate_ * static_cast<long long>(e_->format.frameRate.den),
+                       e_->format.frameRate.num);
         const long long fadeStart =
-            std::max<long long>(0, total - static_cast<long long>(FadeSeconds * writer_.SampleRate()));
-        while (writer_.AudioFrames() < total && !e_->abortRequested)
-            WriteAudioBlock(std::min(fadeStart, writer_.AudioFrames()), total);
+            std::max<long long>(0, total - static_cast<long long>(FadeSeconds * sampleRate_));
+        while (audioFrames_ < total && !e_->abortRequested)
+            WriteAudioBlock(std::min(fadeStart, audioFrames_), total);
     }
 
     MclEncoder* e_;
@@ -265,9 +270,16 @@ private:
     VideoFeed video_;
     MusicFeed music_;
     double fps_;
+    int sampleRate_;
+    int blockSize_;
     double position_ = 0.0;
     int musicRequests_ = 0;
+    // What was handed to the encoding thread so far; the calling thread paces itself by it.
+    long long videoFrames_ = 0;
+    long long audioFrames_ = 0;
     std::vector<float> block_;
+    // Last, so that its thread stops before the writer goes.
+    EncodeQueue queue_;
 };
 
 int Fail(MclEncoder* e, const QString& why) {

@@ -38,8 +38,9 @@ using MclAudioSourceFunc = void (*)(int request, int usedMilliseconds);
 // [-1, 1] that the callback may change, their number per channel and the channel count.
 using MclAudioFunc = void (*)(float* samples, int frames, int channels);
 // kind 1 when the conversion begins; kind 3 after each source frame with the number of
-// source frames done. The last value is the number of frames written to the file so far
-// (held pictures included); the first is reserved and 0.
+// source frames done. The last value is the number of frames the movie has so far (held
+// pictures included; the encoding thread may still be writing the last few); the first
+// is reserved and 0.
 using MclProgressFunc = void (*)(int reserved, int kind, int number, int writtenFrames);
 
 HMCLENC MclCreate();
@@ -85,7 +86,9 @@ void MclSourceFinished(HMCLENC encoder);
 // Inside the audio callback: the music file to play next. Any file FFmpeg can read.
 void MclSourceSetFile(HMCLENC encoder, const QString& path);
 
-// Runs the whole conversion, calling the callbacks from within. The file is written under
+// Runs the whole conversion, calling the callbacks from within, on the calling thread and
+// one at a time; the encoding runs beside them on a thread of the library's own, and a
+// failure there ends the conversion like any other. The file is written under
 // a temporary name beside the target and renamed over it on success; on failure or abort
 // nothing is left behind and an older file at the target stays as it was.
 // Returns 0 on success, non-zero on failure or abort (see MclGetLastError).

@@ -63,10 +63,11 @@ QImage OpaqueColour(const QImage& source) {
     QImage out(premultiplied.size(), QImage::Format_RGB32);
     if (out.isNull())
         return out;
-    for (int y = 0; y < out.height(); ++y) {
+    const int w = out.width(), h = out.height();
+    for (int y = 0; y < h; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
+        for (int x = 0; x < w; ++x)
             row[x] = in[x] | kOpaqueBlack;
     }
     return out;
@@ -443,10 +444,11 @@ void MclImgAddAlpha(HMCLIMG image, HMCLIMG mask) {
     }
     if (image->pixels.format() != QImage::Format_ARGB32)
         image->pixels = image->pixels.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < alpha.height(); ++y) {
+    const int w = alpha.width(), h = alpha.height();
+    for (int y = 0; y < h; ++y) {
         const uchar* a = alpha.constScanLine(y);
         auto* row = reinterpret_cast<QRgb*>(image->pixels.scanLine(y));
-        for (int x = 0; x < alpha.width(); ++x)
+        for (int x = 0; x < w; ++x)
             row[x] = (row[x] & 0x00ffffffu) | (static_cast<QRgb>(a[x]) << 24);
     }
 }
@@ -464,17 +466,19 @@ void MclImgBrightness(HMCLIMG image, int red, int green, int blue) {
     };
     if (image->IsMask()) {
         const auto t = table((red + green + blue) / 3);
-        for (int y = 0; y < image->pixels.height(); ++y) {
+        const int w = image->pixels.width(), h = image->pixels.height();
+        for (int y = 0; y < h; ++y) {
             uchar* row = image->pixels.scanLine(y);
-            for (int x = 0; x < image->pixels.width(); ++x)
+            for (int x = 0; x < w; ++x)
                 row[x] = t[row[x]];
         }
         return;
     }
     const auto tr = table(red), tg = table(green), tb = table(blue);
-    for (int y = 0; y < image->pixels.height(); ++y) {
+    const int w = image->pixels.width(), h = image->pixels.height();
+    for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image->pixels.scanLine(y));
-        for (int x = 0; x < image->pixels.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             const QRgb p = row[x];
             row[x] =
                 (p & 0xff000000u) | (QRgb(tr[qRed(p)]) << 16) | (QRgb(tg[qGreen(p)]) << 8) | tb[qBlue(p)];

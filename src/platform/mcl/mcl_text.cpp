@@ -117,15 +117,17 @@ QImage OutlinedLayer(const MclText& t, const QString& line, const Layout& l, con
         return QImage();
     const QImage grown = Dilate(letters, o);
     const QPoint at = visible.topLeft() - area.topLeft();
-    for (int y = 0; y < layer.height(); ++y) {
+    const int w = layer.width(), h = layer.height();
+    const int tr = text.red(), tg = text.green(), tb = text.blue();
+    const int orr = outline.red(), og = outline.green(), ob = outline.blue();
+    for (int y = 0; y < h; ++y) {
         const uchar* g = letters.constScanLine(y + at.y()) + at.x();
-        const uchar* og = grown.constScanLine(y + at.y()) + at.x();
+        const uchar* grownRow = grown.constScanLine(y + at.y()) + at.x();
         auto* out = reinterpret_cast<QRgb*>(layer.scanLine(y));
-        for (int x = 0; x < layer.width(); ++x) {
-            const int a = g[x], b = MclMul255(og[x], 255 - a);
-            out[x] = qRgba(MclMul255(text.red(), a) + MclMul255(outline.red(), b),
-                           MclMul255(text.green(), a) + MclMul255(outline.green(), b),
-                           MclMul255(text.blue(), a) + MclMul255(outline.blue(), b), a + b);
+        for (int x = 0; x < w; ++x) {
+            const int a = g[x], b = MclMul255(grownRow[x], 255 - a);
+            out[x] = qRgba(MclMul255(tr, a) + MclMul255(orr, b), MclMul255(tg, a) + MclMul255(og, b),
+                           MclMul255(tb, a) + MclMul255(ob, b), a + b);
         }
     }
     return layer;

@@ -88,6 +88,10 @@ void MpegWriter::AddStreams(const EncoderPreset& preset, QSize frameSize, AVRati
     video_->sample_aspect_ratio = sampleAspect;
     if (preset.scanOffset)
         av_opt_set_int(video_->priv_data, "scan_offset", 1, 0);
+    // Two slice threads whatever the machine: the slices, and so the file, depend on
+    // their number, and two is what every machine this runs on has.
+    video_->thread_count = 2;
+    video_->thread_type = FF_THREAD_SLICE;
     int rc = avcodec_open2(video_.get(), vcodec, nullptr);
     if (rc < 0)
         Fail(QStringLiteral("Cannot start the video encoder"), rc);
@@ -163,6 +167,21 @@ void MpegWriter::Drain(AVCodecContext* codec, AVStream* stream) {
 }
 
 void MpegWriter::WriteVideo(AVFrame* picture) {
+    const bool held = lastPicture_ && picture->buf[0] && lastPicture_->buf[0] &&
+                      lastPicture_->buf[0]->buffer == picture->buf[0]->buffer;
+    if (held == searchingMotion_) {
+        // The encoder reads its motion search method afresh for every picture.
+        av_opt_set(video_->priv_data, "motion_est", held ? "zero" : "epzs", 0);
+        searchingMotion_ = !held;
+    }
+    if (!held) {
+        if (!lastPicture_)
+            lastPicture_.reset(av_frame_alloc());
+        else
+            av_frame_unref(lastPicture_.get());
+        if (!lastPicture_ || av_frame_ref(lastPicture_.get(), picture) < 0)
+            throw std::runtime_error("Out of memory.");
+    }
     picture->pts = videoFrames_++;
     int rc = avcodec_send_frame(video_.get(), picture);
     if (rc < 0)

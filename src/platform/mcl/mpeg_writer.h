@@ -15,7 +15,9 @@ public:
     MpegWriter& operator=(const MpegWriter&) = delete;
 
     // A picture in the encoder's pixel format and frame size, shown for one frame. The
-    // same frame may be handed in again: the encoder keeps its own reference.
+    // same frame may be handed in again: the encoder keeps its own reference. A picture
+    // handed in again (the very buffer of the frame before) is coded without a motion
+    // search: nothing in it moved.
     void WriteVideo(AVFrame* picture);
     long long VideoFrames() const { return videoFrames_; }
     AVPixelFormat PixelFormat() const { return video_->pix_fmt; }
@@ -42,6 +44,8 @@ private:
     AVStream* audioStream_ = nullptr;
     ffmpeg::Packet packet_;
     ffmpeg::Frame audioFrame_;
+    ffmpeg::Frame lastPicture_; // holds the buffer, so its address cannot come back for another
+    bool searchingMotion_ = true;
     ffmpeg::Resampler audioFormat_;
     long long videoFrames_ = 0;
     long long audioFrames_ = 0;

@@ -1,7 +1,13 @@
 #include "platform/picture/picture_reader.h"
 #include <QBuffer>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QThreadPool>
 #include <cmath>
+#include <future>
+#include <memory>
+#include <mutex>
 
 namespace {
 bool SwapsSides(QImageIOHandler::Transformations t) {
@@ -66,7 +72,103 @@ PictureInfo ReadPictureInfoFromData(const QByteArray& data) {
     return Info(reader);
 }
 
+namespace {
+struct Decoded {
+    QImage image;
+    QString error;
+};
+
+// What identifies one reading: the file as it is now, and the hint.
+struct ReadKey {
+    QString file;
+    QSize hint;
+    qint64 size = -1;
+    QDateTime modified;
+    bool operator==(const ReadKey&) const = default;
+};
+
+ReadKey KeyOf(const QString& fileName, QSize coverHint) {
+    const QFileInfo info(fileName);
+    return {fileName, coverHint, info.size(), info.lastModified()};
+}
+
+Decoded Decode(const QString& fileName, QSize coverHint) {
+    Decoded d;
+    QImageReader reader(fileName);
+    d.image = Read(reader, coverHint, &d.error);
+    return d;
+}
+
+// The one picture read ahead, and the worker that reads it. The pool is the reader's
+// own, so that a slow decoding never waits behind other work of the program; it is
+// destroyed at exit after its last task.
+struct Ahead {
+    std::mutex mutex;
+    ReadKey key;
+    std::shared_future<Decoded> result;
+};
+
+Ahead& TheAhead() {
+    static Ahead ahead;
+    return ahead;
+}
+
+QThreadPool& AheadPool() {
+    static QThreadPool pool;
+    static const bool once = [] {
+        pool.setMaxThreadCount(1);
+        pool.setExpiryTimeout(5000);
+        return true;
+    }();
+    (void)once;
+    return pool;
+}
+} // namespace
+
+void ReadPictureAhead(const QString& fileName, QSize coverHint) {
+    ReadKey key = KeyOf(fileName, coverHint);
+    Ahead& ahead = TheAhead();
+    {
+        std::lock_guard<std::mutex> lock(ahead.mutex);
+        if (ahead.result.valid() && ahead.key == key)
+            return;
+    }
+    auto task = std::make_shared<std::packaged_task<Decoded()>>(
+        [fileName, coverHint] { return Decode(fileName, coverHint); });
+    std::shared_future<Decoded> result = task->get_future().share();
+    {
+        std::lock_guard<std::mutex> lock(ahead.mutex);
+        ahead.key = std::move(key);
+        ahead.result = result;
+    }
+    AheadPool().start([task] { (*task)(); });
+}
+
+void ForgetPictureAhead() {
+    Ahead& ahead = TheAhead();
+    std::lock_guard<std::mutex> lock(ahead.mutex);
+    ahead.result = {};
+    ahead.key = {};
+}
+
 QImage ReadPicture(const QString& fileName, QSize coverHint, QString* error) {
+    Ahead& ahead = TheAhead();
+    std::shared_future<Decoded> result;
+    {
+        std::lock_guard<std::mutex> lock(ahead.mutex);
+        if (ahead.result.valid() && ahead.key.file == fileName && ahead.key.hint == coverHint) {
+            if (ahead.key == KeyOf(fileName, coverHint))
+                result = ahead.result;
+            ahead.result = {};
+            ahead.key = {};
+        }
+    }
+    if (result.valid()) {
+        const Decoded& d = result.get();
+        if (d.image.isNull() && error)
+            *error = d.error;
+        return d.image;
+    }
     QImageReader reader(fileName);
     return Read(reader, coverHint, error);
 }

@@ -28,3 +28,12 @@ PictureInfo ReadPictureInfoFromData(const QByteArray& data);
 // in *error when given.
 QImage ReadPicture(const QString& fileName, QSize coverHint = QSize(), QString* error = nullptr);
 QImage ReadPictureFromData(const QByteArray& data, QSize coverHint = QSize(), QString* error = nullptr);
+
+// Starts decoding the file on a worker thread, as ReadPicture(fileName, coverHint) would.
+// The next ReadPicture of that file with that hint takes the result (waiting for it if
+// need be) instead of decoding again, unless the file has changed since; any other call
+// decodes as usual. One picture is read ahead at a time: a new call drops the one before
+// when it was not taken.
+void ReadPictureAhead(const QString& fileName, QSize coverHint = QSize());
+// Drops a picture read ahead and not taken (a decoding under way still ends on its own).
+void ForgetPictureAhead();

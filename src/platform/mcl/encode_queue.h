@@ -1,0 +1,56 @@
+#pragma once
+// The encoding half of a conversion, on a thread of its own: pictures and blocks of sound
+// are queued in the order the calling thread produces them, and the thread hands them to
+// the MPEG writer in that same order, so the file is the same as if the calling thread
+// had written it. Only a few pictures wait at a time; a full queue makes the producer
+// wait. A failure of the writer stops the thread and comes back to the producer as the
+// writer's own exception at its next call.
+#include "platform/mcl/mpeg_writer.h"
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class EncodeQueue {
+public:
+    // The writer must outlive the queue; from now on only the queue's thread uses it.
+    explicit EncodeQueue(MpegWriter& writer, int maxPictures = 3);
+    // Stops the thread without finishing the file: whatever still waits is dropped.
+    ~EncodeQueue();
+    EncodeQueue(const EncodeQueue&) = delete;
+    EncodeQueue& operator=(const EncodeQueue&) = delete;
+
+    // Queues one frame of the picture; the queue takes its own reference, so the caller may
+    // reuse the frame once its buffer is no longer shared (av_frame_is_writable).
+    void PushVideo(const AVFrame* picture);
+    // Queues AudioBlockSize() frames of interleaved stereo samples (copied).
+    void PushAudio(const float* samples, int count);
+    // Waits until everything queued is written, then completes the file. Rethrows a failure
+    // of the writer.
+    void Finish();
+    // Rethrows a failure of the writer, if there was one; otherwise does nothing.
+    void CheckFailure();
+
+private:
+    struct Job {
+        ffmpeg::Frame picture; // null for a block of sound
+        std::vector<float> samples;
+    };
+    void Work();
+    void RethrowLocked(std::unique_lock<std::mutex>& lock);
+
+    MpegWriter& writer_;
+    const int maxPictures_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Job> jobs_;
+    std::vector<std::vector<float>> spareBlocks_;
+    int queuedPictures_ = 0;
+    bool finishing_ = false;
+    bool finished_ = false;
+    bool stopping_ = false;
+    std::exception_ptr failure_;
+    std::thread thread_;
+};
