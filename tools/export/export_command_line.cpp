@@ -12,14 +12,16 @@ struct Options {
     QCommandLineOption templet{"template", "The template to use (default: the first one found).", "NAME"};
     QCommandLineOption type{"type", "The export type: " + ExportTypes().join(", ") + " (default: dvd).",
                             "TYPE"};
-    QCommandLineOption tv{"tv", "The TV standard of a disc type: ntsc or pal (default: ntsc).", "STANDARD"};
+    QCommandLineOption tv{"tv", "The TV standard of a disc type or mp4: ntsc or pal (default: ntsc).",
+                          "STANDARD"};
     QCommandLineOption aspect{"aspect", "The display shape of a disc type: 4:3 or 16:9 (default: 4:3).",
                               "SHAPE"};
 
     void AddTo(QCommandLineParser& parser) const {
         parser.addOptions({help, version, info, list, templet, type, tv, aspect});
         parser.addPositionalArgument("album", "The album file (.abm).", "ALBUM.abm");
-        parser.addPositionalArgument("output", "The movie file to write (.mpg).", "[OUTPUT.mpg]");
+        parser.addPositionalArgument("output", "The movie file to write (.mpg, or .mp4 for mp4).",
+                                     "[OUTPUT.mpg]");
     }
 };
 
@@ -31,29 +33,38 @@ void Describe(QCommandLineParser& parser, const Options& options) {
 } // namespace
 
 QStringList ExportTypes() {
-    return {"dvd", "svcd", "vcd", "mpeg-dvd", "mpeg-svcd", "mpeg-vcd", "mpeg1-800x600", "mpeg2-800x600"};
+    return {"dvd",      "svcd",          "vcd",           "mpeg-dvd", "mpeg-svcd",
+            "mpeg-vcd", "mpeg1-800x600", "mpeg2-800x600", "mp4"};
 }
 
 bool SettingsForType(const QString& type, int tvStandard, int aspectRatio, ExportSettings* settings) {
     // Discs take the chosen standard and shape; movie files for burners are NTSC 4:3,
-    // files for computers square-pixel 800x600.
+    // MPEG files for computers square-pixel 800x600 at NTSC rate; the MP4 is square-pixel
+    // 1024x768 at the chosen standard's rate.
     const struct {
         const char* name;
         int preset;
-        bool chosen;
+        bool chosenStandard;
+        bool chosenShape;
         bool computer;
     } table[] = {
-        {"dvd", 2, true, false},           {"svcd", 1, true, false},          {"vcd", 0, true, false},
-        {"mpeg-dvd", 2, false, false},     {"mpeg-svcd", 1, false, false},    {"mpeg-vcd", 0, false, false},
-        {"mpeg1-800x600", 5, false, true}, {"mpeg2-800x600", 6, false, true},
+        {"dvd", 2, true, true, false},
+        {"svcd", 1, true, true, false},
+        {"vcd", 0, true, true, false},
+        {"mpeg-dvd", 2, false, false, false},
+        {"mpeg-svcd", 1, false, false, false},
+        {"mpeg-vcd", 0, false, false, false},
+        {"mpeg1-800x600", 5, false, false, true},
+        {"mpeg2-800x600", 6, false, false, true},
+        {"mp4", 7, true, false, true},
     };
     for (const auto& row : table) {
         if (type != QLatin1String(row.name))
             continue;
         settings->preset = row.preset;
         settings->computerSize = row.computer;
-        settings->tvStandard = row.chosen ? tvStandard : 1;
-        settings->aspectRatio = row.chosen ? aspectRatio : (row.computer ? 1 : 2);
+        settings->tvStandard = row.chosenStandard ? tvStandard : 1;
+        settings->aspectRatio = row.chosenShape ? aspectRatio : (row.computer ? 1 : 2);
         return true;
     }
     return false;
