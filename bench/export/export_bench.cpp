@@ -2,12 +2,14 @@
 //
 //   bench_export --generate FOLDER COUNT [WIDTH HEIGHT]
 //       writes COUNT textured JPEG photos (default 6000x4000) into FOLDER
-//   bench_export --export FOLDER PHOTOS TEMPLATE.so
+//   bench_export --export FOLDER PHOTOS TEMPLATE.so [--mp4] [--no-bare]
 //       exports an album of PHOTOS photos (the generated ones, in turn) to DVD NTSC with
 //       the template, then encodes the same number of frames with a bare libavcodec
 //       loop (DVD settings, silence for sound) and prints wall and processor times,
 //       frames per second, output seconds per wall second, the ratio to the bare
-//       encode, and the process's peak resident memory. --no-bare skips the baseline.
+//       encode, and the process's peak resident memory. --no-bare skips the baseline;
+//       --mp4 exports the 1024x768 MP4 (NTSC rate) instead and also prints the file's
+//       size and mean bit rate.
 //
 // The photos are generated in a process of their own, so that drawing them does not
 // count in the export's peak memory.
@@ -127,7 +129,7 @@ struct CountingLabel : ILabelPort {
     QString Text() const override { return text; }
 };
 
-int Export(const QString& folder, int photos, const QString& templetFile, bool bare) {
+int Export(const QString& folder, int photos, const QString& templetFile, bool bare, bool mp4) {
     QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
         std::fprintf(stderr, "no photos in %s\n", qPrintable(folder));
@@ -149,7 +151,7 @@ int Export(const QString& folder, int photos, const QString& templetFile, bool b
         std::fprintf(stderr, "%s\n", qPrintable(templet.LastError()));
         return 1;
     }
-    const QString movie = temp.path() + QStringLiteral("/bench.mpg");
+    const QString movie = temp.path() + (mp4 ? QStringLiteral("/bench.mp4") : QStringLiteral("/bench.mpg"));
     CountingLabel frames;
     TMpegCreater creater;
     CurrentCreater = &creater;
@@ -157,9 +159,10 @@ int Export(const QString& folder, int photos, const QString& templetFile, bool b
     creater.Templet = &templet;
     creater.OutputFile = movie;
     creater.CurrentFrameLabel = &frames;
-    creater.Preset = MclPresetDvd;
+    creater.Preset = mp4 ? MclPresetMp4 : MclPresetDvd;
     creater.TvStandard = MclTvNtsc;
-    creater.AspectRatio = MclAspect4x3;
+    creater.AspectRatio = mp4 ? MclAspectComputer : MclAspect4x3;
+    creater.ComputerSize = mp4;
 
     QElapsedTimer wall;
     wall.start();
@@ -177,13 +180,17 @@ int Export(const QString& folder, int photos, const QString& templetFile, bool b
     const double fps = creater.FrameRate;
     const long long source = frames.text.toLongLong();
     const long long written = VideoFrames(movie, fps);
+    const double megabytes = QFileInfo(movie).size() / 1e6;
     QFile::remove(movie);
 
-    std::printf("photos %d (6000x4000 JPEG, titles and descriptions), DVD NTSC, bundled template\n", photos);
+    std::printf("photos %d (6000x4000 JPEG, titles and descriptions), %s, bundled template\n", photos,
+                mp4 ? "MP4 1024x768 NTSC rate" : "DVD NTSC");
     std::printf("export: wall %.1f s, processor %.1f s, %lld source frames (%.0f per wall second), "
                 "%lld written frames = %.1f s of movie (%.2f movie seconds per wall second)\n",
                 exportWall, exportCpu, source, source / exportWall, written, written / fps,
                 written / fps / exportWall);
+    std::printf("file: %.1f MB, %.2f Mb/s over the movie\n", megabytes,
+                written > 0 ? megabytes * 8 / (written / fps) : 0.0);
     std::printf("peak RSS after the export: %.1f MB\n", exportRss);
     std::fflush(stdout);
     if (!bare)
@@ -214,7 +221,9 @@ int main(int argc, char** argv) {
                             args.size() > 5 ? args[5].toInt() : 4000);
         if (args.size() >= 5 && args[1] == QLatin1String("--export"))
             return Export(args[2], std::max(1, args[3].toInt()), args[4],
-                          !args.contains(QStringLiteral("--no-bare")));
+                          !args.contains(QStringLiteral("--no-bare")) &&
+                              !args.contains(QStringLiteral("--mp4")),
+                          args.contains(QStringLiteral("--mp4")));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
         return 1;
