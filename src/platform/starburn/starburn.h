@@ -36,6 +36,30 @@ enum : std::uint8_t {
     STARBURN_SHARING_VIOLATION = 35,
 };
 
+// What the real backend answers for the conditions of the drive and its helpers
+// (the failure text in the diagnostics says which one it was, with libburn's or the
+// program's own message):
+//   no disc in the drive (BURN_DISC_EMPTY) ............ STARBURN_MEDIA_UNKNOWN
+//   disc that cannot be written (BURN_DISC_UNSUITABLE,
+//     no write type fits the disc) ..................... STARBURN_MEDIA_UNKNOWN
+//   disc still unready after the unit-ready wait ....... STARBURN_DEVICE_BUSY
+//   drive busy / held by another program (EBUSY) ....... STARBURN_DEVICE_BUSY
+//   drive not found at the address or cannot be opened  STARBURN_NOT_FOUND
+//   closed disc (BURN_DISC_FULL) when writing or asking
+//     for track 255, or no next writable address ...... STARBURN_ILLEGAL_TRACK_OPERATION
+//   drive not held (BURN_DISC_UNGRABBED) ............... STARBURN_INVALID_STATE
+//   write error (!burn_drive_wrote_well) ............... STARBURN_CDB_FAILED, or
+//     STARBURN_SYSTEM_CALL_FAILED with SystemError = errno when the system said why
+//     (a full disk under a file drive), STARBURN_BUFFER_UNDERRUN for an underrun
+//   recording cancelled (StarBurn_CancelRecording) ..... STARBURN_USER_ABORT
+//   Video CD onto a file drive ......................... STARBURN_DEVICE_UNSUPPORTED
+//   genisoimage, vcdimager or cdrdao cannot start or
+//     fails (their standard error is the text) ......... STARBURN_SYSTEM_CALL_FAILED;
+//     for cdrdao, what it says maps like the drive's conditions above
+//   DVD-Video folder or MPEG file missing .............. STARBURN_NOT_FOUND
+//   track other than 255 asked for ..................... STARBURN_NOT_IMPLEMENTED
+// SendOPC answers 0: libburn only stores the wish, the drive calibrates when it writes.
+
 // Callback reasons.
 enum : std::uint8_t {
     STARBURN_REASON_DEVICE_FOUND = 10, // special1: address bytes, [1..4] = port, bus, target, lun

@@ -1,0 +1,250 @@
+// A DVD-Video disc end to end through the real libburn path: our encoder's movie is
+// authored by the authoring library, then burned onto a file pseudo-drive, and the file
+// is read back by lsdvd and isoinfo and held against what genisoimage makes itself.
+#include "authoring_fixture.h"
+#include "burn_fixture.h"
+#include "platform/starburn/starburn_backend.h"
+#include "temp_dir.h"
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+struct Burned {
+    int found = 0;
+    std::string name;
+    std::array<bool, 10> flags{};
+    std::map<std::string, STARBURN_RESULT> codes;
+    std::string text;
+    TRACK_INFORMATION track;
+};
+
+struct DiscDate {
+    int year, month, day, hour, minute, second, millisecond;
+};
+
+// The burner's sequence on the last drive found (the pseudo-drive).
+Burned BurnDvd(const QString& videoTs, const DiscDate& date) {
+    Burned b;
+    Notifications.clear();
+    b.codes["UpStart"] = StarBurn_UpStartEx();
+    b.found = StarBurn_FindDevice(STARBURN_DEVICE_TYPE_CDVD, 0, RecordNotification, nullptr);
+    if (b.found <= 0 || Notifications.empty()) {
+        StarBurn_DownShut();
+        return b;
+    }
+    const auto a = Notifications.back().address;
+    Notifications.clear();
+    char name[STARBURN_TEXT_SIZE] = {};
+    if (StarBurn_GetDeviceNameByDeviceAddress(a[1], a[2], a[3], a[4], name) == STARBURN_OK)
+        b.name = name;
+    char text[STARBURN_TEXT_SIZE] = {};
+    std::uint32_t error = 0;
+    CDB_FAILURE_INFORMATION cdb;
+    STARBURN_DEVICE device = nullptr;
+    b.codes["Create"] = StarBurn_CdvdBurnerGrabber_Create(
+        &device, text, sizeof text, &error, &cdb, RecordNotification, nullptr, a[1], a[2], a[3], a[4], 0);
+    if (!device) {
+        b.text = text;
+        StarBurn_DownShut();
+        return b;
+    }
+    auto& f = b.flags;
+    StarBurn_CdvdBurnerGrabber_GetSupportedMediaFormats(device, &f[0], &f[1], &f[2], &f[3], &f[4], &f[5],
+                                                        &f[6], &f[7], &f[8], &f[9]);
+    bool enabled = false, supported = false;
+    std::uint32_t s[4];
+    DISC_INFORMATION disc;
+    b.codes["TestUnitReady"] =
+        StarBurn_CdvdBurnerGrabber_TestUnitReady(device, text, sizeof text, &error, &cdb);
+    b.codes["GetBUP"] =
+        StarBurn_CdvdBurnerGrabber_GetBUP(device, text, sizeof text, &error, &cdb, &enabled, &supported);
+    if (supported)
+        b.codes["SetBUP"] = StarBurn_CdvdBurnerGrabber_SetBUP(device, text, sizeof text, &error, &cdb, true);
+    b.codes["SetSpeeds"] =
+        StarBurn_CdvdBurnerGrabber_SetSpeeds(device, text, sizeof text, &error, &cdb, 65535, 65535);
+    b.codes["GetSpeeds"] = StarBurn_CdvdBurnerGrabber_GetSpeeds(device, text, sizeof text, &error, &cdb,
+                                                                &s[0], &s[1], &s[2], &s[3]);
+    b.codes["GetTrackInformation"] = StarBurn_CdvdBurnerGrabber_GetTrackInformation(
+        device, text, sizeof text, &error, &cdb, 255, &b.track);
+    b.codes["GetDiscInformation"] =
+        StarBurn_CdvdBurnerGrabber_GetDiscInformation(device, text, sizeof text, &error, &cdb, &disc);
+    StarBurn_CdvdBurnerGrabber_GetInsertedDiscType(device);
+    b.codes["SendOPC"] = StarBurn_CdvdBurnerGrabber_SendOPC(device, text, sizeof text, &error, &cdb);
+    STARBURN_IMAGE image = nullptr;
+    b.codes["DVDVideo_Create"] =
+        StarBurn_DVDVideo_Create(&image, videoTs.toUtf8().constData(), 1, text, sizeof text, &error,
+                                 "Pictavo DVD", "Quillfen Software, Inc.", "Zendra Pictavo 4.0", date.year,
+                                 date.month, date.day, date.hour, date.minute, date.second, date.millisecond);
+    if (image) {
+        STARBURN_TREE tree = nullptr;
+        StarBurn_DVDVideo_GetTreePointer(image, &tree);
+        b.codes["TrackAtOnceFromTree"] = StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree(
+            device, text, sizeof text, &error, &cdb, tree, 1, 0, 0, 1, 5);
+        if (b.codes["TrackAtOnceFromTree"] == STARBURN_OK) {
+            b.codes["CloseSession"] =
+                StarBurn_CdvdBurnerGrabber_CloseSession(device, text, sizeof text, &error, &cdb);
+            b.codes["Eject"] = StarBurn_CdvdBurnerGrabber_Eject(device);
+        }
+        StarBurn_DVDVideo_Destroy(image);
+    }
+    b.text = text;
+    StarBurn_Destroy(&device);
+    StarBurn_DownShut();
+    return b;
+}
+
+// The sectors of the files, from isoinfo's listing ("[ extent flags ]  NAME;1").
+std::vector<std::pair<std::int64_t, std::int64_t>> FileExtents(const QString& iso) {
+    const auto run = RunTool(QStringLiteral("isoinfo"), {QStringLiteral("-l"), QStringLiteral("-i"), iso});
+    std::vector<std::pair<std::int64_t, std::int64_t>> extents;
+    static const QRegularExpression line(
+        QStringLiteral(R"(^-\S+\s+\d+\s+\d+\s+\d+\s+(\d+) .*\[\s*(\d+) \d+\])"));
+    for (const QString& l : QString::fromUtf8(run.out).split(QLatin1Char('\n'))) {
+        const auto m = line.match(l);
+        if (m.hasMatch()) {
+            const std::int64_t start = m.captured(2).toLongLong();
+            extents.emplace_back(start, start + (m.captured(1).toLongLong() + 2047) / 2048);
+        }
+    }
+    std::sort(extents.begin(), extents.end());
+    return extents;
+}
+
+// Byte offsets where two images of one folder may differ: the ISO 9660 volume dates;
+// the time-made parts of the UDF descriptors before the files (volume set identifier
+// and recording times, with the descriptor checksum and CRC that cover them).
+std::set<std::int64_t> DateBytes(const QByteArray& image, std::int64_t firstFile) {
+    std::set<std::int64_t> masked;
+    for (std::int64_t i = 813; i < 881; ++i)
+        masked.insert(16 * 2048 + i);
+    for (std::int64_t s = 17; s < firstFile && (s + 1) * 2048 <= image.size(); ++s) {
+        const auto* p = reinterpret_cast<const unsigned char*>(image.constData() + s * 2048);
+        const int tag = p[0] | p[1] << 8;
+        std::vector<std::pair<int, int>> fields; // [from, to)
+        if (tag == 1)
+            fields = {{72, 200}, {376, 388}}; // primary volume: set identifier, recording time
+        else if (tag == 9 || tag == 256)
+            fields = {{16, 28}}; // integrity / file set: recording time
+        else
+            continue;
+        fields.push_back({4, 5});  // tag checksum
+        fields.push_back({8, 10}); // descriptor CRC
+        for (const auto& [from, to] : fields)
+            for (int i = from; i < to; ++i)
+                masked.insert(s * 2048 + i);
+    }
+    return masked;
+}
+
+class DvdBurn : public ::testing::Test {
+protected:
+    void TearDown() override { starburn::UseRealBackend(); }
+};
+
+TEST_F(DvdBurn, AuthoredMovieBurnsOntoAFileDriveThatReadsAsTheDisc) {
+    const QString movie = ShortMovie(MclPresetDvd, MclTvPal);
+    ASSERT_FALSE(movie.isEmpty());
+    TestDir dir;
+    const QString work = dir.File(QStringLiteral("work"));
+    ASSERT_EQ(AuthorDvd(work, movie), 0);
+    EXPECT_TRUE(QFileInfo(work + "/AUDIO_TS").isDir());
+    EXPECT_TRUE(QDir(work + "/AUDIO_TS").isEmpty());
+    EXPECT_TRUE(QFileInfo(work + "/VIDEO_TS/VIDEO_TS.IFO").isFile());
+
+    const QString iso = dir.File(QStringLiteral("disc.iso"));
+    starburn::UseRealBackend({"stdio:" + iso.toStdString()});
+    const DiscDate date{2026, 3, 4, 5, 6, 7, 890};
+    const auto b = BurnDvd(work + "/VIDEO_TS/", date);
+    ASSERT_GE(b.found, 1);
+    EXPECT_EQ(b.name, "stdio:" + iso.toStdString());
+    EXPECT_TRUE(b.flags[8]) << "a file drive is a DVD writer";
+    EXPECT_FALSE(b.flags[6]) << "and no CD writer";
+    for (const auto& [step, code] : b.codes)
+        EXPECT_EQ(code, STARBURN_OK) << step << ": " << b.text;
+    EXPECT_EQ(b.track.NextWritableAddress, 0u);
+    EXPECT_GT(b.track.FreeBlocks, 0u);
+
+    // Progress on this thread, rising, ending at the whole image once.
+    ASSERT_FALSE(Notifications.empty());
+    const auto size = QFileInfo(iso).size();
+    std::int64_t last = -1;
+    for (const auto& n : Notifications) {
+        EXPECT_EQ(n.reason, STARBURN_REASON_PROGRESS);
+        EXPECT_EQ(n.thread, std::this_thread::get_id());
+        EXPECT_EQ(n.toRecord, size);
+        EXPECT_GT(n.recorded, last);
+        last = n.recorded;
+    }
+    EXPECT_EQ(Notifications.back().recorded, size);
+
+    // A player's reader finds the one title with the movie's length.
+    const auto probed = Probe(movie);
+    const double movieSeconds = probed.format.value(QStringLiteral("duration")).toString().toDouble();
+    const auto listed = RunTool(QStringLiteral("lsdvd"), {iso});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.constData();
+    const QString titles = QString::fromUtf8(listed.out);
+    static const QRegularExpression title(QStringLiteral(R"(Title: \d+, Length: (\d+):(\d+):(\d+\.\d+))"));
+    auto it = title.globalMatch(titles);
+    int count = 0;
+    double seconds = 0;
+    while (it.hasNext()) {
+        const auto m = it.next();
+        ++count;
+        seconds = m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toDouble();
+    }
+    EXPECT_EQ(count, 1) << titles.toStdString();
+    EXPECT_NEAR(seconds, movieSeconds, 1.0) << titles.toStdString();
+
+    // The labels and the date asked for.
+    const auto info = RunTool(QStringLiteral("isoinfo"), {QStringLiteral("-d"), QStringLiteral("-i"), iso});
+    const QString d = QString::fromUtf8(info.out);
+    EXPECT_TRUE(d.contains(QStringLiteral("Volume id: Pictavo DVD\n"))) << d.toStdString();
+    EXPECT_TRUE(d.contains(QStringLiteral("Publisher id: Quillfen Software, Inc.\n"))) << d.toStdString();
+    EXPECT_TRUE(d.contains(QStringLiteral("Application id: Zendra Pictavo 4.0\n"))) << d.toStdString();
+    const QByteArray ours = ReadAll(iso);
+    ASSERT_GT(ours.size(), 17 * 2048);
+    EXPECT_EQ(ours.mid(16 * 2048 + 813, 16), QByteArray("2026030405060789"));
+    EXPECT_EQ(ours.mid(16 * 2048 + 830, 16), QByteArray("2026030405060789"));
+
+    // Byte for byte what genisoimage makes of the folder, but for the time-made fields.
+    const QString reference = dir.File(QStringLiteral("reference.iso"));
+    const auto made =
+        RunTool(QStringLiteral("genisoimage"),
+                {QStringLiteral("-dvd-video"), QStringLiteral("-udf"), QStringLiteral("-quiet"),
+                 QStringLiteral("-input-charset"), QStringLiteral("utf-8"), QStringLiteral("-V"),
+                 QStringLiteral("Pictavo DVD"), QStringLiteral("-publisher"),
+                 QStringLiteral("Quillfen Software, Inc."), QStringLiteral("-A"),
+                 QStringLiteral("Zendra Pictavo 4.0"), QStringLiteral("-o"), reference, work});
+    ASSERT_EQ(made.exitCode, 0) << made.err.constData();
+    const QByteArray theirs = ReadAll(reference);
+    ASSERT_EQ(ours.size(), theirs.size());
+    const auto extents = FileExtents(reference);
+    ASSERT_FALSE(extents.empty());
+    const auto masked = DateBytes(theirs, extents.front().first);
+    // Between the files genisoimage leaves whatever its buffers held; ours are zeros.
+    const auto inFile = [&](std::int64_t sector) {
+        for (const auto& [from, to] : extents)
+            if (sector >= from && sector < to)
+                return true;
+        return false;
+    };
+    std::int64_t differing = 0, gapBytes = 0, nonZeroGap = 0;
+    for (std::int64_t i = 0; i < static_cast<std::int64_t>(ours.size()); ++i) {
+        const std::int64_t sector = i / 2048;
+        const auto at = static_cast<qsizetype>(i);
+        if (sector >= extents.front().first && sector < extents.back().second && !inFile(sector)) {
+            ++gapBytes;
+            nonZeroGap += ours[at] != 0;
+            continue;
+        }
+        if (ours[at] != theirs[at] && !masked.count(i))
+            ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(nonZeroGap, 0) << "of " << gapBytes << " bytes between the files";
+}
+
+} // namespace
