@@ -2,7 +2,9 @@
 // message loop until the main window closes.
 #include "app/constants.h"
 #include "app/heap_tuning.h"
+#include "burn/burn_devices.h"
 #include "movie/mpeg_creater.h"
+#include "ui/artwork.h"
 #include "ui/fatal_error_dialog.h"
 #include "ui/frm_enquire.h"
 #include "ui/frm_init.h"
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
 
     InstallFatalErrorDialog();
     SetMovieEnquireHandler(ShowEnquire);
+    // Once, before any window shows: a wrong burning library is reported, not refused.
+    CheckBurnLibraryVersion([](const QString& text) { ShowEnquire(text, 1, EnquireIconError); });
     frmMain.show();
     const int result = app.exec();
     RemoveFatalErrorDialog();

@@ -54,8 +54,7 @@ public:
     bool CheckFileAndGetFileSize(const QString& fileName, std::int64_t& size);
     bool BurnVCDDiskFromMpegFile(const QString& mpegFile, std::int32_t device);
     bool BurnSVCDDiskFromMpegFile(const QString& mpegFile, std::int32_t device);
-    bool BurnDVDDiskFromMpegFile(const QString& mpegFile, const QString& workFolder,
-                                 std::int32_t device);
+    bool BurnDVDDiskFromMpegFile(const QString& mpegFile, const QString& workFolder, std::int32_t device);
 
     static QString ErrorCodeText(std::uint8_t code);
 
@@ -63,11 +62,25 @@ public:
     void DeviceNotify(std::uint8_t reason, void* special1, void* special2);
 
 private:
+    struct DiscKind;
+    class LibrarySession;
+
     void ResetProgress();
     void SetStatus(const QString& text);
     void AddLog(const QString& text);
     void SetProgress(double fraction);
     void StepProgress(double fraction);
+
+    void DeviceFound(const std::uint8_t* address);
+    void RecordingProgress(std::int64_t toRecord, std::int64_t recorded);
+    bool Fail(const QString& text);
+    bool FailStep(const DiscKind& kind, const QString& words, std::uint8_t code);
+    bool CheckDevice(const DiscKind& kind, std::int32_t device);
+    bool PrepareDevice(const DiscKind& kind, const TBurnDevice& device, LibrarySession& session);
+    void BeginRecording();
+    bool FinishDisc(const DiscKind& kind, LibrarySession& session);
+    bool BurnCDDisk(const DiscKind& kind, const QString& mpegFile, std::int32_t device);
+    bool AuthorVideoFolder(const QString& mpegFile, const QString& workFolder);
 };
 
 // The burner the library's notifications reach; set by the owner right after creating

@@ -63,5 +63,10 @@ public:
     virtual ~ILogListPort() = default;
     virtual void AddLine(const QString& line) = 0;
     virtual void Clear() = 0;
+    // Lets a long log drop its oldest lines and keep the newest in view.
+    virtual int LineCount() const = 0;
+    virtual void DeleteFirstLine() = 0;
+    // Scrolls so that the line (0-based) is the top visible one, as far as the list can.
+    virtual void SetTopLine(int index) = 0;
     virtual void Repaint() {}
 };

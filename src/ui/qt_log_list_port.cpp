@@ -18,6 +18,21 @@ void QtLogListPort::Clear() {
     Repaint();
 }
 
+int QtLogListPort::LineCount() const {
+    return list_ ? list_->count() : 0;
+}
+
+void QtLogListPort::DeleteFirstLine() {
+    if (list_ && list_->count() > 0)
+        delete list_->takeItem(0);
+}
+
+void QtLogListPort::SetTopLine(int index) {
+    if (!list_ || index < 0 || index >= list_->count())
+        return;
+    list_->scrollToItem(list_->item(index), QAbstractItemView::PositionAtTop);
+}
+
 void QtLogListPort::Repaint() {
     if (list_ && list_->isVisible())
         list_->viewport()->repaint();

@@ -10,6 +10,9 @@ public:
     explicit QtLogListPort(QListWidget* list);
     void AddLine(const QString& line) override;
     void Clear() override;
+    int LineCount() const override;
+    void DeleteFirstLine() override;
+    void SetTopLine(int index) override;
     void Repaint() override;
 
 private:

@@ -3,7 +3,9 @@
 #include "movie_fixtures.h"
 #include "temp_dir.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -119,6 +121,14 @@ TEST(ExportTool, RefusesBadInputWithTheExportMessages) {
         {{"--type", "betamax", album, dir.File("a.mpg")}, 2, QStringLiteral("Unknown export type")},
         {{"--tv", "secam", album, dir.File("a.mpg")}, 2, QStringLiteral("Unknown TV standard")},
         {{album}, 2, QStringLiteral("needs the movie file")},
+        {{"--type", "mpeg-dvd", "--burn", "0", album}, 2, QStringLiteral("Only the dvd, svcd and vcd types")},
+        {{"--type", "vcd", "--burn", "stdio:" + dir.File("x.iso"), album, dir.File("a.mpg")},
+         1,
+         QStringLiteral("pictavo-export: a stdio: pseudo-drive takes a DVD only")},
+        // No movie is made for a burner that is not there.
+        {{"--type", "dvd", "--burn", "/dev/no-such-burner", album, dir.File("a.mpg")},
+         1,
+         QStringLiteral("pictavo-export: ")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -183,4 +193,108 @@ TEST(ExportTool, CtrlCStopsTheExportWithoutAFile) {
     EXPECT_TRUE(err.contains(QStringLiteral("Can not export album to file: ") + movie)) << err.toStdString();
     EXPECT_FALSE(err.contains(QStringLiteral("Backcover of album...")));
     EXPECT_EQ(OtherFiles(dir.Path(), files), QStringList());
+}
+
+namespace {
+// A settings store whose temp folder is the given one.
+void UseTempFolder(const TestDir& config, const QString& temp) {
+    QSettings store(config.Path() + QStringLiteral("Marovin Software/Pictavo.conf"), QSettings::IniFormat);
+    store.beginGroup(QStringLiteral("SOFTWARE/Marovin Software/Pictavo"));
+    store.setValue(QStringLiteral("Default Temp Path"), temp);
+}
+} // namespace
+
+TEST(ExportTool, ListsTheBurnersOrSaysWhyNot) {
+    const ToolRun run = RunTool({QStringLiteral("--list-burners")});
+    // Machines without a drive are the rule here; one with drives lists each.
+    if (run.exitCode == 1) {
+        EXPECT_TRUE(
+            run.err.endsWith(QStringLiteral("A error raised in TBurnDevices.FindDevices() when try to list "
+                                            "devices. Can not list all CD/DVD devices in the system.\n")))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    } else {
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QRegularExpression line(QStringLiteral("^\\d+\t[^\t]+\t[^\t]+\tCD (yes|no)\tDVD (yes|no)$"));
+        const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_FALSE(lines.isEmpty());
+        for (const QString& text : lines)
+            EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
+    }
+}
+
+TEST(ExportTool, BurnsADVDOntoAFileDrive) {
+    TestDir dir, config;
+    const QString temp = dir.File(QStringLiteral("temp folder/"));
+    QDir().mkpath(temp);
+    UseTempFolder(config, temp);
+    const QString album = SaveAlbum(dir, {});
+    const QString iso = dir.File(QStringLiteral("disc.iso"));
+    QProcess process;
+    PrepareTool(process, config);
+    process.start(ToolPath(), {QStringLiteral("--type"), QStringLiteral("dvd"), QStringLiteral("--burn"),
+                               QStringLiteral("stdio:") + iso, album});
+    ASSERT_TRUE(process.waitForFinished(300000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 0) << err.toStdString();
+    EXPECT_EQ(out, QStringLiteral("The album: Summer has been exported to a DVD.\n"));
+    // Each log line as it was added, with its time.
+    for (const char* step :
+         {"Process begin...", "Create DVD image item...OK!", "Initialize DVD burn device...OK!",
+          "Create DVD-Video image...OK!", "Burning...OK!", "Eject DVD...OK!"})
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::escape(QString::fromLatin1(step)) +
+                                       QStringLiteral(" \\([^()]+\\)\n"))
+                        .match(err)
+                        .hasMatch())
+            << step << "\n"
+            << err.toStdString();
+    // The movie was made where the wizard makes it, and authored beside it.
+    const QString movie = temp + QStringLiteral("Temp.mpg");
+    EXPECT_EQ(ProbeMovie(movie).video, QStringLiteral("mpeg2video,720,480"));
+    EXPECT_TRUE(QFileInfo::exists(temp + QStringLiteral("VIDEO_TS/VIDEO_TS.IFO")));
+
+    QProcess dvd;
+    dvd.start(QStringLiteral("lsdvd"), {iso});
+    ASSERT_TRUE(dvd.waitForFinished(60000));
+    const QString titles = QString::fromUtf8(dvd.readAllStandardOutput());
+    EXPECT_EQ(
+        titles.count(QRegularExpression(QStringLiteral("^Title: "), QRegularExpression::MultilineOption)), 1)
+        << titles.toStdString();
+}
+
+TEST(ExportTool, AFailedBurnWithoutATerminalGivesUpWithTheWizardsWords) {
+    TestDir dir, config;
+    const QString temp = dir.File(QStringLiteral("temp/"));
+    QDir().mkpath(temp);
+    UseTempFolder(config, temp);
+    const QString album = SaveAlbum(dir, {});
+    // A file where the video folder must go: the authoring cannot make it, so the
+    // image cannot be made and the burn fails after the drive is prepared.
+    QFile blocker(temp + QStringLiteral("VIDEO_TS"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QProcess process;
+    PrepareTool(process, config);
+    process.start(ToolPath(), {QStringLiteral("--type"), QStringLiteral("dvd"), QStringLiteral("--burn"),
+                               QStringLiteral("stdio:") + dir.File(QStringLiteral("disc.iso")), album});
+    ASSERT_TRUE(process.waitForFinished(300000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+    const QString expected = QStringLiteral(
+        "A error raised in TBurnDevices.BurnDVDDiskFromMpegFile() when try to create DVD-Video "
+        "image; ");
+    const QString question =
+        QStringLiteral("Invalid burn device or DVD disc. Please insert a blank DVD disc to DVD "
+                       "burn device and click Yes to try again or click No to abort.\n");
+    const QString aborted = QStringLiteral("Burn process has been aborted. The album: Summer exported to ") +
+                            temp + QStringLiteral("Temp.mpg\n");
+    const qsizetype failure = err.indexOf(expected);
+    ASSERT_GE(failure, 0) << err.toStdString();
+    // The failure, then the question, then the answer No taken for want of a terminal.
+    EXPECT_GT(err.indexOf(question), failure) << err.toStdString();
+    EXPECT_TRUE(err.endsWith(aborted)) << err.toStdString();
+    EXPECT_EQ(err.count(question), 1);
 }

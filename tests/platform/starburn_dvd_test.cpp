@@ -247,4 +247,98 @@ TEST_F(DvdBurn, AuthoredMovieBurnsOntoAFileDriveThatReadsAsTheDisc) {
     EXPECT_EQ(nonZeroGap, 0) << "of " << gapBytes << " bytes between the files";
 }
 
+// Odd names everywhere: the movie, the work folder (dvdauthor, genisoimage) and the
+// file the drive writes (libburn). Burning again onto the same file replaces it.
+TEST_F(DvdBurn, OddNamesGoThroughAndAFileDriveIsWrittenAgain) {
+    const QString source = ShortMovie(MclPresetDvd, MclTvNtsc);
+    ASSERT_FALSE(source.isEmpty());
+    TestDir dir;
+    const QString movie = CopyAs(source, dir.File(OddName(QStringLiteral("movie")) + ".mpg"));
+    ASSERT_FALSE(movie.isEmpty());
+    const QString work = dir.File(OddName(QStringLiteral("work")));
+    ASSERT_EQ(AuthorDvd(work, movie), 0);
+    const QString iso = dir.File(OddName(QStringLiteral("disc")) + ".iso");
+    starburn::UseRealBackend({"stdio:" + iso.toStdString()});
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const auto b = BurnDvd(work + "/VIDEO_TS", DiscDate{2025 + round, 1, 2, 3, 4, 5, 0});
+        for (const auto& [step, code] : b.codes)
+            EXPECT_EQ(code, STARBURN_OK) << step << ": " << b.text;
+        const auto info =
+            RunTool(QStringLiteral("isoinfo"), {QStringLiteral("-d"), QStringLiteral("-i"), iso});
+        EXPECT_TRUE(info.out.contains("Volume id: Pictavo DVD")) << info.out.constData();
+        EXPECT_EQ(ReadAll(iso).mid(16 * 2048 + 813, 4), QByteArray::number(2025 + round));
+        const auto listed = RunTool(QStringLiteral("lsdvd"), {iso});
+        EXPECT_EQ(listed.exitCode, 0) << listed.err.constData();
+    }
+}
+
+// A recording cancelled (Ctrl-C during the device steps) answers the user's abort
+// without writing, and the drive can be had again. (A write in progress is cancelled
+// by the same request; this small image is written too fast to catch it there.)
+TEST_F(DvdBurn, CancelAbortsTheRecordingAndFreesTheDrive) {
+    const QString movie = ShortMovie(MclPresetDvd);
+    ASSERT_FALSE(movie.isEmpty());
+    TestDir dir;
+    const QString work = dir.File(QStringLiteral("work"));
+    ASSERT_EQ(AuthorDvd(work, movie), 0);
+    const QString iso = dir.File(QStringLiteral("disc.iso"));
+    starburn::UseRealBackend({"stdio:" + iso.toStdString()});
+    ASSERT_EQ(StarBurn_UpStartEx(), STARBURN_OK);
+    Notifications.clear();
+    ASSERT_GE(StarBurn_FindDevice(STARBURN_DEVICE_TYPE_CDVD, 0, RecordNotification, nullptr), 1);
+    const auto a = Notifications.back().address;
+    Notifications.clear();
+    for (int round = 0; round < 2; ++round) {
+        STARBURN_DEVICE device = nullptr;
+        char text[STARBURN_TEXT_SIZE] = {};
+        ASSERT_EQ(StarBurn_CdvdBurnerGrabber_Create(&device, text, sizeof text, nullptr, nullptr,
+                                                    RecordNotification, nullptr, a[1], a[2], a[3], a[4], 0),
+                  STARBURN_OK)
+            << "round " << round << ": " << text;
+        STARBURN_IMAGE image = nullptr;
+        ASSERT_EQ(StarBurn_DVDVideo_Create(&image, (work + "/VIDEO_TS/").toUtf8().constData(), 1, text,
+                                           sizeof text, nullptr, "Pictavo DVD", "P", "A", 2026, 1, 1, 0, 0, 0,
+                                           0),
+                  STARBURN_OK);
+        STARBURN_TREE tree = nullptr;
+        StarBurn_DVDVideo_GetTreePointer(image, &tree);
+        if (round == 0)
+            StarBurn_CancelRecording();
+        else
+            StarBurn_UpStartEx(); // a new run clears the request
+        const auto code = StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree(device, text, sizeof text, nullptr,
+                                                                         nullptr, tree, 1, 0, 0, 1, 5);
+        StarBurn_DVDVideo_Destroy(image);
+        StarBurn_Destroy(&device);
+        if (round == 0) {
+            EXPECT_EQ(code, STARBURN_USER_ABORT) << text;
+            EXPECT_FALSE(QFileInfo(iso).size() > 0) << "nothing written";
+        } else {
+            EXPECT_EQ(code, STARBURN_OK) << text;
+        }
+    }
+    StarBurn_DownShut();
+    const auto listed = RunTool(QStringLiteral("lsdvd"), {iso});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err.constData();
+}
+
+// The file drive's folder fills up: a failure code and text, no crash, and the drive
+// is released as on any failure.
+TEST_F(DvdBurn, AFullDiskUnderTheFileDriveIsAFailureText) {
+    const QString movie = ShortMovie(MclPresetDvd);
+    ASSERT_FALSE(movie.isEmpty());
+    TestDir dir;
+    const QString work = dir.File(QStringLiteral("work"));
+    ASSERT_EQ(AuthorDvd(work, movie), 0);
+    SmallFolder small(dir.File(QStringLiteral("small")), 256 * 1024);
+    ASSERT_TRUE(small.Ok());
+    starburn::UseRealBackend({"stdio:" + small.File(QStringLiteral("disc.iso")).toStdString()});
+    const auto b = BurnDvd(work + "/VIDEO_TS/", DiscDate{2026, 1, 1, 0, 0, 0, 0});
+    ASSERT_TRUE(b.codes.count("TrackAtOnceFromTree")) << b.text;
+    EXPECT_NE(b.codes.at("TrackAtOnceFromTree"), STARBURN_OK);
+    EXPECT_FALSE(b.text.empty());
+    std::cerr << "full disk: code " << int(b.codes.at("TrackAtOnceFromTree")) << ", " << b.text << "\n";
+}
+
 } // namespace

@@ -43,3 +43,23 @@ public:
 private:
     int min_ = 0, max_ = 100, position_ = 0;
 };
+
+class RecordingLogList : public ILogListPort {
+public:
+    void AddLine(const QString& line) override { lines.append(line); }
+    void Clear() override {
+        lines.clear();
+        ++clears;
+    }
+    int LineCount() const override { return int(lines.size()); }
+    void DeleteFirstLine() override {
+        if (!lines.isEmpty())
+            lines.removeFirst();
+    }
+    void SetTopLine(int index) override { topLine = index; }
+    void Repaint() override { ++repaints; }
+    QStringList lines;
+    int topLine = -1;
+    int clears = 0;
+    int repaints = 0;
+};

@@ -126,4 +126,25 @@ TEST(QtPorts, LogListAddsLinesInOrderAndClears) {
     port.Clear();
     EXPECT_EQ(list.count(), 0);
 }
+TEST(QtPorts, LogListDropsItsFirstLineAndScrollsALineToTheTop) {
+    QListWidget list;
+    list.resize(200, 60);
+    list.show();
+    QtLogListPort port(&list);
+    for (int i = 0; i < 40; ++i)
+        port.AddLine(QStringLiteral("line %1").arg(i));
+    EXPECT_EQ(port.LineCount(), 40);
+    port.DeleteFirstLine();
+    EXPECT_EQ(port.LineCount(), 39);
+    EXPECT_EQ(list.item(0)->text(), "line 1");
+
+    port.SetTopLine(5);
+    EXPECT_EQ(list.indexAt(QPoint(2, 2)).row(), 5);
+    port.SetTopLine(99); // past the end: nothing moves
+    EXPECT_EQ(list.indexAt(QPoint(2, 2)).row(), 5);
+
+    port.Clear();
+    port.DeleteFirstLine(); // an empty list stays empty
+    EXPECT_EQ(port.LineCount(), 0);
+}
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/constants.h"
 #include "app/options.h"
 #include "app/paths.h"
+#include "burn_command.h"
 #include "export_command_line.h"
 #include "model/album.h"
 #include "movie/mpeg_creater.h"
@@ -149,7 +150,22 @@ int RunExportCommand(const ExportCommandLine& line) {
         return 1;
     }
 
-    const QString output = QFileInfo(line.outputFile).absoluteFilePath();
+    // A disc is burned from a movie made in the temp folder, as the wizard does, unless
+    // the movie file is named. The device is checked first: no movie is made for a
+    // burner that is not there.
+    const bool burning = !line.burnDevice.isEmpty();
+    const int burnKind = BurnKindForType(line.type);
+    if (burning) {
+        const QString problem = CheckBurnDevice(line.burnDevice, burnKind);
+        if (!problem.isEmpty()) {
+            Print(stderr, QStringLiteral("pictavo-export: ") + problem + QLatin1Char('\n'));
+            return 1;
+        }
+    }
+    const QString output =
+        QFileInfo(line.outputFile.isEmpty() ? JoinPath(folders.temp, QStringLiteral("Temp.mpg"))
+                                            : line.outputFile)
+            .absoluteFilePath();
     InterruptGuard guard;
     interrupted = 0;
     TerminalProgress progress(stderr);
@@ -199,7 +215,8 @@ int RunExportCommand(const ExportCommandLine& line) {
     if (interrupted)
         return stopped();
     const bool done = creater.MakeMovie();
-    if (done) {
+    const int totalAfterMovie = progress.TotalBar()->Position();
+    if (done && !burning) {
         // As the wizard does when the file is complete.
         for (IProgressBarPort* bar : {progress.TotalBar(), progress.StepBar()})
             bar->SetPosition(bar->Max());
@@ -217,6 +234,16 @@ int RunExportCommand(const ExportCommandLine& line) {
         if (!creater.LastError().isEmpty())
             Print(stderr, creater.LastError() + QLatin1Char('\n'));
         return 1;
+    }
+    if (burning) {
+        BurnRequest request;
+        request.albumName = album.Name;
+        request.movieFile = output;
+        request.device = line.burnDevice;
+        request.workFolder = folders.temp;
+        request.kind = burnKind;
+        request.totalStart = totalAfterMovie;
+        return RunBurn(request);
     }
     Print(stdout, QStringLiteral("The album: ") + album.Name + QStringLiteral(" has been exported to ") +
                       output + QLatin1Char('\n'));

@@ -14,13 +14,23 @@ struct Options {
                             "TYPE"};
     QCommandLineOption tv{"tv", "The TV standard of a disc type or mp4: ntsc or pal (default: ntsc).",
                           "STANDARD"};
+    QCommandLineOption listBurners{
+        "list-burners", "Lists the CD and DVD writers: index, name, device path and the discs each "
+                        "writes."};
+    QCommandLineOption burn{"burn",
+                            "Burns the disc of a dvd, svcd or vcd export on DEVICE: an index from "
+                            "--list-burners, a device path such as /dev/sr0, or stdio:FILE to write a DVD "
+                            "to FILE. The movie is made as Temp.mpg in the temp folder unless OUTPUT.mpg is "
+                            "given.",
+                            "DEVICE"};
     QCommandLineOption aspect{"aspect", "The display shape of a disc type: 4:3 or 16:9 (default: 4:3).",
                               "SHAPE"};
 
     void AddTo(QCommandLineParser& parser) const {
-        parser.addOptions({help, version, info, list, templet, type, tv, aspect});
+        parser.addOptions({help, version, info, list, listBurners, templet, type, tv, aspect, burn});
         parser.addPositionalArgument("album", "The album file (.abm).", "ALBUM.abm");
-        parser.addPositionalArgument("output", "The movie file to write (.mpg, or .mp4 for mp4).",
+        parser.addPositionalArgument("output",
+                                     "The movie file to write (.mpg, or .mp4 for mp4); optional with --burn.",
                                      "[OUTPUT.mpg]");
     }
 };
@@ -35,6 +45,16 @@ void Describe(QCommandLineParser& parser, const Options& options) {
 QStringList ExportTypes() {
     return {"dvd",      "svcd",          "vcd",           "mpeg-dvd", "mpeg-svcd",
             "mpeg-vcd", "mpeg1-800x600", "mpeg2-800x600", "mp4"};
+}
+
+int BurnKindForType(const QString& type) {
+    if (type == QLatin1String("dvd"))
+        return 2;
+    if (type == QLatin1String("svcd"))
+        return 1;
+    if (type == QLatin1String("vcd"))
+        return 0;
+    return -1;
 }
 
 bool SettingsForType(const QString& type, int tvStandard, int aspectRatio, ExportSettings* settings) {
@@ -91,6 +111,10 @@ ExportCommandLine ParseExportCommandLine(const QStringList& arguments) {
         line.command = ExportCommandLine::Command::ListTemplates;
         return line;
     }
+    if (parser.isSet(options.listBurners)) {
+        line.command = ExportCommandLine::Command::ListBurners;
+        return line;
+    }
     const QStringList positional = parser.positionalArguments();
     if (parser.isSet(options.info)) {
         line.command = ExportCommandLine::Command::Info;
@@ -107,14 +131,20 @@ ExportCommandLine ParseExportCommandLine(const QStringList& arguments) {
             "Nothing to do: give an album file and a movie file, or a command such as --info.");
         return line;
     }
-    if (positional.size() != 2) {
+    const bool burning = parser.isSet(options.burn);
+    if (positional.size() > 2 || (positional.size() == 1 && !burning)) {
         line.error = positional.size() == 1 ? QStringLiteral("An export needs the movie file to write.")
                                             : QStringLiteral("Give one album file and one movie file.");
         return line;
     }
     line.command = ExportCommandLine::Command::Export;
     line.albumFile = positional[0];
-    line.outputFile = positional[1];
+    line.outputFile = positional.value(1);
+    if (burning) {
+        line.burnDevice = parser.value(options.burn);
+        if (line.burnDevice.isEmpty())
+            line.error = QStringLiteral("--burn needs a device: an index, a device path or stdio:FILE.");
+    }
     line.templet = parser.value(options.templet);
 
     int tv = 1;
@@ -143,6 +173,10 @@ ExportCommandLine ParseExportCommandLine(const QStringList& arguments) {
     if (!SettingsForType(line.type, tv, aspect, &line.settings))
         line.error = QStringLiteral("Unknown export type \"%1\": use one of %2.")
                          .arg(parser.value(options.type), ExportTypes().join(QStringLiteral(", ")));
+    else if (burning && BurnKindForType(line.type) < 0)
+        line.error =
+            QStringLiteral("Only the dvd, svcd and vcd types can be burned; \"%1\" makes a movie file.")
+                .arg(line.type);
     return line;
 }
 

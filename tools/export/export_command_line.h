@@ -3,6 +3,9 @@
 //
 //   pictavo-export [--template NAME] [--type TYPE] [--tv ntsc|pal] [--aspect 4:3|16:9]
 //                  ALBUM.abm OUTPUT.mpg       exports the album to a movie file
+//   pictavo-export [options] --burn DEVICE ALBUM.abm [OUTPUT.mpg]
+//                                              exports the album and burns it to a disc
+//   pictavo-export --list-burners              lists the CD and DVD writers
 //   pictavo-export --list-templates            lists the installed templates
 //   pictavo-export --info ALBUM.abm            prints what the album holds
 #include <QString>
@@ -21,13 +24,16 @@ struct ExportSettings {
 bool SettingsForType(const QString& type, int tvStandard, int aspectRatio, ExportSettings* settings);
 // The --type values, in the order the help lists them.
 QStringList ExportTypes();
+// The burn kind of a disc type (0 VCD, 1 SVCD, 2 DVD), or -1 for the movie file types.
+int BurnKindForType(const QString& type);
 
 struct ExportCommandLine {
-    enum class Command { None, Help, Version, Info, ListTemplates, Export };
+    enum class Command { None, Help, Version, Info, ListTemplates, ListBurners, Export };
 
     Command command = Command::None;
     QString albumFile;  // the album the command works on
-    QString outputFile; // the movie file an export writes
+    QString outputFile; // the movie file an export writes; empty when a burn makes its own
+    QString burnDevice; // --burn: an Index, a device path or stdio:FILE; empty for no burn
     QString templet;    // the template's name; empty for the first one found
     QString type = QStringLiteral("dvd");
     ExportSettings settings;

@@ -2,6 +2,7 @@
 #include "app/constants.h"
 #include "app/fatal_error.h"
 #include "app/heap_tuning.h"
+#include "burn_command.h"
 #include "export_command.h"
 #include "export_command_line.h"
 #include "info_command.h"
@@ -30,6 +31,8 @@ int Run(const ExportCommandLine& line) {
         return RunInfoCommand(line.albumFile);
     case ExportCommandLine::Command::ListTemplates:
         return RunListTemplatesCommand();
+    case ExportCommandLine::Command::ListBurners:
+        return RunListBurnersCommand();
     case ExportCommandLine::Command::Export:
         return RunExportCommand(line);
     case ExportCommandLine::Command::None:

@@ -42,7 +42,9 @@ QString TerminalProgress::Line(int width) const {
     line += QStringLiteral("| %1 %2% ").arg(BarText(stepBar_.Percent(), 10)).arg(stepBar_.Percent(), 3);
     if (!currentFrame_.Text().isEmpty())
         line += QStringLiteral("| frame %1/%2 ").arg(currentFrame_.Text(), totalFrames_.Text());
-    const QString stage = stageLabel_.Text().isEmpty() ? stepLabel_.Text() : stageLabel_.Text();
+    QString stage = stageLabel_.Text().isEmpty() ? stepLabel_.Text() : stageLabel_.Text();
+    if (!statusLabel_.Text().isEmpty())
+        stage = statusLabel_.Text();
     line += QStringLiteral("| ") + stage;
     if (line.size() > width - 1)
         line = line.left(width - 1);
@@ -56,11 +58,21 @@ void TerminalProgress::Changed(const Label* label) {
             if (!label->Text().isEmpty())
                 Write(stream_, label->Text() + QLatin1Char('\n'));
         }
-    } else if (label == &stageLabel_ || label == &stepLabel_ || sinceDraw_.elapsed() >= RedrawMilliseconds) {
+    } else if (label == &stageLabel_ || label == &stepLabel_ || label == &statusLabel_ ||
+               sinceDraw_.elapsed() >= RedrawMilliseconds) {
         Draw();
     }
     if (OnUpdate)
         OnUpdate();
+}
+
+void TerminalProgress::PrintLine(const QString& text) {
+    if (terminal_ && drawn_)
+        Write(stream_,
+              QStringLiteral("\r") + QString(Columns() - 1, QLatin1Char(' ')) + QStringLiteral("\r"));
+    Write(stream_, text + QLatin1Char('\n'));
+    if (terminal_ && drawn_)
+        Draw();
 }
 
 void TerminalProgress::Draw() {

@@ -26,6 +26,13 @@ public:
     IProgressBarPort* TotalBar() { return &totalBar_; }
     IProgressBarPort* StepBar() { return &stepBar_; }
     IButtonPort* AbortButton() { return &abortButton_; }
+    // For burning: the burner's status shows in the line (it prints nothing off a
+    // terminal, where the log says the same), and each log line is printed above it.
+    ILabelPort* StatusLabel() { return &statusLabel_; }
+    ILogListPort* LogList() { return &logList_; }
+
+    // Prints a line of its own; on a terminal the progress line is drawn again below it.
+    void PrintLine(const QString& text);
 
     // Ends the line (the next output starts on a fresh line).
     void Finish();
@@ -65,6 +72,25 @@ private:
         TerminalProgress* owner_;
         int min_ = 0, max_ = 100, position_ = 0;
     };
+    class Log : public ILogListPort {
+    public:
+        explicit Log(TerminalProgress* owner) : owner_(owner) {}
+        void AddLine(const QString& line) override {
+            ++lines_;
+            owner_->PrintLine(line);
+        }
+        void Clear() override { lines_ = 0; }
+        int LineCount() const override { return lines_; }
+        void DeleteFirstLine() override {
+            if (lines_ > 0)
+                --lines_;
+        }
+        void SetTopLine(int) override {}
+
+    private:
+        TerminalProgress* owner_;
+        int lines_ = 0;
+    };
     class Button : public IButtonPort {
     public:
         void SetEnabled(bool) override {}
@@ -80,7 +106,9 @@ private:
     bool terminal_;
     bool drawn_ = false;
     QElapsedTimer sinceDraw_;
-    Label totalLabel_{this}, stepLabel_{this}, stageLabel_{this}, totalFrames_{this}, currentFrame_{this};
+    Label totalLabel_{this}, stepLabel_{this}, stageLabel_{this}, totalFrames_{this}, currentFrame_{this},
+        statusLabel_{this};
+    Log logList_{this};
     Bar totalBar_{this}, stepBar_{this};
     Button abortButton_;
 };

@@ -1,5 +1,6 @@
 #include "platform/starburn/child_process.h"
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -88,7 +89,11 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const ChildOption
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // Its own process group: stopping it reaches whatever it started, and the
+    // terminal's Ctrl-C reaches only us (we decide what to stop).
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
     std::vector<std::string> args = argv;
     auto argPointers = Pointers(args);
@@ -136,10 +141,19 @@ void ChildProcess::ReadStderrLines(const std::function<void(const std::string&)>
                                    const std::function<bool()>& keepGoing) {
     std::string pending;
     bool terminated = false;
+    std::chrono::steady_clock::time_point stoppedAt;
     while (stderrFd_ >= 0) {
         if (!terminated && keepGoing && !keepGoing()) {
             Terminate();
             terminated = true;
+            stoppedAt = std::chrono::steady_clock::now();
+        }
+        // A program that ignores the request is killed; the pipe is left after that.
+        if (terminated && std::chrono::steady_clock::now() - stoppedAt > std::chrono::seconds(3)) {
+            if (pid_ > 0)
+                ::kill(-pid_, SIGKILL);
+            if (std::chrono::steady_clock::now() - stoppedAt > std::chrono::seconds(5))
+                break;
         }
         pollfd p{stderrFd_, POLLIN, 0};
         const int ready = ::poll(&p, 1, 100);
@@ -172,7 +186,7 @@ void ChildProcess::ReadStderrLines(const std::function<void(const std::string&)>
 
 void ChildProcess::Terminate() {
     if (pid_ > 0)
-        ::kill(pid_, SIGTERM);
+        ::kill(-pid_, SIGTERM);
 }
 
 int ChildProcess::Wait() {

@@ -4,6 +4,7 @@
 #include "platform/starburn/cdrdao.h"
 #include "platform/starburn/disc_images.h"
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <libburn/libburn.h>
+#include <poll.h>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
@@ -495,6 +497,8 @@ std::uint8_t RealBackend::RecordVideoCD(void* device, const Diagnostics& d, cons
         return d.Fail(STARBURN_INVALID_STATE, "The device is not held.");
     if (const auto code = StatusCode(burn_disc_get_status(dev.drive), d, true))
         return code;
+    if (CancelRequested())
+        return d.Fail(STARBURN_USER_ABORT, "The recording was cancelled before it began.");
     TempFolder folder;
     if (!folder.Ok())
         return d.Fail(STARBURN_SYSTEM_CALL_FAILED, folder.Error(), static_cast<std::uint32_t>(errno));
@@ -521,20 +525,28 @@ std::uint8_t RealBackend::RecordVideoCD(void* device, const Diagnostics& d, cons
     return Grab(dev, d);
 }
 
-// Pumps the image from genisoimage into the pipe libburn reads.
-void PumpImage(DvdImageStream* stream, int out) {
+// Pumps the image from genisoimage into the pipe libburn reads, until the image ends,
+// the reader goes away or stop is set.
+void PumpImage(DvdImageStream* stream, int out, const std::atomic<bool>* stop) {
     sigset_t pipeSignal;
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
     std::vector<unsigned char> buffer(1 << 16);
     long got;
-    while ((got = stream->Read(buffer.data(), buffer.size())) > 0) {
+    while (!stop->load() && (got = stream->Read(buffer.data(), buffer.size())) > 0) {
         const unsigned char* p = buffer.data();
         long left = got;
         while (left > 0) {
+            if (stop->load()) {
+                ::close(out);
+                return;
+            }
+            pollfd ready{out, POLLOUT, 0};
+            if (::poll(&ready, 1, 100) <= 0)
+                continue;
             const ssize_t w = ::write(out, p, static_cast<std::size_t>(left));
-            if (w < 0 && errno == EINTR)
+            if (w < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
             if (w <= 0) {
                 ::close(out);
@@ -547,12 +559,29 @@ void PumpImage(DvdImageStream* stream, int out) {
     ::close(out);
 }
 
+// Whether the fifo's reading thread has ended (or never began), waiting up to a while.
+bool FifoEnded(burn_source* fifo) {
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    for (;;) {
+        int size = 0, free = 0;
+        char* text = nullptr;
+        const int status = burn_fifo_inquire_status(fifo, &size, &free, &text);
+        if (status == 0 || (status & 4) != 0)
+            return true;
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
 std::uint8_t RealBackend::RecordImage(void* device, const Diagnostics& d, const Image& image) {
     auto& dev = Dev(device);
     if (!dev.drive)
         return d.Fail(STARBURN_INVALID_STATE, "The device is not held.");
     if (const auto code = StatusCode(burn_disc_get_status(dev.drive), d, true))
         return code;
+    if (CancelRequested())
+        return d.Fail(STARBURN_USER_ABORT, "The recording was cancelled before it began.");
 
     DvdImageStream stream;
     std::string error;
@@ -566,7 +595,8 @@ std::uint8_t RealBackend::RecordImage(void* device, const Diagnostics& d, const 
         return d.Fail(STARBURN_SYSTEM_CALL_FAILED, std::string("No pipe: ") + std::strerror(e),
                       static_cast<std::uint32_t>(e));
     }
-    std::thread pump(PumpImage, &stream, pipeFds[1]);
+    std::atomic<bool> stopPump{false};
+    std::thread pump(PumpImage, &stream, pipeFds[1], &stopPump);
 
     const std::int64_t size = stream.Size();
     burn_source* fdSource = burn_fd_source_new(pipeFds[0], -1, size);
@@ -629,6 +659,13 @@ std::uint8_t RealBackend::RecordImage(void* device, const Diagnostics& d, const 
             report(size, size);
         }
     }
+    // Teardown in order: the producers stop, the fifo's thread ends, then the objects
+    // it reads go.
+    if (code != STARBURN_OK)
+        stream.Stop();
+    stopPump = true; // after a good write anything more is excess, which Finish reports
+    pump.join();
+    const bool fifoEnded = !fifo || FifoEnded(fifo);
     if (opts)
         burn_write_opts_free(opts);
     if (track)
@@ -637,17 +674,14 @@ std::uint8_t RealBackend::RecordImage(void* device, const Diagnostics& d, const 
         burn_session_free(session);
     if (disc)
         burn_disc_free(disc);
-    if (fifo)
-        burn_source_free(fifo); // closes the pipe's read end: the pump ends
+    if (fifo && fifoEnded)
+        burn_source_free(fifo); // a fifo whose thread hangs on is left rather than freed under it
     if (code != STARBURN_OK) {
-        stream.Stop();
-        pump.join();
         std::string streamError;
         stream.Finish(streamError); // genisoimage's own failure, if that was the cause
         return d.Fail(code, text + (streamError.empty() ? "" : " " + streamError),
                       d.systemError ? *d.systemError : 0);
     }
-    pump.join();
     if (const auto streamCode = stream.Finish(error))
         return d.Fail(streamCode, error);
     TakeMessages();

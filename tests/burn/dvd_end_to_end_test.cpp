@@ -1,0 +1,105 @@
+// A DVD made for real: a short DVD-preset movie, the real authoring library, and the
+// real burning path writing onto a file pseudo-drive; then the disc is read back with
+// the players' library (lsdvd) and the image labels with isoinfo.
+#include "burn_fixtures.h"
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace burnfx;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun Start(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    ToolRun run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// An NTSC DVD-preset movie of the given length with sound, made by the reference encoder.
+QString MakeDVDMovie(const TestDir& dir, double seconds) {
+    const QString movie = dir.File("Temp.mpg");
+    const QString length = QString::number(seconds);
+    const ToolRun run =
+        Start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                         "testsrc=size=720x480:rate=30000/1001:duration=" + length, "-f", "lavfi", "-i",
+                         "sine=frequency=440:sample_rate=48000:duration=" + length, "-target", "ntsc-dvd",
+                         "-aspect", "4:3", movie});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    return movie;
+}
+
+double Seconds(const QString& text) {
+    // lsdvd writes lengths as HH:MM:SS.mmm
+    const QStringList parts = text.split(':');
+    if (parts.size() != 3)
+        return -1;
+    return parts[0].toDouble() * 3600 + parts[1].toDouble() * 60 + parts[2].toDouble();
+}
+
+QString StagedAuthoringLibrary() {
+    QString build = qEnvironmentVariable("PICTAVO_BINARY_DIR");
+    if (build.isEmpty())
+        build = GetProgramFolder() + "..";
+    return build + "/Pictavo/MyNewDA.so";
+}
+
+class DVDEndToEnd : public BurnerFixture {};
+
+TEST_F(DVDEndToEnd, BurnsAPlayableDVDOntoAFileDrive) {
+    TestDir dir;
+    const double length = 4.0;
+    const QString movie = MakeDVDMovie(dir, length);
+    const QString iso = dir.File("disc image.iso");
+    const AuthoringLibraryInPlace library(StagedAuthoringLibrary());
+    ASSERT_TRUE(QFile::exists(AuthoringLibraryInPlace::Target()));
+
+    starburn::UseRealBackend({("stdio:" + iso).toStdString()});
+    ASSERT_TRUE(burner.FindDevices()) << burner.LastError.toStdString();
+    // The file drive comes after any real drive and writes DVDs.
+    const TBurnDevice& drive = burner.Devices.back();
+    EXPECT_EQ(drive.DriveLetter, "stdio:" + iso);
+    ASSERT_TRUE(drive.IsDVDWriter());
+    EXPECT_TRUE(LogTexts(log).contains("Found burn device: " + drive.Name + " (stdio:" + iso + ")"));
+
+    total.SetPosition(60);
+    const QString work = dir.File("work folder");
+    ASSERT_TRUE(burner.BurnDVDDiskFromMpegFile(movie, work, drive.Index)) << burner.LastError.toStdString();
+    EXPECT_EQ(LogTexts(log).last(), "Eject DVD...OK!");
+    EXPECT_EQ(step.Position(), 100);
+    EXPECT_EQ(total.Position(), 100);
+    EXPECT_TRUE(QFile::exists(work + "/VIDEO_TS/VIDEO_TS.IFO"));
+
+    const ToolRun dvd = Start("lsdvd", {iso});
+    ASSERT_EQ(dvd.exitCode, 0) << dvd.err.toStdString();
+    const QRegularExpression title("Title: (\\d+), Length: ([0-9:.]+)");
+    auto titles = title.globalMatch(dvd.out);
+    int count = 0;
+    double seconds = -1;
+    while (titles.hasNext()) {
+        const auto match = titles.next();
+        ++count;
+        seconds = Seconds(match.captured(2));
+    }
+    EXPECT_EQ(count, 1) << dvd.out.toStdString();
+    EXPECT_NEAR(seconds, length, 1.0) << dvd.out.toStdString();
+
+    const ToolRun info = Start("isoinfo", {"-d", "-i", iso});
+    ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains("Volume id: Pictavo DVD")) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains("Publisher id: Quillfen Software, Inc.")) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains("Application id: Zendra Pictavo 4.0")) << info.out.toStdString();
+}
+
+} // namespace
