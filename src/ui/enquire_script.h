@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <deque>
+#include <functional>
 
 // Answers the confirmation dialog without showing it, for as long as it lives, so code
 // that asks questions can run where nobody is there to click. The dialog is still set up
@@ -29,6 +30,8 @@ public:
     int TakeAnswer();
 
     QList<Question> asked;
+    // Called with each question once it is answered, before the asking code goes on.
+    std::function<void(const Question&)> OnAsked;
 
 private:
     std::deque<int> answers_;

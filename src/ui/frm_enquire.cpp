@@ -249,6 +249,8 @@ int TfrmEnquire::Enquire(const QString& message, int buttonSet, int icon) {
             button->click();
         script->asked.append({message, buttonSet, icon, Answer});
         ResetLayout();
+        if (script->OnAsked)
+            script->OnAsked(script->asked.last());
         return Answer;
     }
     if (!shownButtons_.isEmpty())

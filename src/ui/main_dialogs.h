@@ -38,7 +38,8 @@ public:
     virtual QString OpenAlbumFile(const QString& folder) = 0;
     // The file name to save as, or empty when cancelled.
     virtual QString SaveAlbumFile(const QString& folder, const QString& proposedName) = 0;
-    // The export wizard for the album with the output, template and temp folders.
-    virtual void ExportAlbum(TAlbum& album, const QString& outputPath, const QString& templetPath,
-                             const QString& tempPath) = 0;
+    // The export wizard for the album with the output, template and temp folders; the
+    // options are those its "Chang temp directory" edits.
+    virtual void ExportAlbum(TAlbum& album, TOptions& options, const QString& outputPath,
+                             const QString& templetPath, const QString& tempPath) = 0;
 };

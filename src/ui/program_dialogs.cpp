@@ -4,6 +4,7 @@
 #include "ui/artwork.h"
 #include "ui/frm_album.h"
 #include "ui/frm_enquire.h"
+#include "ui/frm_export.h"
 #include "ui/frm_options.h"
 #include "ui/frm_photo.h"
 #include "ui/frm_photo_adjust.h"
@@ -79,10 +80,15 @@ QString TProgramDialogs::SaveAlbumFile(const QString& folder, const QString& pro
                                         AlbumFilter(), nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
-void TProgramDialogs::ExportAlbum(TAlbum& album, const QString&, const QString&, const QString&) {
-    // The export wizard joins the program here: it takes the album and the output,
-    // template and temp folders and is shown modally.
-    ShowEnquire(QStringLiteral("Exporting the album \"") + album.Name +
-                    QStringLiteral("\" as a movie is not available in this version yet."),
-                0, EnquireIconInformation);
+void TProgramDialogs::ExportAlbum(TAlbum& album, TOptions& options, const QString& outputPath,
+                                  const QString& templetPath, const QString& tempPath) {
+    // One wizard for the whole run: its template catalogue is built once.
+    if (!export_)
+        export_ = std::make_unique<TfrmExport>(this, &options, owner_);
+    export_->Album = &album;
+    export_->OutputFolder = outputPath;
+    export_->TempletFolder = templetPath;
+    export_->TempFolder = tempPath;
+    export_->Execute();
+    export_->Album = nullptr;
 }

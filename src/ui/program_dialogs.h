@@ -7,6 +7,7 @@
 
 class QWidget;
 class TfrmAlbum;
+class TfrmExport;
 class TfrmOptions;
 class TfrmPhoto;
 class TfrmPhotoAdjust;
@@ -24,7 +25,7 @@ public:
     void EditOptions(TOptions& options) override;
     QString OpenAlbumFile(const QString& folder) override;
     QString SaveAlbumFile(const QString& folder, const QString& proposedName) override;
-    void ExportAlbum(TAlbum& album, const QString& outputPath, const QString& templetPath,
+    void ExportAlbum(TAlbum& album, TOptions& options, const QString& outputPath, const QString& templetPath,
                      const QString& tempPath) override;
 
     // File dialog filter of album files.
@@ -37,4 +38,5 @@ private:
     std::unique_ptr<TfrmPhotoProperty> property_;
     std::unique_ptr<TfrmPhotoAdjust> adjust_;
     std::unique_ptr<TfrmOptions> options_;
+    std::unique_ptr<TfrmExport> export_;
 };

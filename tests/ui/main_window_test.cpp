@@ -467,6 +467,8 @@ TEST_F(MainWindowTest, ExportRefusesAnEmptyAlbum) {
     Album(0)->AddPhoto(Picture("A"));
     QTest::mouseClick(main->btnExprot, Qt::LeftButton);
     EXPECT_EQ(dialogs->exportsShown, 1);
+    EXPECT_EQ(dialogs->exportFolders,
+              QStringList({main->Options->OutputPath, main->Options->TempletPath, main->Options->TempPath}));
 }
 
 TEST_F(MainWindowTest, StatusTextsCountAlbumsAndPhotosWithTheSelectedPicture) {

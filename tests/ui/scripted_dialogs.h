@@ -57,5 +57,10 @@ public:
         proposedSaveName = proposed;
         return saveAnswer;
     }
-    void ExportAlbum(TAlbum&, const QString&, const QString&, const QString&) override { ++exportsShown; }
+    QStringList exportFolders; // output, template and temp folder of the last export
+    void ExportAlbum(TAlbum&, TOptions&, const QString& output, const QString& templet,
+                     const QString& temp) override {
+        ++exportsShown;
+        exportFolders = {output, templet, temp};
+    }
 };

@@ -1,0 +1,441 @@
+#include "ui/frm_export.h"
+#include "app/constants.h"
+#include "app/options.h"
+#include "app/paths.h"
+#include "model/album.h"
+#include "model/date_time.h"
+#include "platform/ui_ports.h"
+#include "templet/templet.h"
+#include "templet/templets.h"
+#include "ui/dialog_layout.h"
+#include "ui/frm_export_run.h"
+#include "ui/main_dialogs.h"
+#include "ui/qt_progress_bar_port.h"
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QUrl>
+
+const char* const TfrmExport::PageTitles[7] = {
+    "Before begin...",
+    "Export the album.",
+    "Select export type.",
+    "Output Setting...",
+    "Easy to beautify your album.",
+    "Begin to export your album...",
+    "Exporting your album...",
+};
+
+const char* const TfrmExport::PageDescriptions[7] = {
+    "Something you must know for export your album.",
+    "Share your photos with your fimaly or friend.",
+    "You can export your album as DVD SVCS VCD and Mpeg File.",
+    "Detailed setting for output type that you selected.",
+    "Use templet to export your album as unique and beauteous movie.",
+    "Click Export button to begin exprot your album.",
+    "IMPORTANT: Do Not close this window during progress.",
+};
+
+namespace {
+QString ShortDate(TDateTime value) {
+    const QDateTime when = FromDateTimeValue(value);
+    return when.isValid() ? QLocale().toString(when.date(), QLocale::ShortFormat) : QString();
+}
+
+// A file name made of an album name: the characters a file name cannot hold become "_".
+QString FileNameOf(const QString& albumName) {
+    QString name = albumName;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.replace(QChar(0), QLatin1Char('_'));
+    return name.isEmpty() ? QStringLiteral("Album") : name;
+}
+} // namespace
+
+TfrmExport::TfrmExport(TMainDialogs* dialogs, TOptions* options, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs), options_(options) {
+    setObjectName(QStringLiteral("frmExport"));
+    setWindowTitle(QStringLiteral("Export an Album"));
+    setModal(true);
+    setFixedSize(WindowWidth, HeaderHeight + PanelHeight);
+
+    QWidget* header = MakeDialogHeader(this, WindowWidth, QString::fromLatin1(PageTitles[0]),
+                                       QString::fromLatin1(PageDescriptions[0]));
+    const QList<QLabel*> lines = header->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    labTitle = lines.value(0);
+    labDescription = lines.value(1);
+    labTitle->setObjectName(QStringLiteral("labTitle"));
+    labDescription->setObjectName(QStringLiteral("labDescription"));
+    // The texts change with the page: give the lines the header's whole width.
+    labTitle->resize(WindowWidth - labTitle->x() - 10, labTitle->sizeHint().height());
+    labDescription->resize(WindowWidth - labDescription->x() - 10, labDescription->sizeHint().height());
+
+    BuildPage0();
+    BuildPage1();
+    BuildPage2();
+    BuildPage3Disc();
+    BuildPage3File();
+    BuildPage4();
+    BuildPage5();
+    BuildExportPanel();
+    run_ = std::make_unique<TExportRun>(*this);
+    ShowPage(palSetp0, 0);
+}
+
+TfrmExport::~TfrmExport() = default;
+
+void TfrmExport::Execute() {
+    FormShow();
+    CentreOnDesktop(this);
+    exec();
+}
+
+QWidget* TfrmExport::CurrentPanel() const {
+    for (QWidget* panel :
+         {palSetp0, palSetp1, palSetp2, palSetp3Dvd, palSetp3Mpeg, palSetp4, palSetp5, palExport})
+        if (!panel->isHidden())
+            return panel;
+    return nullptr;
+}
+
+void TfrmExport::ShowPage(QWidget* panel, int textIndex) {
+    labTitle->setText(QString::fromLatin1(PageTitles[textIndex]));
+    labDescription->setText(QString::fromLatin1(PageDescriptions[textIndex]));
+    for (QWidget* other :
+         {palSetp0, palSetp1, palSetp2, palSetp3Dvd, palSetp3Mpeg, palSetp4, palSetp5, palExport})
+        if (other != panel)
+            other->hide();
+    panel->show();
+}
+
+void TfrmExport::FillAlbumFields() {
+    if (!Album)
+        return;
+    edtAlbumName->setText(Album->Name);
+    edtCreator->setText(Album->Creator);
+    edtCreateDate->setText(ShortDate(Album->Date));
+    edtDescription->setPlainText(Album->Description);
+}
+
+void TfrmExport::FormShow() {
+    ShowPage(palSetp0, 0);
+    FillAlbumFields();
+    rdbDVD->setChecked(true);
+    rdbNTSC->setChecked(true);
+    rdbDVD43->setChecked(true);
+    rdbMpegDisk->setChecked(true);
+    rdbMpegDiskDVD->setChecked(true);
+    rdbMpegFile2->setChecked(true);
+    rdbMpegDiskClick();
+    labOutInfTotal->clear();
+    labOutInfCurrent->clear();
+    labStatus->clear();
+    grpMpegInformation->show();
+    grpBurnInformation->hide();
+}
+
+void TfrmExport::CopyFoldersFromOptions() {
+    if (!options_)
+        return;
+    TempletFolder = options_->TempletPath;
+    OutputFolder = options_->OutputPath;
+    TempFolder = options_->TempPath;
+}
+
+// ---------------------------------------------------------------------------------------
+// Page flow
+
+void TfrmExport::btnCancelClick() {
+    close();
+}
+
+void TfrmExport::btnStep0NextClick() {
+    ShowPage(palSetp1, 1);
+}
+
+void TfrmExport::btnStep1BackClick() {
+    ShowPage(palSetp0, 0);
+}
+
+void TfrmExport::btnStep1ModifyClick() {
+    if (!Album || !dialogs_)
+        return;
+    const std::optional<TAlbumFields> fields = dialogs_->EditAlbum(Album);
+    if (!fields)
+        return;
+    // One redraw of the album in the main window for the four changes.
+    Album->NotifyEnabled = false;
+    Album->SetName(fields->name);
+    FillAlbumFields();
+    Album->SetCreator(fields->creator);
+    FillAlbumFields();
+    Album->SetDescription(fields->description);
+    FillAlbumFields();
+    Album->SetClass(fields->iconIndex);
+    Album->NotifyEnabled = true;
+    Album->NotifyRefresh();
+}
+
+void TfrmExport::btnStep1NextClick() {
+    ShowPage(palSetp2, 2);
+}
+
+void TfrmExport::btnStep2BackClick() {
+    ShowPage(palSetp1, 1);
+}
+
+void TfrmExport::btnSetp2NextClick() {
+    if (rdbMPEG->isChecked()) {
+        edtMpegFile->setText(
+            JoinPath(OutputFolder, FileNameOf(Album ? Album->Name : QString()) + QStringLiteral(".mpg")));
+        ShowPage(palSetp3Mpeg, 3);
+    } else {
+        ShowPage(palSetp3Dvd, 3);
+    }
+}
+
+void TfrmExport::btnSetp3DVDBackClick() {
+    ShowPage(palSetp2, 2);
+}
+
+void TfrmExport::btnSetp3DvdOptionsClick() {
+    if (dialogs_ && options_)
+        dialogs_->EditOptions(*options_);
+    CopyFoldersFromOptions();
+}
+
+void TfrmExport::btnStep3DVDNextClick() {
+    DiscSettingsShown = true;
+    ShowPage(palSetp4, 4);
+    repaint();
+    LoadTemplets();
+}
+
+void TfrmExport::btnMpegFileBackClick() {
+    ShowPage(palSetp2, 2);
+}
+
+void TfrmExport::btnMpegFileNextClick() {
+    DiscSettingsShown = false;
+    ShowPage(palSetp4, 4);
+    repaint();
+    LoadTemplets();
+}
+
+void TfrmExport::rdbMpegDiskClick() {
+    for (QRadioButton* b : {rdbMpegDiskDVD, rdbMpegDiskSVCD, rdbMpegDiskVCD})
+        b->setEnabled(true);
+    for (QRadioButton* b : {rdbMpegFile1, rdbMpegFile2})
+        b->setEnabled(false);
+}
+
+void TfrmExport::rdbMpegFileClick() {
+    for (QRadioButton* b : {rdbMpegDiskDVD, rdbMpegDiskSVCD, rdbMpegDiskVCD})
+        b->setEnabled(false);
+    for (QRadioButton* b : {rdbMpegFile1, rdbMpegFile2})
+        b->setEnabled(true);
+}
+
+QString TfrmExport::MpegFileName(const QString& chosen) {
+    // Only the file's own name counts: a dot in a folder name is no extension.
+    if (QFileInfo(chosen).suffix().toUpper() == QLatin1String("MPG"))
+        return chosen;
+    return chosen + QStringLiteral(".mpg");
+}
+
+void TfrmExport::btnMpegFileClick() {
+    const QString proposed = FileNameOf(Album ? Album->Name : QString()) + QStringLiteral(".mpg");
+    const QString chosen =
+        AskMpegFile
+            ? AskMpegFile(OutputFolder, proposed)
+            : QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), JoinPath(OutputFolder, proposed),
+                                           QStringLiteral("Mpeg Files (*.mpg *.MPG);;All Files (*)"));
+    if (!chosen.isEmpty())
+        edtMpegFile->setText(MpegFileName(chosen));
+}
+
+void TfrmExport::OpenHomePage() {
+    QDesktopServices::openUrl(QUrl(HomePageAddress));
+}
+
+void TfrmExport::btnDownloadTempletsClick() {
+    OpenHomePage();
+}
+
+void TfrmExport::btnStep4BackClick() {
+    if (DiscSettingsShown)
+        ShowPage(palSetp3Dvd, 3);
+    else
+        ShowPage(palSetp3Mpeg, 3);
+}
+
+void TfrmExport::btnSetp4NextClick() {
+    ShowSummary();
+    ShowPage(palSetp5, 5);
+}
+
+void TfrmExport::btnStep5BackClick() {
+    ShowPage(palSetp4, 4);
+}
+
+void TfrmExport::btnExportClick() {
+    ShowPage(palExport, 6);
+    repaint();
+    RunExport();
+}
+
+void TfrmExport::btnDoneClick() {
+    if (doneAction_ == 1)
+        accept();
+    else if (doneAction_ == 2)
+        RunBurn();
+}
+
+// ---------------------------------------------------------------------------------------
+// Templates
+
+void TfrmExport::LoadTemplets() {
+    QPushButton* const buttons[] = {btnDownloadTemplets, btnStep4Cancel, btnStep4Back, btnSetp4Next};
+    if (!Templets) {
+        loading_ = true;
+        for (QPushButton* b : buttons)
+            b->setEnabled(false);
+        grpInformation->hide();
+        repaint();
+        pgbLoadTemplet->setValue(pgbLoadTemplet->minimum());
+        grpLoadTemplet->show();
+        Templets = std::make_unique<TTemplets>();
+        QtProgressBarPort bar(pgbLoadTemplet, true);
+        Templets->Search(JoinPath(TempletFolder, QString()), TempFolder, &bar);
+        grpLoadTemplet->hide();
+        repaint();
+        grpInformation->show();
+        for (QPushButton* b : buttons)
+            b->setEnabled(true);
+        loading_ = false;
+    }
+    const QSignalBlocker quiet(lstTemplets);
+    lstTemplets->clear();
+    for (int i = 0; i < Templets->Count(); ++i) {
+        const TTemplet* templet = Templets->Items(i);
+        QPixmap thumb(100, 75);
+        thumb.fill(Qt::black);
+        if (!templet->Preview.isNull()) {
+            QPainter painter(&thumb);
+            const QImage scaled =
+                templet->Preview.scaled(thumb.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            painter.drawImage((thumb.width() - scaled.width()) / 2, (thumb.height() - scaled.height()) / 2,
+                              scaled);
+        }
+        auto* item = new QListWidgetItem(QIcon(thumb), templet->Name, lstTemplets);
+        item->setToolTip(templet->Name);
+        lstTemplets->update();
+    }
+    if (lstTemplets->count() > 0) {
+        lstTemplets->setCurrentRow(0);
+        ShowTemplet(0);
+    } else {
+        ShowTemplet(-1);
+    }
+}
+
+void TfrmExport::ShowTemplet(int index) {
+    const TTemplet* templet = Templets ? Templets->Items(index) : nullptr;
+    edtTempletName->setText(templet ? templet->Name : QString());
+    edtTempletCreator->setText(templet ? templet->Creator : QString());
+    edtTempletDate->setText(templet ? ShortDate(templet->ReleaseDate) : QString());
+    edtTempletDescription->setPlainText(templet ? templet->Description : QString());
+}
+
+void TfrmExport::lstTempletsImageSelect() {
+    ShowTemplet(lstTemplets->currentRow());
+}
+
+TTemplet* TfrmExport::SelectedTemplet() const {
+    return Templets ? Templets->Items(lstTemplets->currentRow()) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Summary
+
+QString TfrmExport::ExportTypeText() const {
+    const QString tv = rdbNTSC->isChecked() ? QStringLiteral(", NTSC") : QStringLiteral(", PAL");
+    const QString aspect = rdbDVD43->isChecked() ? QStringLiteral(", 4:3") : QStringLiteral(", 16:9");
+    if (rdbDVD->isChecked())
+        return QStringLiteral("DVD disk with AC3-compatible audio") + tv + aspect;
+    if (rdbSVCD->isChecked())
+        return QStringLiteral("Super Video CD") + tv + aspect;
+    if (rdbVCD->isChecked())
+        return QStringLiteral("Video CD") + tv + aspect;
+    const QString file = QStringLiteral(" (") + edtMpegFile->text() + QLatin1Char(')');
+    if (rdbMpegDisk->isChecked()) {
+        if (rdbMpegDiskSVCD->isChecked())
+            return QStringLiteral("Mpeg file for Super Video CD.") + file;
+        if (rdbMpegDiskVCD->isChecked())
+            return QStringLiteral("Mpeg file for VCD burner.") + file;
+        return QStringLiteral("Mpeg file for DVD burner.") + file;
+    }
+    if (rdbMpegFile1->isChecked())
+        return QStringLiteral("Mpeg-1 File with 800x600.") + file;
+    return QStringLiteral("Mpeg-2 File with 800x600.") + file;
+}
+
+void TfrmExport::ShowSummary() {
+    labSumAlbumName->setText(Album ? Album->Name : QString());
+    labSumCreator->setText(Album ? Album->Creator : QString());
+    labSumPhotoCount->setText(QString::number(Album ? Album->PhotoCount() : 0));
+    labSumExportType->setText(ExportTypeText());
+    const TTemplet* templet = SelectedTemplet();
+    labSumTempletName->setText(templet ? templet->Name : QString());
+}
+
+// ---------------------------------------------------------------------------------------
+// Working
+
+void TfrmExport::RunExport() {
+    run_->RunExport();
+}
+
+void TfrmExport::RunBurn() {
+    run_->RunBurn();
+}
+
+bool TfrmExport::Busy() const {
+    return loading_ || run_->Making() || run_->Burning();
+}
+
+void TfrmExport::closeEvent(QCloseEvent* event) {
+    if (run_->Making()) {
+        // The conversion runs below this call: the window stays, the user may stop it.
+        event->ignore();
+        run_->AskAbort();
+        return;
+    }
+    if (Busy()) {
+        event->ignore(); // a recording or the catalogue search ends first
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TfrmExport::reject() {
+    // Escape and the title bar go through the same question as closing.
+    if (run_->Making()) {
+        run_->AskAbort();
+        return;
+    }
+    if (Busy())
+        return;
+    QDialog::reject();
+}

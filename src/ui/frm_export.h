@@ -1,0 +1,235 @@
+#pragma once
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QComboBox;
+class QRadioButton;
+class QToolButton;
+class QWidget;
+class TAlbum;
+class TBurnDevices;
+class TMainDialogs;
+class TMpegCreater;
+class TOptions;
+class TTemplet;
+class TTemplets;
+class TExportRun;
+
+// The export wizard: leads the user through six pages (introduction, the album's
+// information, the export type, the output settings, the template and a summary), then
+// makes the movie and, for a disc, finds the burners and burns it. The window exists
+// for the whole run of the program; the template catalogue is built on the first
+// arrival at the template page and kept.
+class TfrmExport : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int WindowWidth = 600;
+    static constexpr int HeaderHeight = 58;
+    static constexpr int PanelHeight = 372;
+
+    // The album and options dialogs are reached through dialogs; options is the
+    // program's options store. Neither is owned.
+    TfrmExport(TMainDialogs* dialogs, TOptions* options, QWidget* parent = nullptr);
+    ~TfrmExport() override;
+
+    // Header.
+    QLabel* labTitle = nullptr;
+    QLabel* labDescription = nullptr;
+
+    // The eight panels; exactly one is visible.
+    QWidget* palSetp0 = nullptr;
+    QWidget* palSetp1 = nullptr;
+    QWidget* palSetp2 = nullptr;
+    QWidget* palSetp3Dvd = nullptr;
+    QWidget* palSetp3Mpeg = nullptr;
+    QWidget* palSetp4 = nullptr;
+    QWidget* palSetp5 = nullptr;
+    QWidget* palExport = nullptr;
+
+    // Page 0.
+    QLabel* labHomePage = nullptr;
+    QPushButton* btnStep0Back = nullptr;
+    QPushButton* btnStep0Next = nullptr;
+    QPushButton* btnStep0Cancel = nullptr;
+    // Page 1.
+    QLineEdit* edtAlbumName = nullptr;
+    QLineEdit* edtCreator = nullptr;
+    QLineEdit* edtCreateDate = nullptr;
+    QPlainTextEdit* edtDescription = nullptr;
+    QPushButton* btnStep1Modify = nullptr;
+    QPushButton* btnStep1Back = nullptr;
+    QPushButton* btnStep1Next = nullptr;
+    QPushButton* btnStep1Cancel = nullptr;
+    // Page 2.
+    QRadioButton* rdbDVD = nullptr;
+    QRadioButton* rdbSVCD = nullptr;
+    QRadioButton* rdbVCD = nullptr;
+    QRadioButton* rdbMPEG = nullptr;
+    QPushButton* btnStep2Back = nullptr;
+    QPushButton* btnSetp2Next = nullptr;
+    QPushButton* btnStep2Cancel = nullptr;
+    // Page 3, disc.
+    QRadioButton* rdbNTSC = nullptr;
+    QRadioButton* rdbPAL = nullptr;
+    QRadioButton* rdbDVD43 = nullptr;
+    QRadioButton* rdbDVDWide = nullptr;
+    QPushButton* btnSetp3DvdOptions = nullptr;
+    QPushButton* btnSetp3DVDBack = nullptr;
+    QPushButton* btnStep3DVDNext = nullptr;
+    QPushButton* btnStep3DVDCancel = nullptr;
+    // Page 3, movie file.
+    QRadioButton* rdbMpegDisk = nullptr;
+    QRadioButton* rdbMpegDiskDVD = nullptr;
+    QRadioButton* rdbMpegDiskSVCD = nullptr;
+    QRadioButton* rdbMpegDiskVCD = nullptr;
+    QRadioButton* rdbMpegFile = nullptr;
+    QRadioButton* rdbMpegFile1 = nullptr;
+    QRadioButton* rdbMpegFile2 = nullptr;
+    QLineEdit* edtMpegFile = nullptr;
+    QToolButton* btnMpegFile = nullptr;
+    QPushButton* btnMpegFileBack = nullptr;
+    QPushButton* btnMpegFileNext = nullptr;
+    QPushButton* btnMpegFileCancel = nullptr;
+    // Page 4.
+    QListWidget* lstTemplets = nullptr;
+    QGroupBox* grpInformation = nullptr;
+    QLineEdit* edtTempletName = nullptr;
+    QLineEdit* edtTempletCreator = nullptr;
+    QLineEdit* edtTempletDate = nullptr;
+    QPlainTextEdit* edtTempletDescription = nullptr;
+    QGroupBox* grpLoadTemplet = nullptr;
+    QProgressBar* pgbLoadTemplet = nullptr;
+    QPushButton* btnDownloadTemplets = nullptr;
+    QPushButton* btnStep4Back = nullptr;
+    QPushButton* btnSetp4Next = nullptr;
+    QPushButton* btnStep4Cancel = nullptr;
+    // Page 5.
+    QLabel* labSumAlbumName = nullptr;
+    QLabel* labSumCreator = nullptr;
+    QLabel* labSumPhotoCount = nullptr;
+    QLabel* labSumExportType = nullptr;
+    QLabel* labSumTempletName = nullptr;
+    QPushButton* btnStep5Back = nullptr;
+    QPushButton* btnExport = nullptr;
+    QPushButton* btnStep5Cancel = nullptr;
+    // Export panel.
+    QGroupBox* grpSchedule = nullptr;
+    QLabel* labS = nullptr;
+    QProgressBar* pgbS = nullptr;
+    QLabel* LabM = nullptr;
+    QProgressBar* pgbM = nullptr;
+    QGroupBox* grpMpegInformation = nullptr;
+    QLabel* labStatus = nullptr;
+    QLabel* labOutInfTotal = nullptr;
+    QLabel* labOutInfCurrent = nullptr;
+    QLabel* ImgPreview = nullptr;
+    QGroupBox* grpBurnInformation = nullptr;
+    QLabel* labDeviceProbe = nullptr;
+    QComboBox* cmbDevicesList = nullptr;
+    QPushButton* btnAbort = nullptr;
+    QPushButton* btnDone = nullptr;
+
+    // Set by the main window before every showing.
+    TAlbum* Album = nullptr;
+    QString OutputFolder;
+    QString TempletFolder;
+    QString TempFolder;
+
+    // Built on the first arrival at the template page; kept until the wizard goes.
+    std::unique_ptr<TTemplets> Templets;
+    bool DiscSettingsShown = false;
+    std::uint8_t BurnKind = 0; // 0 Video CD, 1 Super Video CD, 2 DVD
+    std::int32_t BurnDeviceIndex = 0;
+    QString BurnFile;
+    std::vector<std::int32_t> DeviceIndexMap;
+
+    // The page titles and descriptions: pages 0 to 5 and the export panel.
+    static const char* const PageTitles[7];
+    static const char* const PageDescriptions[7];
+
+    // Shows the wizard modally for Album.
+    void Execute();
+
+    void FormShow();
+    void btnCancelClick();
+    void btnStep0NextClick();
+    void btnStep1BackClick();
+    void btnStep1ModifyClick();
+    void btnStep1NextClick();
+    void btnStep2BackClick();
+    void btnSetp2NextClick();
+    void btnSetp3DVDBackClick();
+    void btnSetp3DvdOptionsClick();
+    void btnStep3DVDNextClick();
+    void btnMpegFileBackClick();
+    void btnMpegFileNextClick();
+    void rdbMpegDiskClick();
+    void rdbMpegFileClick();
+    void btnMpegFileClick();
+    void btnDownloadTempletsClick();
+    void btnStep4BackClick();
+    void lstTempletsImageSelect();
+    void btnSetp4NextClick();
+    void btnStep5BackClick();
+    void btnExportClick();
+    void btnDoneClick();
+
+    void LoadTemplets();
+    void ShowSummary();
+    void RunExport();
+    void RunBurn();
+
+    // The visible panel.
+    QWidget* CurrentPanel() const;
+    // The file chosen by "Change File" as the field takes it: ".mpg" is appended unless
+    // the name already ends in ".mpg" in any case.
+    static QString MpegFileName(const QString& chosen);
+    // Where "Change File" asks; tests put their answer here instead of a file dialog.
+    std::function<QString(const QString& folder, const QString& proposed)> AskMpegFile;
+    // The template selected on the template page, or null.
+    TTemplet* SelectedTemplet() const;
+    // The summary's export type line for the current choices.
+    QString ExportTypeText() const;
+    // Whether a movie is being made or a disc burned right now.
+    bool Busy() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    friend class TExportRun;
+    QWidget* MakePanel(const char* name);
+    void BuildPage0();
+    void BuildPage1();
+    void BuildPage2();
+    void BuildPage3Disc();
+    void BuildPage3File();
+    void BuildPage4();
+    void BuildPage5();
+    void BuildExportPanel();
+    void ShowPage(QWidget* panel, int textIndex);
+    void FillAlbumFields();
+    void ShowTemplet(int index);
+    void OpenHomePage();
+    void CopyFoldersFromOptions();
+
+    TMainDialogs* dialogs_;
+    TOptions* options_;
+    std::unique_ptr<TExportRun> run_;
+    // What btnDone does now: 0 nothing, 1 close, 2 burn.
+    int doneAction_ = 0;
+    bool loading_ = false; // the catalogue search runs
+};

@@ -1,0 +1,133 @@
+// Finding the burners after the movie is made, and burning the disc.
+#include "app/options.h"
+#include "burn/burn_devices.h"
+#include "model/album.h"
+#include "ui/artwork.h"
+#include "ui/frm_enquire.h"
+#include "ui/frm_export.h"
+#include "ui/frm_export_run.h"
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+const char* const kDiscNames[3] = {"VCD", "SVCD", "DVD"};
+
+// The burner the library's notifications reach, for as long as this lives.
+class ActiveBurner {
+public:
+    ActiveBurner() { ActiveBurnDevices = &devices; }
+    ~ActiveBurner() { ActiveBurnDevices = nullptr; }
+    ActiveBurner(const ActiveBurner&) = delete;
+    ActiveBurner& operator=(const ActiveBurner&) = delete;
+    TBurnDevices devices;
+};
+} // namespace
+
+void TExportRun::Probe(int kind, const QString& outputFile) {
+    f_.labDeviceProbe->setText(QStringLiteral("Probing burn devices on your computer..."));
+    f_.cmbDevicesList->clear();
+    f_.cmbDevicesList->setEnabled(false);
+    f_.DeviceIndexMap.clear();
+    f_.grpMpegInformation->hide();
+    f_.grpBurnInformation->show();
+    f_.grpBurnInformation->repaint();
+
+    {
+        ActiveBurner burner;
+        burner.devices.StatusLabel = labS_.get();
+        burner.devices.StepBar = pgbS_.get();
+        burner.devices.FindDevices();
+        f_.labDeviceProbe->setText(QStringLiteral("Please selcet a burn devices."));
+        TBurnDeviceArray list;
+        const bool listed = kind == 2 ? burner.devices.GetDVDBurnDevicesList(&list)
+                                      : burner.devices.GetCDBurnDevicesList(&list);
+        if (!listed)
+            list.clear();
+        for (const TBurnDevice* device : list) {
+            f_.cmbDevicesList->addItem(device->Name);
+            f_.DeviceIndexMap.push_back(device->Index);
+        }
+        if (f_.cmbDevicesList->count() > 0)
+            f_.cmbDevicesList->setCurrentIndex(0);
+        f_.cmbDevicesList->setEnabled(true);
+    }
+
+    if (f_.cmbDevicesList->currentIndex() < 0) {
+        ShowEnquire(QStringLiteral("Can not find the burn device."), 1, EnquireIconError);
+        SetDone(QStringLiteral("Done"), 1);
+    } else {
+        f_.BurnKind = static_cast<std::uint8_t>(kind);
+        f_.BurnFile = outputFile;
+        SetDone(QStringLiteral("Burn"), 2);
+    }
+    f_.btnDone->setEnabled(true);
+}
+
+void TExportRun::RunBurn() {
+    const int entry = f_.cmbDevicesList->currentIndex();
+    if (entry < 0 || entry >= int(f_.DeviceIndexMap.size()))
+        return;
+    burning_ = true;
+    f_.btnDone->setEnabled(false);
+    f_.cmbDevicesList->setEnabled(false);
+    {
+        ActiveBurner burner;
+        TBurnDevices& devices = burner.devices;
+        // The second probe is silent: nothing is attached yet.
+        devices.FindDevices();
+        devices.StatusLabel = labS_.get();
+        devices.StepBar = pgbS_.get();
+        devices.TotalBar = pgbM_.get();
+
+        const int remembered = f_.pgbM->value();
+        f_.BurnDeviceIndex = f_.DeviceIndexMap[std::size_t(entry)];
+        const QString albumName = f_.Album ? f_.Album->Name : QString();
+        const QString disc = QString::fromLatin1(kDiscNames[f_.BurnKind <= 2 ? f_.BurnKind : 0]);
+        const QString workFolder = f_.options_ ? f_.options_->TempPath : f_.TempFolder;
+        for (;;) {
+            f_.pgbM->setValue(remembered);
+            if (QWidget* main = f_.parentWidget())
+                main->window()->repaint();
+            f_.repaint();
+            bool burned = false;
+            switch (f_.BurnKind) {
+            case 1:
+                burned = devices.BurnSVCDDiskFromMpegFile(f_.BurnFile, f_.BurnDeviceIndex);
+                break;
+            case 2:
+                burned = devices.BurnDVDDiskFromMpegFile(f_.BurnFile, workFolder, f_.BurnDeviceIndex);
+                break;
+            default:
+                burned = devices.BurnVCDDiskFromMpegFile(f_.BurnFile, f_.BurnDeviceIndex);
+                break;
+            }
+            if (burned) {
+                ShowEnquire(QStringLiteral("The album: ") + albumName +
+                                QStringLiteral(" has been exported to a ") + disc + QLatin1Char('.'),
+                            0, EnquireIconInformation);
+                break;
+            }
+            const int answer =
+                ShowEnquire(QStringLiteral("Invalid burn device or ") + disc +
+                                QStringLiteral(" disc. Please insert a blank ") + disc +
+                                QStringLiteral(" disc to ") + disc +
+                                QStringLiteral(" burn device and click Yes to try again or click "
+                                               "No to abort."),
+                            2, EnquireIconQuestion);
+            if (answer == AnswerNo) {
+                ShowEnquire(QStringLiteral("Burn process has been aborted. The album: ") + albumName +
+                                QStringLiteral(" exported to ") + f_.BurnFile,
+                            1, EnquireIconError);
+                break;
+            }
+        }
+    }
+    f_.pgbS->setValue(f_.pgbS->maximum());
+    f_.pgbM->setValue(f_.pgbM->maximum());
+    SetDone(QStringLiteral("Done"), 1);
+    f_.btnDone->setEnabled(true);
+    burning_ = false;
+}

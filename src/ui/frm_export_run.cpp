@@ -1,0 +1,205 @@
+#include "ui/frm_export_run.h"
+#include "app/options.h"
+#include "app/paths.h"
+#include "model/album.h"
+#include "movie/mpeg_creater.h"
+#include "platform/mcl/mcl_encoder.h"
+#include "ui/artwork.h"
+#include "ui/frm_enquire.h"
+#include "ui/frm_export.h"
+#include "ui/qt_button_port.h"
+#include "ui/qt_label_port.h"
+#include "ui/qt_picture_surface_port.h"
+#include "ui/qt_progress_bar_port.h"
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+TEventPump::TEventPump() {
+    since_.start();
+}
+
+void TEventPump::Pump() {
+    if (since_.elapsed() < IntervalMs)
+        return;
+    QCoreApplication::processEvents();
+    since_.restart();
+    if (OnPumped)
+        OnPumped();
+}
+
+namespace {
+// Ports that hand the event loop a turn after each change.
+class LiveLabel : public QtLabelPort {
+public:
+    LiveLabel(QLabel* label, TEventPump& pump) : QtLabelPort(label), pump_(pump) {}
+    void SetText(const QString& text) override {
+        QtLabelPort::SetText(text);
+        pump_.Pump();
+    }
+
+private:
+    TEventPump& pump_;
+};
+
+class LiveBar : public QtProgressBarPort {
+public:
+    LiveBar(QProgressBar* bar, TEventPump& pump) : QtProgressBarPort(bar), pump_(pump) {}
+    void SetPosition(int value) override {
+        QtProgressBarPort::SetPosition(value);
+        pump_.Pump();
+    }
+
+private:
+    TEventPump& pump_;
+};
+
+class LivePicture : public QtPictureSurfacePort {
+public:
+    LivePicture(QLabel* label, TEventPump& pump) : QtPictureSurfacePort(label), pump_(pump) {}
+    void Paint(const QImage& image, const QRect& target) override {
+        QtPictureSurfacePort::Paint(image, target);
+        pump_.Pump();
+    }
+
+private:
+    TEventPump& pump_;
+};
+
+struct MovieSettings {
+    int preset;
+    int tvStandard;
+    int aspectRatio;
+    bool computerSize;
+};
+
+// The creator's settings for the wizard's choices.
+MovieSettings SettingsOf(const TfrmExport& f) {
+    const int tv = f.rdbNTSC->isChecked() ? MclTvNtsc : MclTvPal;
+    const int aspect = f.rdbDVD43->isChecked() ? MclAspect4x3 : MclAspect16x9;
+    if (f.rdbDVD->isChecked())
+        return {MclPresetDvd, tv, aspect, false};
+    if (f.rdbSVCD->isChecked())
+        return {MclPresetSvcd, tv, aspect, false};
+    if (f.rdbVCD->isChecked())
+        return {MclPresetVcd, tv, aspect, false};
+    if (f.rdbMpegDisk->isChecked()) {
+        if (f.rdbMpegDiskSVCD->isChecked())
+            return {MclPresetSvcd, MclTvNtsc, MclAspect4x3, false};
+        if (f.rdbMpegDiskVCD->isChecked())
+            return {MclPresetVcd, MclTvNtsc, MclAspect4x3, false};
+        return {MclPresetDvd, MclTvNtsc, MclAspect4x3, false};
+    }
+    if (f.rdbMpegFile1->isChecked())
+        return {MclPresetMpeg1, MclTvNtsc, MclAspectComputer, true};
+    return {MclPresetMpeg2, MclTvNtsc, MclAspectComputer, true};
+}
+
+// The disc kind of the choice: 0 Video CD, 1 Super Video CD, 2 DVD; -1 for a file.
+int DiscKindOf(const TfrmExport& f) {
+    if (f.rdbDVD->isChecked())
+        return 2;
+    if (f.rdbSVCD->isChecked())
+        return 1;
+    if (f.rdbVCD->isChecked())
+        return 0;
+    return -1;
+}
+
+} // namespace
+
+TExportRun::TExportRun(TfrmExport& form) : f_(form) {
+    labS_ = std::make_unique<LiveLabel>(f_.labS, Pump);
+    labM_ = std::make_unique<LiveLabel>(f_.LabM, Pump);
+    labStatus_ = std::make_unique<LiveLabel>(f_.labStatus, Pump);
+    labTotal_ = std::make_unique<LiveLabel>(f_.labOutInfTotal, Pump);
+    labCurrent_ = std::make_unique<LiveLabel>(f_.labOutInfCurrent, Pump);
+    pgbS_ = std::make_unique<LiveBar>(f_.pgbS, Pump);
+    pgbM_ = std::make_unique<LiveBar>(f_.pgbM, Pump);
+    preview_ = std::make_unique<LivePicture>(f_.ImgPreview, Pump);
+    abort_ = std::make_unique<QtButtonPort>(f_.btnAbort);
+}
+
+TExportRun::~TExportRun() = default;
+
+void TExportRun::AskAbort() {
+    if (creater_)
+        creater_->AskAbort();
+}
+
+void TExportRun::SetDone(const QString& caption, int action) {
+    f_.btnDone->setText(caption);
+    f_.doneAction_ = action;
+}
+
+void TExportRun::RunExport() {
+    f_.btnDone->setEnabled(false);
+    f_.doneAction_ = 0;
+    f_.repaint();
+
+    TMpegCreater creater;
+    // The creator's questions (the abort question) go to the program's confirmation
+    // dialog while this export runs.
+    const MovieEnquireHandler previousHandler = SetMovieEnquireHandler(ShowEnquire);
+    creater_ = &creater;
+    creater.Album = f_.Album;
+    creater.Templet = f_.SelectedTemplet();
+    creater.TotalLabel = labM_.get();
+    creater.StepLabel = labS_.get();
+    creater.TotalBar = pgbM_.get();
+    creater.StepBar = pgbS_.get();
+    creater.PreviewPicture = preview_.get();
+    creater.AbortButton = abort_.get();
+    creater.StageLabel = labStatus_.get();
+    creater.TotalFramesLabel = labTotal_.get();
+    creater.CurrentFrameLabel = labCurrent_.get();
+
+    const bool toFile = f_.rdbMPEG->isChecked();
+    const QString tempPath = f_.options_ ? f_.options_->TempPath : f_.TempFolder;
+    creater.OutputFile = toFile ? f_.edtMpegFile->text() : JoinPath(tempPath, QStringLiteral("Temp.mpg"));
+    const MovieSettings settings = SettingsOf(f_);
+    creater.Preset = settings.preset;
+    creater.TvStandard = settings.tvStandard;
+    creater.AspectRatio = settings.aspectRatio;
+    creater.ComputerSize = settings.computerSize;
+
+    bool made = false;
+    if (!f_.Album || !creater.Templet) {
+        ShowEnquire(QStringLiteral("Error find in the progress, please check your photo file(s)."), 1,
+                    EnquireIconError);
+    } else {
+        creater.Prepare();
+        if (!creater.Check()) {
+            ShowEnquire(QStringLiteral("Error find in the progress, please check your photo file(s)."), 1,
+                        EnquireIconError);
+        } else if (!creater.MakeMovie()) {
+            ShowEnquire(QStringLiteral("Can not export album to file: ") + creater.OutputFile, 1,
+                        EnquireIconError);
+        } else {
+            made = true;
+        }
+    }
+    // Nothing reaches the creator after this point.
+    creater_ = nullptr;
+    SetMovieEnquireHandler(previousHandler);
+    if (!made)
+        return; // Done stays disabled; the title bar's close button leaves
+
+    const int kind = DiscKindOf(f_);
+    if (kind < 0) {
+        ShowEnquire(QStringLiteral("The album: ") + f_.Album->Name +
+                        QStringLiteral(" has been exported to ") + creater.OutputFile,
+                    1, EnquireIconInformation);
+        f_.pgbS->setValue(f_.pgbS->maximum());
+        f_.pgbM->setValue(f_.pgbM->maximum());
+        f_.labOutInfTotal->setText(f_.labOutInfCurrent->text());
+        SetDone(QStringLiteral("Done"), 1);
+        f_.btnDone->setEnabled(true);
+        return;
+    }
+    Probe(kind, creater.OutputFile);
+}

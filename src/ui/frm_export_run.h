@@ -1,0 +1,62 @@
+#pragma once
+// The export wizard's working part: makes the movie, finds the burners and burns the
+// disc, all on the user-interface thread. The window stays alive meanwhile: every
+// report repaints its control, and pending events are handled at most every 50 ms, so
+// the Abort button and the window's painting keep working.
+#include <QElapsedTimer>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QtButtonPort;
+class QtPictureSurfacePort;
+class TBurnDevices;
+class TMpegCreater;
+class TfrmExport;
+class ILabelPort;
+class IProgressBarPort;
+
+// Lets Qt handle pending events when at least the interval has passed since the last
+// time; called from every progress report of a long procedure.
+class TEventPump {
+public:
+    static constexpr int IntervalMs = 50;
+    TEventPump();
+    void Pump();
+    // Called after each round of event handling (benchmarks measure the gaps here).
+    std::function<void()> OnPumped;
+
+private:
+    QElapsedTimer since_;
+};
+
+class TExportRun {
+public:
+    explicit TExportRun(TfrmExport& form);
+    ~TExportRun();
+    TExportRun(const TExportRun&) = delete;
+    TExportRun& operator=(const TExportRun&) = delete;
+
+    void RunExport();
+    void RunBurn();
+    bool Making() const { return creater_ != nullptr; }
+    bool Burning() const { return burning_; }
+    // The movie creator's own question; on Yes the conversion stops.
+    void AskAbort();
+
+    TEventPump Pump;
+
+private:
+    void Probe(int kind, const QString& outputFile);
+    void SetDone(const QString& caption, int action);
+
+    TfrmExport& f_;
+    std::unique_ptr<ILabelPort> labS_, labM_, labStatus_, labTotal_, labCurrent_;
+    std::unique_ptr<IProgressBarPort> pgbS_, pgbM_;
+    std::unique_ptr<QtPictureSurfacePort> preview_;
+    std::unique_ptr<QtButtonPort> abort_;
+    TMpegCreater* creater_ = nullptr;
+    bool burning_ = false;
+};
