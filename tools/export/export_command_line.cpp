@@ -23,15 +23,23 @@ struct Options {
                             "to FILE. The movie is made as Temp.mpg in the temp folder unless OUTPUT.mpg is "
                             "given.",
                             "DEVICE"};
+    QCommandLineOption discImage{
+        "disc-image",
+        "Writes what the disc of a dvd, svcd or vcd export would hold to files: a DVD "
+        "to PATH.iso, a VCD or SVCD to PATH.cue and PATH.bin. The movie is made as "
+        "Temp.mpg in the temp folder unless OUTPUT.mpg is given.",
+        "PATH"};
     QCommandLineOption aspect{"aspect", "The display shape of a disc type: 4:3 or 16:9 (default: 4:3).",
                               "SHAPE"};
 
     void AddTo(QCommandLineParser& parser) const {
-        parser.addOptions({help, version, info, list, listBurners, templet, type, tv, aspect, burn});
+        parser.addOptions(
+            {help, version, info, list, listBurners, templet, type, tv, aspect, burn, discImage});
         parser.addPositionalArgument("album", "The album file (.abm).", "ALBUM.abm");
-        parser.addPositionalArgument("output",
-                                     "The movie file to write (.mpg, or .mp4 for mp4); optional with --burn.",
-                                     "[OUTPUT.mpg]");
+        parser.addPositionalArgument(
+            "output",
+            "The movie file to write (.mpg, or .mp4 for mp4); optional with --burn or --disc-image.",
+            "[OUTPUT.mpg]");
     }
 };
 
@@ -132,7 +140,8 @@ ExportCommandLine ParseExportCommandLine(const QStringList& arguments) {
         return line;
     }
     const bool burning = parser.isSet(options.burn);
-    if (positional.size() > 2 || (positional.size() == 1 && !burning)) {
+    const bool imaging = parser.isSet(options.discImage);
+    if (positional.size() > 2 || (positional.size() == 1 && !burning && !imaging)) {
         line.error = positional.size() == 1 ? QStringLiteral("An export needs the movie file to write.")
                                             : QStringLiteral("Give one album file and one movie file.");
         return line;
@@ -144,6 +153,13 @@ ExportCommandLine ParseExportCommandLine(const QStringList& arguments) {
         line.burnDevice = parser.value(options.burn);
         if (line.burnDevice.isEmpty())
             line.error = QStringLiteral("--burn needs a device: an index, a device path or stdio:FILE.");
+    }
+    if (imaging) {
+        line.discImage = parser.value(options.discImage);
+        if (line.discImage.isEmpty())
+            line.error = QStringLiteral("--disc-image needs the name of the image to write.");
+        else if (burning)
+            line.error = QStringLiteral("Give either --burn or --disc-image, not both.");
     }
     line.templet = parser.value(options.templet);
 
@@ -173,6 +189,10 @@ ExportCommandLine ParseExportCommandLine(const QStringList& arguments) {
     if (!SettingsForType(line.type, tv, aspect, &line.settings))
         line.error = QStringLiteral("Unknown export type \"%1\": use one of %2.")
                          .arg(parser.value(options.type), ExportTypes().join(QStringLiteral(", ")));
+    else if (imaging && BurnKindForType(line.type) < 0)
+        line.error =
+            QStringLiteral("Only the dvd, svcd and vcd types have a disc image; \"%1\" makes a movie file.")
+                .arg(line.type);
     else if (burning && BurnKindForType(line.type) < 0)
         line.error =
             QStringLiteral("Only the dvd, svcd and vcd types can be burned; \"%1\" makes a movie file.")
