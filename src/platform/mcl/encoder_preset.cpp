@@ -75,6 +75,9 @@ std::optional<EncoderPreset> FindEncoderPreset(int preset, int tvStandard) {
         p.videoCodec = AV_CODEC_ID_H264;
         p.videoEncoder = "libx264";
         p.videoProfile = "high";
+        // Slideshows are mostly still pictures: the faster analysis costs little size and
+        // keeps the look-ahead, and with it the memory, short.
+        p.videoSpeed = "veryfast";
         p.width = 1024;
         p.height = 768;
         // A key picture every two seconds keeps seeking quick in players and browsers.

@@ -27,7 +27,8 @@ struct EncoderPreset {
     // A named encoder of the codec, when the codec's default one is not the one wanted.
     const char* videoEncoder = nullptr;
     const char* videoProfile = nullptr;
-    int constantQuality = 0; // quality-based rate control (capped by maxRate), 0 for none
+    const char* videoSpeed = nullptr; // the encoder's own speed preset, where it has one
+    int constantQuality = 0;          // quality-based rate control (capped by maxRate), 0 for none
     // The pictures are converted with BT.601 coefficients; files whose players would
     // otherwise guess BT.709 from the frame size say so explicitly.
     bool tagBt601 = false;

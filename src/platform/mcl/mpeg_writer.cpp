@@ -105,6 +105,8 @@ void MpegWriter::AddStreams(const EncoderPreset& preset, QSize frameSize, AVRati
         av_opt_set_int(video_->priv_data, "scan_offset", 1, 0);
     if (preset.videoProfile)
         av_opt_set(video_->priv_data, "profile", preset.videoProfile, 0);
+    if (preset.videoSpeed)
+        av_opt_set(video_->priv_data, "preset", preset.videoSpeed, 0);
     if (preset.constantQuality > 0)
         av_opt_set_int(video_->priv_data, "crf", preset.constantQuality, 0);
     if (preset.tagBt601) {
