@@ -2,7 +2,7 @@
 //
 //   bench_export --generate FOLDER COUNT [WIDTH HEIGHT]
 //       writes COUNT textured JPEG photos (default 6000x4000) into FOLDER
-//   bench_export --export FOLDER PHOTOS TEMPLATE.so [--preset dvd|svcd|vcd|mpeg1|mpeg2]
+//   bench_export --export FOLDER PHOTOS TEMPLATE.so [--preset dvd|svcd|vcd|mpeg1|mpeg2|mp4]
 //       exports an album of PHOTOS photos (the generated ones, in turn) with the template
 //       (DVD NTSC unless a preset is named; the 800x600 files for computers with mpeg1 and
 //       mpeg2), then encodes the same number of frames with a bare single-thread
@@ -105,6 +105,8 @@ const BenchPreset Presets[] = {
     {"vcd", "VCD NTSC", MclPresetVcd, MclAspect4x3, false},
     {"mpeg1", "MPEG-1 800x600", MclPresetMpeg1, MclAspectComputer, true},
     {"mpeg2", "MPEG-2 800x600", MclPresetMpeg2, MclAspectComputer, true},
+    // Runs without the bare baseline (--no-bare): that loop speaks MPEG only.
+    {"mp4", "MP4 1024x768 NTSC rate", MclPresetMp4, MclAspectComputer, true},
 };
 
 const BenchPreset* FindPreset(const QString& name) {

@@ -1,9 +1,11 @@
 // CreatIFOVOB(argc, argv): the burner's two calls, shaped like a program's command line.
-//   titles:            NAME -o DIR -f MOVIE   -> dvdauthor -o DIR -t -f MOVIE
+//   titles:            NAME -o DIR -f MOVIE   -> dvdauthor -o DIR -t [-c LIST] -f MOVIE
 //   table of contents: NAME -T -o DIR         -> dvdauthor -o DIR -T
 // dvdauthor runs from an argument vector, with VIDEO_FORMAT (PAL or NTSC) from the
 // movie's frame rate in its environment. An empty AUDIO_TS is put beside VIDEO_TS.
+// A chapter list beside the movie (MOVIE.chapters) gives the title its chapters.
 // Answers 0 on success; failures are explained on standard error.
+#include "chapter_list.h"
 #include "video_format.h"
 #include <cerrno>
 #include <cstdio>
@@ -157,7 +159,15 @@ extern "C" __attribute__((visibility("default"))) int CreatIFOVOB(int argc, char
             format = authoring::MovieVideoFormat(request.movie);
             if (!MakePlain(request.movie, plain, error))
                 return Fail(error, 2);
-            args.insert(args.end(), {"-t", "-f", plain.path});
+            args.push_back("-t");
+            // One chapter per photo when the movie creator left its list beside the movie.
+            std::string note;
+            const std::string chapters = authoring::ChapterArgument(request.movie, note);
+            if (!note.empty())
+                std::fprintf(stderr, "MyNewDA: %s\n", note.c_str());
+            if (!chapters.empty())
+                args.insert(args.end(), {"-c", chapters});
+            args.insert(args.end(), {"-f", plain.path});
         }
         if (format == authoring::VideoFormat::Unknown)
             return Fail(request.tableOfContents ? "the folder " + request.folder + " holds no authored title"

@@ -10,6 +10,7 @@
 #include "movie/mpeg_creater.h"
 #include "templet/templet.h"
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -66,8 +67,21 @@ bool TMpegCreater::Drawn(int i, int n, int frameNumber) {
     return i == 1 || i == n || frameNumber % RenderStep == 0;
 }
 
+void TMpegCreater::HoldNextPicture(int seconds) {
+    MclSourceSetFrameRate(Encoder, 1.0 / seconds);
+    heldSeconds_ = seconds;
+}
+
 void TMpegCreater::HandOver(HMCLSOURCE source) {
     MclSourceSetImage(source, Frame);
+    // The encoder keeps its held pictures on the same running position.
+    movieFrames_ += heldSeconds_ > 0 ? heldSeconds_ * FrameRate : 1.0;
+    heldSeconds_ = 0;
+}
+
+void TMpegCreater::MarkChapter() {
+    if (FrameRate > 0)
+        chapters_.push_back(static_cast<double>(std::llround(movieFrames_)) / FrameRate);
 }
 
 void TMpegCreater::EndStage(int frameNumber, std::uint8_t state, const QString& label) {
@@ -279,7 +293,7 @@ void TMpegCreater::VideoSource(HMCLSOURCE source, int frameNumber) {
 }
 
 void TMpegCreater::Stage1Start(HMCLSOURCE source, int n) {
-    MclSourceSetFrameRate(Encoder, 1.0 / StartHoldSeconds);
+    HoldNextPicture(StartHoldSeconds);
     HandOver(source);
     ClearToBlack(WorkA);
     LoadCover(WorkB, true);
@@ -478,11 +492,14 @@ void TMpegCreater::StageFraming(HMCLSOURCE source, int n) {
 }
 
 void TMpegCreater::StageStill(HMCLSOURCE source, int n) {
-    MclSourceSetFrameRate(Encoder, 1.0 / StillHoldSeconds);
+    HoldNextPicture(StillHoldSeconds);
     HandOver(source);
     PrevState = StateStill;
     const int photos = Album->PhotoCount();
     const int k = PhotoNumber;
+    // Each photo's chapter begins as it comes in.
+    if (k < photos)
+        MarkChapter();
     if (k == 0 && photos > 0) {
         NextStep = StateTitle;
         PhotoNumber = 1;

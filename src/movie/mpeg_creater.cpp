@@ -7,7 +7,9 @@
 #include "model/album.h"
 #include "platform/picture/picture_reader.h"
 #include "templet/templet.h"
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -46,11 +48,21 @@ void OnProgress(int reserved, int kind, int number, int writtenFrames) {
     Guard([&](TMpegCreater* c) { c->ProgressReport(reserved, kind, number, writtenFrames); });
 }
 
+// The frame size of a file for computers: the MP4 for today's screens is larger than
+// the two MPEG files.
+QSize ComputerFrameSize(int preset) {
+    return preset == MclPresetMp4 ? QSize(1024, 768) : QSize(800, 600);
+}
+
 bool HasText(const QString& text) {
     return !text.trimmed().isEmpty();
 }
 
 } // namespace
+
+QString ChapterFileFor(const QString& movieFile) {
+    return movieFile + QStringLiteral(".chapters");
+}
 
 MovieEnquireHandler SetMovieEnquireHandler(MovieEnquireHandler handler) {
     MovieEnquireHandler previous = std::move(EnquireHandler());
@@ -141,9 +153,10 @@ void TMpegCreater::Prepare() {
     MclAudioSetFileName(Encoder, OutputFile);
     check(MclSetFormatPreset(Encoder, Preset, TvStandard));
     check(MclVideoSetAspectRatio(Encoder, AspectRatio));
-    if (ComputerSize)
-        check(MclVideoSetFormat(Encoder, 800, 600, 16));
-    else if (Preset == MclPresetDvd && AspectRatio == MclAspect16x9)
+    if (ComputerSize) {
+        const QSize size = ComputerFrameSize(Preset);
+        check(MclVideoSetFormat(Encoder, size.width(), size.height(), 16));
+    } else if (Preset == MclPresetDvd && AspectRatio == MclAspect16x9)
         check(MclVideoSetFormat(Encoder, 720, 400, 16));
     SetBar(StepBar, 50);
     FrameRate = MclVideoGetFrameRate(Encoder);
@@ -258,6 +271,14 @@ bool TMpegCreater::MakeMovie() {
     PhotoNumber = 0;
     StageStart = 0;
     PhotoSlot = 0;
+    movieFrames_ = 0;
+    heldSeconds_ = 0;
+    chapters_.assign(1, 0.0); // the cover
+
+    // Whatever happens, no chapter file is left that belongs to another movie than the
+    // one at OutputFile.
+    if (!OutputFile.isEmpty())
+        QFile::remove(ChapterFileFor(OutputFile));
 
     FreeWork();
     Frame = MclImgCreate();
@@ -306,7 +327,22 @@ bool TMpegCreater::MakeMovie() {
             lastError_ = why;
         return false;
     }
+    if (Preset == MclPresetDvd)
+        WriteChapterFile();
     return true;
+}
+
+void TMpegCreater::WriteChapterFile() {
+    QByteArray text;
+    for (double seconds : chapters_)
+        text += QByteArray::number(seconds, 'f', 3) + '\n';
+    QSaveFile file(ChapterFileFor(OutputFile));
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+        return;
+    // The movie is fine; the disc then simply has one chapter.
+    notes_.append(
+        QStringLiteral("The chapter list %1 could not be written (%2); the DVD will have one chapter.")
+            .arg(ChapterFileFor(OutputFile), file.errorString()));
 }
 
 void TMpegCreater::FreeWork() {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TAlbum;
 class TTemplet;
@@ -27,6 +28,11 @@ class TBackcoverTransition;
 using MovieEnquireHandler = std::function<int(const QString& message, int buttonSet, int icon)>;
 // Installs a handler for every creator and returns the previous one.
 MovieEnquireHandler SetMovieEnquireHandler(MovieEnquireHandler handler);
+
+// The chapter file written beside a DVD movie: the movie's name + ".chapters", one line
+// per chapter with its start in seconds from the movie's start ("19.000"), ascending,
+// the first 0. The DVD authoring library reads it to give the disc a chapter per photo.
+QString ChapterFileFor(const QString& movieFile);
 
 class TMpegCreater {
 public:
@@ -85,7 +91,7 @@ public:
     int Preset = MclPresetDvd;
     int TvStandard = MclTvNtsc;
     int AspectRatio = MclAspect4x3;
-    bool ComputerSize = false;
+    bool ComputerSize = false; // a file for computers: 800x600, or 1024x768 for the MP4 preset
     int StageStart = 0;
     int PhotoSlot = 0;
     std::unique_ptr<TTransition> Transition;
@@ -132,6 +138,10 @@ public:
     void ComposePhotoPage(HMCLIMG target, int slot, bool scaleToTarget, const QString& photoFile);
     void ClearToBlack(HMCLIMG image);
 
+    // Where the cover and each photo begin in the movie written last, in seconds: 0 for
+    // the cover, then the first frame of each photo's transition.
+    const std::vector<double>& ChapterSeconds() const { return chapters_; }
+
     // Why Check or MakeMovie failed, beyond the missing file or the encoder's answer;
     // empty when nothing is known.
     QString LastError() const { return lastError_; }
@@ -145,7 +155,13 @@ private:
     // Whether frame i (1..n) of a stage at frame number is drawn.
     static bool Drawn(int i, int n, int frameNumber);
     void EndStage(int frameNumber, std::uint8_t state, const QString& label);
+    // The next picture handed over stays on screen this long, yet counts as one frame.
+    void HoldNextPicture(int seconds);
     void HandOver(HMCLSOURCE source);
+    // A chapter begins with the next picture handed over.
+    void MarkChapter();
+    // After a DVD movie is written: its chapter file (see ChapterFileFor).
+    void WriteChapterFile();
 
     // The photo template of a slot; a blank page of frame size when the template has
     // no such page.
@@ -178,6 +194,9 @@ private:
     void FreeWork();
 
     bool prepared_ = false;
+    double movieFrames_ = 0; // frames of the movie so far, held pictures at their length
+    int heldSeconds_ = 0;    // hold of the next picture handed over, 0 for one frame
+    std::vector<double> chapters_;
     QString lastError_;
     QStringList notes_;
     PhotoPicture photo_;

@@ -53,15 +53,14 @@ QString ShortDate(TDateTime value) {
     const QDateTime when = FromDateTimeValue(value);
     return when.isValid() ? QLocale().toString(when.date(), QLocale::ShortFormat) : QString();
 }
+} // namespace
 
-// A file name made of an album name: the characters a file name cannot hold become "_".
 QString FileNameOf(const QString& albumName) {
     QString name = albumName;
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
     name.replace(QChar(0), QLatin1Char('_'));
     return name.isEmpty() ? QStringLiteral("Album") : name;
 }
-} // namespace
 
 TfrmExport::TfrmExport(TMainDialogs* dialogs, TOptions* options, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), options_(options) {
@@ -143,6 +142,9 @@ void TfrmExport::FormShow() {
     labStatus->clear();
     grpMpegInformation->show();
     grpBurnInformation->hide();
+    btnSaveImage->setEnabled(false);
+    ImageKind = -1;
+    ImageMovie.clear();
 }
 
 void TfrmExport::CopyFoldersFromOptions() {
@@ -199,6 +201,7 @@ void TfrmExport::btnSetp2NextClick() {
     if (rdbMPEG->isChecked()) {
         edtMpegFile->setText(
             JoinPath(OutputFolder, FileNameOf(Album ? Album->Name : QString()) + QStringLiteral(".mpg")));
+        MatchFileToChoice();
         ShowPage(palSetp3Mpeg, 3);
     } else {
         ShowPage(palSetp3Dvd, 3);
@@ -236,15 +239,41 @@ void TfrmExport::btnMpegFileNextClick() {
 void TfrmExport::rdbMpegDiskClick() {
     for (QRadioButton* b : {rdbMpegDiskDVD, rdbMpegDiskSVCD, rdbMpegDiskVCD})
         b->setEnabled(true);
-    for (QRadioButton* b : {rdbMpegFile1, rdbMpegFile2})
+    for (QRadioButton* b : {rdbMpegFile1, rdbMpegFile2, rdbMpegFile3})
         b->setEnabled(false);
 }
 
 void TfrmExport::rdbMpegFileClick() {
     for (QRadioButton* b : {rdbMpegDiskDVD, rdbMpegDiskSVCD, rdbMpegDiskVCD})
         b->setEnabled(false);
-    for (QRadioButton* b : {rdbMpegFile1, rdbMpegFile2})
+    for (QRadioButton* b : {rdbMpegFile1, rdbMpegFile2, rdbMpegFile3})
         b->setEnabled(true);
+}
+
+bool TfrmExport::Mp4Chosen() const {
+    return rdbMPEG->isChecked() && rdbMpegFile->isChecked() && rdbMpegFile3->isChecked();
+}
+
+void TfrmExport::MatchFileToChoice() {
+    QString file = edtMpegFile->text();
+    if (file.isEmpty())
+        return;
+    const bool mp4 = rdbMpegFile->isChecked() && rdbMpegFile3->isChecked();
+    const QString suffix = QFileInfo(file).suffix().toUpper();
+    if (mp4 && suffix != QLatin1String("MP4")) {
+        if (suffix == QLatin1String("MPG"))
+            file.chop(4);
+        edtMpegFile->setText(file + QStringLiteral(".mp4"));
+    } else if (!mp4 && suffix == QLatin1String("MP4")) {
+        file.chop(4);
+        edtMpegFile->setText(file + QStringLiteral(".mpg"));
+    }
+}
+
+QString TfrmExport::Mp4FileName(const QString& chosen) {
+    if (QFileInfo(chosen).suffix().toUpper() == QLatin1String("MP4"))
+        return chosen;
+    return chosen + QStringLiteral(".mp4");
 }
 
 QString TfrmExport::MpegFileName(const QString& chosen) {
@@ -255,14 +284,17 @@ QString TfrmExport::MpegFileName(const QString& chosen) {
 }
 
 void TfrmExport::btnMpegFileClick() {
-    const QString proposed = FileNameOf(Album ? Album->Name : QString()) + QStringLiteral(".mpg");
+    const bool mp4 = Mp4Chosen();
+    const QString proposed =
+        FileNameOf(Album ? Album->Name : QString()) + (mp4 ? QStringLiteral(".mp4") : QStringLiteral(".mpg"));
     const QString chosen =
         AskMpegFile
             ? AskMpegFile(OutputFolder, proposed)
             : QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), JoinPath(OutputFolder, proposed),
-                                           QStringLiteral("Mpeg Files (*.mpg *.MPG);;All Files (*)"));
+                                           mp4 ? QStringLiteral("MP4 Files (*.mp4)")
+                                               : QStringLiteral("Mpeg Files (*.mpg *.MPG);;All Files (*)"));
     if (!chosen.isEmpty())
-        edtMpegFile->setText(MpegFileName(chosen));
+        edtMpegFile->setText(mp4 ? Mp4FileName(chosen) : MpegFileName(chosen));
 }
 
 void TfrmExport::OpenHomePage() {
@@ -293,6 +325,10 @@ void TfrmExport::btnExportClick() {
     ShowPage(palExport, 6);
     repaint();
     RunExport();
+}
+
+void TfrmExport::btnSaveImageClick() {
+    run_->SaveImage();
 }
 
 void TfrmExport::btnDoneClick() {
@@ -388,6 +424,8 @@ QString TfrmExport::ExportTypeText() const {
     }
     if (rdbMpegFile1->isChecked())
         return QStringLiteral("Mpeg-1 File with 800x600.") + file;
+    if (rdbMpegFile3->isChecked())
+        return QStringLiteral("MP4 (H.264) File with 1024x768.") + file;
     return QStringLiteral("Mpeg-2 File with 800x600.") + file;
 }
 

@@ -32,6 +32,9 @@ class TExportRun;
 // makes the movie and, for a disc, finds the burners and burns it. The window exists
 // for the whole run of the program; the template catalogue is built on the first
 // arrival at the template page and kept.
+// A file name made of an album name: the characters a file name cannot hold become "_".
+QString FileNameOf(const QString& albumName);
+
 class TfrmExport : public QDialog {
     Q_OBJECT
 public:
@@ -97,6 +100,7 @@ public:
     QRadioButton* rdbMpegFile = nullptr;
     QRadioButton* rdbMpegFile1 = nullptr;
     QRadioButton* rdbMpegFile2 = nullptr;
+    QRadioButton* rdbMpegFile3 = nullptr; // the MP4 for today's screens
     QLineEdit* edtMpegFile = nullptr;
     QToolButton* btnMpegFile = nullptr;
     QPushButton* btnMpegFileBack = nullptr;
@@ -138,6 +142,7 @@ public:
     QGroupBox* grpBurnInformation = nullptr;
     QLabel* labDeviceProbe = nullptr;
     QComboBox* cmbDevicesList = nullptr;
+    QPushButton* btnSaveImage = nullptr; // "Save Disc Image...", with or without a writer
     QPushButton* btnAbort = nullptr;
     QPushButton* btnDone = nullptr;
 
@@ -154,6 +159,9 @@ public:
     std::int32_t BurnDeviceIndex = 0;
     QString BurnFile;
     std::vector<std::int32_t> DeviceIndexMap;
+    // The disc kind and movie of the last disc export, for its disc image.
+    int ImageKind = -1;
+    QString ImageMovie;
 
     // The page titles and descriptions: pages 0 to 5 and the export panel.
     static const char* const PageTitles[7];
@@ -185,6 +193,9 @@ public:
     void btnStep5BackClick();
     void btnExportClick();
     void btnDoneClick();
+    void btnSaveImageClick();
+    // The file field follows the movie file choice: ".mp4" for the MP4, ".mpg" otherwise.
+    void MatchFileToChoice();
 
     void LoadTemplets();
     void ShowSummary();
@@ -196,8 +207,14 @@ public:
     // The file chosen by "Change File" as the field takes it: ".mpg" is appended unless
     // the name already ends in ".mpg" in any case.
     static QString MpegFileName(const QString& chosen);
+    // The same for the MP4, with ".mp4".
+    static QString Mp4FileName(const QString& chosen);
     // Where "Change File" asks; tests put their answer here instead of a file dialog.
     std::function<QString(const QString& folder, const QString& proposed)> AskMpegFile;
+    // Where "Save Disc Image..." asks; tests put their answer here instead of a file dialog.
+    std::function<QString(const QString& folder, const QString& proposed)> AskImageFile;
+    // The MP4 is chosen on the movie file page.
+    bool Mp4Chosen() const;
     // The template selected on the template page, or null.
     TTemplet* SelectedTemplet() const;
     // The summary's export type line for the current choices.

@@ -1,12 +1,16 @@
 // Finding the burners after the movie is made, and burning the disc.
 #include "app/options.h"
+#include "app/paths.h"
 #include "burn/burn_devices.h"
+#include "burn/disc_image.h"
 #include "model/album.h"
 #include "ui/artwork.h"
 #include "ui/frm_enquire.h"
 #include "ui/frm_export.h"
 #include "ui/frm_export_run.h"
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -27,6 +31,9 @@ public:
 } // namespace
 
 void TExportRun::Probe(int kind, const QString& outputFile) {
+    // The movie is made: its disc image can be saved whatever the probe finds.
+    f_.ImageKind = kind;
+    f_.ImageMovie = outputFile;
     f_.labDeviceProbe->setText(QStringLiteral("Probing burn devices on your computer..."));
     f_.cmbDevicesList->clear();
     f_.cmbDevicesList->setEnabled(false);
@@ -66,6 +73,59 @@ void TExportRun::Probe(int kind, const QString& outputFile) {
         SetDone(QStringLiteral("Burn"), 2);
     }
     f_.btnDone->setEnabled(true);
+    f_.btnSaveImage->setEnabled(true);
+}
+
+void TExportRun::SaveImage() {
+    if (f_.ImageKind < 0 || f_.ImageKind > 2 || f_.ImageMovie.isEmpty() || burning_)
+        return;
+    const bool dvd = f_.ImageKind == 2;
+    const QString proposed = FileNameOf(f_.Album ? f_.Album->Name : QString()) +
+                             (dvd ? QStringLiteral(".iso") : QStringLiteral(".cue"));
+    const QString chosen =
+        f_.AskImageFile ? f_.AskImageFile(f_.OutputFolder, proposed)
+                        : QFileDialog::getSaveFileName(&f_, QStringLiteral("Save Disc Image"),
+                                                       JoinPath(f_.OutputFolder, proposed),
+                                                       dvd ? QStringLiteral("ISO Images (*.iso)")
+                                                           : QStringLiteral("CUE/BIN Images (*.cue *.bin)"));
+    if (chosen.isEmpty())
+        return;
+
+    // Nothing that could start another procedure stays enabled meanwhile.
+    burning_ = true;
+    const bool doneWasEnabled = f_.btnDone->isEnabled();
+    const bool choiceWasEnabled = f_.cmbDevicesList->isEnabled();
+    f_.btnDone->setEnabled(false);
+    f_.btnSaveImage->setEnabled(false);
+    f_.cmbDevicesList->setEnabled(false);
+    const QString workFolder = f_.options_ ? f_.options_->TempPath : f_.TempFolder;
+    bool saved = false;
+    QString failure;
+    {
+        ActiveBurner burner;
+        TBurnDevices& devices = burner.devices;
+        devices.StatusLabel = labS_.get();
+        devices.StepBar = pgbS_.get();
+        devices.TotalBar = pgbM_.get();
+        saved = SaveDiscImage(devices, f_.ImageKind, f_.ImageMovie, workFolder, chosen);
+        failure = devices.LastError;
+    }
+    if (saved) {
+        f_.pgbS->setValue(f_.pgbS->maximum());
+        f_.pgbM->setValue(f_.pgbM->maximum());
+        ShowEnquire(QStringLiteral("The album: ") + (f_.Album ? f_.Album->Name : QString()) +
+                        QStringLiteral(" has been saved as the disc image ") +
+                        DiscImageFiles(f_.ImageKind, QFileInfo(chosen).absoluteFilePath())
+                            .join(QStringLiteral(" and ")) +
+                        QLatin1Char('.'),
+                    0, EnquireIconInformation);
+    } else {
+        ShowEnquire(failure, 1, EnquireIconError);
+    }
+    f_.btnDone->setEnabled(doneWasEnabled);
+    f_.cmbDevicesList->setEnabled(choiceWasEnabled);
+    f_.btnSaveImage->setEnabled(true);
+    burning_ = false;
 }
 
 void TExportRun::RunBurn() {

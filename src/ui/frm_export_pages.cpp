@@ -226,9 +226,11 @@ void TfrmExport::BuildPage3File() {
     rdbMpegFile = Choice(palSetp3Mpeg, "rdbMpegFile", QStringLiteral("Create a VGA Mpeg file."), kMargin, 134,
                          kTextWidth);
     rdbMpegFile1 =
-        Choice(palSetp3Mpeg, "rdbMpegFile1", QStringLiteral("Mpeg-1 with 800x600"), kMargin + 24, 162, 190);
+        Choice(palSetp3Mpeg, "rdbMpegFile1", QStringLiteral("Mpeg-1 with 800x600"), kMargin + 24, 162, 150);
     rdbMpegFile2 =
-        Choice(palSetp3Mpeg, "rdbMpegFile2", QStringLiteral("Mpeg-2 with 800x600"), kMargin + 224, 162, 190);
+        Choice(palSetp3Mpeg, "rdbMpegFile2", QStringLiteral("Mpeg-2 with 800x600"), kMargin + 184, 162, 150);
+    rdbMpegFile3 = Choice(palSetp3Mpeg, "rdbMpegFile3", QStringLiteral("MP4 (H.264) with 1024x768"),
+                          kMargin + 344, 162, kTextWidth - 344);
     // Three separate choices on one panel: the main pair and each pair of sub-choices.
     const auto group = [this](std::initializer_list<QRadioButton*> buttons) {
         auto* g = new QButtonGroup(this);
@@ -240,7 +242,7 @@ void TfrmExport::BuildPage3File() {
     };
     group({rdbMpegDisk, rdbMpegFile});
     group({rdbMpegDiskDVD, rdbMpegDiskSVCD, rdbMpegDiskVCD});
-    group({rdbMpegFile1, rdbMpegFile2});
+    group({rdbMpegFile1, rdbMpegFile2, rdbMpegFile3});
     Text(palSetp3Mpeg, QStringLiteral("The album will be exported to file:"), kMargin, 204, kTextWidth);
     edtMpegFile = ReadOnlyField(palSetp3Mpeg, "edtMpegFile", kMargin, 228, kTextWidth - 34);
     btnMpegFile = new QToolButton(palSetp3Mpeg);
@@ -253,6 +255,8 @@ void TfrmExport::BuildPage3File() {
     connect(rdbMpegDisk, &QRadioButton::clicked, this, &TfrmExport::rdbMpegDiskClick);
     connect(rdbMpegFile, &QRadioButton::clicked, this, &TfrmExport::rdbMpegFileClick);
     connect(btnMpegFile, &QToolButton::clicked, this, &TfrmExport::btnMpegFileClick);
+    for (QRadioButton* b : {rdbMpegDisk, rdbMpegFile, rdbMpegFile1, rdbMpegFile2, rdbMpegFile3})
+        connect(b, &QRadioButton::toggled, this, &TfrmExport::MatchFileToChoice);
     connect(btnMpegFileBack, &QPushButton::clicked, this, &TfrmExport::btnMpegFileBackClick);
     connect(btnMpegFileNext, &QPushButton::clicked, this, &TfrmExport::btnMpegFileNextClick);
     connect(btnMpegFileCancel, &QPushButton::clicked, this, &TfrmExport::btnCancelClick);
@@ -409,7 +413,13 @@ void TfrmExport::BuildExportPanel() {
     labDeviceProbe->setObjectName(QStringLiteral("labDeviceProbe"));
     cmbDevicesList = new QComboBox(grpBurnInformation);
     cmbDevicesList->setObjectName(QStringLiteral("cmbDevicesList"));
-    cmbDevicesList->setGeometry(14, 62, info.width() - 28, 28);
+    constexpr int imageButtonWidth = 150;
+    cmbDevicesList->setGeometry(14, 62, info.width() - 28 - imageButtonWidth - 10, 28);
+    btnSaveImage = new QPushButton(QStringLiteral("Save Disc Image..."), grpBurnInformation);
+    btnSaveImage->setObjectName(QStringLiteral("btnSaveImage"));
+    btnSaveImage->setGeometry(info.width() - 14 - imageButtonWidth, 62, imageButtonWidth, 28);
+    btnSaveImage->setEnabled(false);
+    connect(btnSaveImage, &QPushButton::clicked, this, &TfrmExport::btnSaveImageClick);
     grpBurnInformation->hide();
 
     btnAbort = Button(palExport, "btnAbort", QStringLiteral("Abort"), kPanelWidth - kMargin - 2 * 88 - 10);

@@ -96,6 +96,8 @@ MovieSettings SettingsOf(const TfrmExport& f) {
     }
     if (f.rdbMpegFile1->isChecked())
         return {MclPresetMpeg1, MclTvNtsc, MclAspectComputer, true};
+    if (f.rdbMpegFile3->isChecked())
+        return {MclPresetMp4, MclTvNtsc, MclAspectComputer, true};
     return {MclPresetMpeg2, MclTvNtsc, MclAspectComputer, true};
 }
 

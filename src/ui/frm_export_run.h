@@ -41,6 +41,8 @@ public:
 
     void RunExport();
     void RunBurn();
+    // "Save Disc Image...": the disc's image written to files the user chooses.
+    void SaveImage();
     bool Making() const { return creater_ != nullptr; }
     // Whether the burners are being found or a disc burned.
     bool Burning() const { return burning_; }

@@ -81,6 +81,31 @@ TEST(ExportTool, WritesTheFormatOfEachType) {
     }
 }
 
+// The MP4 takes the chosen TV standard's rate; its length is the frame plan of an album
+// without photos: black 2 s, cover transition 2 s, title 2 s, description 10 s, still
+// 3 s, transition 2 s, back cover 20 s, transition 2 s and 14 black frames.
+TEST(ExportTool, Mp4LastsAsTheFramePlanSays) {
+    TestDir dir;
+    const QString album = SaveAlbum(dir, {});
+    const struct {
+        const char* tv;
+        double fps;
+    } cases[] = {{"pal", 25.0}, {"ntsc", 30000.0 / 1001}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tv);
+        const QString movie = dir.File(QStringLiteral("movie.mp4"));
+        const ToolRun run = RunTool({"--type", "mp4", "--tv", c.tv, album, movie});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const Probe probe = ProbeMovie(movie);
+        EXPECT_EQ(probe.video, QStringLiteral("h264,1024,768"));
+        // Each stage is trunc(seconds x rate) frames; the holds are whole seconds.
+        const auto frames = [&](int seconds) { return static_cast<int>(seconds * c.fps); };
+        const double seconds = (2 + 3) + (frames(2) * 4 + frames(10) + frames(20) + 14) / c.fps;
+        EXPECT_NEAR(probe.duration, seconds, 1.5 / c.fps);
+        QFile::remove(movie);
+    }
+}
+
 TEST(ExportTool, RefusesBadInputWithTheExportMessages) {
     TestDir dir;
     const QString album = dir.File(QStringLiteral("good.abm"));

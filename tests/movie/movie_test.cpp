@@ -113,9 +113,69 @@ TEST(MovieExport, PalDvdOfTwoPhotosFollowsTheFramePlan) {
     EXPECT_EQ(e.step.history.first(), QStringLiteral("Pripering to export..."));
     EXPECT_EQ(e.total.Text(), QStringLiteral("Totil Schedule:"));
     EXPECT_TRUE(e.step.history.contains(QStringLiteral("Converting the MPEG file for export...")));
-    EXPECT_EQ(OtherFiles(e.dir.Path(),
-                         {QStringLiteral("movie.mpg"), QStringLiteral("a.jpg"), QStringLiteral("b.png")}),
+    // Beside the DVD movie, its chapters: the cover, then each photo as its transition
+    // begins. Photo 1 after black 2 s + cover 2 + 2 + 10 s + still 3 s; photo 2 after
+    // photo 1's 2 + 2 + 10 + 4 s and its still's 3 s.
+    EXPECT_EQ(OtherFiles(e.dir.Path(), {QStringLiteral("movie.mpg"), QStringLiteral("movie.mpg.chapters"),
+                                        QStringLiteral("a.jpg"), QStringLiteral("b.png")}),
               QStringList());
+    QFile chapters(ChapterFileFor(e.creater.OutputFile));
+    ASSERT_TRUE(chapters.open(QIODevice::ReadOnly));
+    EXPECT_EQ(chapters.readAll(), QByteArray("0.000\n19.000\n40.000\n"));
+}
+
+// Chapters follow the photos' texts and the held pictures at either rate; a movie
+// that is not for a DVD, or that fails, leaves no chapter file beside it, not even an
+// older one that would no longer match.
+TEST(MovieExport, ChapterFileBelongsToTheMovieBesideIt) {
+    const struct {
+        const char* name;
+        int preset;
+        int tv;
+        bool abort;
+        const char* chapters; // nullptr: no chapter file
+    } cases[] = {
+        // Photo 1 has no texts: 2 + 4 s and a still of 3 s; photo 2 only a title.
+        {"DvdPal", MclPresetDvd, MclTvPal, false, "0.000\n19.000\n28.000\n"},
+        // 29.97 frames per second: a stage is trunc(seconds x rate) frames, a hold its
+        // seconds x rate, rounded where the next picture begins: photo 1 at 59.94 +
+        // 59 + 59 + 299 + 89.91 = frame 567, photo 2 at 566.85 + 59 + 119 + 89.91 = 835.
+        {"DvdNtsc", MclPresetDvd, MclTvNtsc, false, "0.000\n18.919\n27.861\n"},
+        {"Vcd", MclPresetVcd, MclTvPal, false, nullptr},
+        {"DvdAborted", MclPresetDvd, MclTvPal, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Export e(QStringLiteral("plain"), c.preset);
+        e.creater.TvStandard = c.tv;
+        e.album = MakeAlbum({{e.Photo(QStringLiteral("a.jpg"), 320, 240), QString(), QString()},
+                             {e.Photo(QStringLiteral("b.jpg"), 240, 320), QStringLiteral("B"), QString()}});
+        {
+            QFile stale(ChapterFileFor(e.creater.OutputFile));
+            ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+            stale.write("0.000\n5.000\n");
+        }
+        struct Aborter : ILabelPort {
+            TMpegCreater* creater = nullptr;
+            void SetText(const QString& text) override {
+                if (creater && text.toInt() == 600)
+                    MclAbort(creater->Encoder);
+            }
+            QString Text() const override { return {}; }
+        } aborter;
+        if (c.abort) {
+            aborter.creater = &e.creater;
+            e.creater.CurrentFrameLabel = &aborter;
+        }
+        EXPECT_EQ(e.Run(), !c.abort) << e.creater.LastError().toStdString();
+        QFile chapters(ChapterFileFor(e.creater.OutputFile));
+        if (!c.chapters) {
+            EXPECT_FALSE(chapters.exists());
+            continue;
+        }
+        ASSERT_TRUE(chapters.open(QIODevice::ReadOnly));
+        EXPECT_EQ(chapters.readAll().toStdString(), c.chapters);
+    }
 }
 
 // The stages an album runs through, by its photos and texts (Video CD, PAL).

@@ -26,7 +26,9 @@ struct OutputCase {
     Authoring authoring;
 };
 
-void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OutputCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const QSize Wide(720, 400);
 
@@ -174,7 +176,43 @@ const OutputCase Cases[] = {
      160,
      230,
      Authoring::None},
+    // No program stream: no system header announces a buffer.
+    {"Mp4Ntsc",
+     {MclPresetMp4, MclTvNtsc, MclAspectComputer, QSize(1024, 768)},
+     "h264",
+     1024,
+     768,
+     "30000/1001",
+     "1:1",
+     4.0 / 3,
+     "aac",
+     48000,
+     160,
+     -1,
+     Authoring::None},
+    {"Mp4Pal",
+     {MclPresetMp4, MclTvPal, MclAspectComputer, QSize(1024, 768)},
+     "h264",
+     1024,
+     768,
+     "25/1",
+     "1:1",
+     4.0 / 3,
+     "aac",
+     48000,
+     135,
+     -1,
+     Authoring::None},
 };
+
+// Samples per channel in one coded audio frame.
+int SamplesPerAudioFrame(const QString& codec) {
+    if (codec == QLatin1String("ac3"))
+        return 1536;
+    if (codec == QLatin1String("aac"))
+        return 1024;
+    return 1152;
+}
 
 // The video buffer size that the first system header of a program stream announces for
 // the video stream, in KiB; players and disc checkers size their buffers by it.
@@ -264,7 +302,7 @@ TEST_P(EncoderOutput, FileReadsBackAsTheFormat) {
         QString(c.frameRate).section('/', 0, 0).toDouble() / QString(c.frameRate).section('/', 1).toDouble();
     const double videoSeconds = c.outputFrames / fps;
     const double audioSeconds =
-        Number(a, "nb_read_frames") * (c.sampleRate == 48000 ? 1536 : 1152) / c.sampleRate;
+        Number(a, "nb_read_frames") * SamplesPerAudioFrame(QString(c.audioCodec)) / c.sampleRate;
     EXPECT_NEAR(audioSeconds, videoSeconds, 0.05);
 
     ExpectAuthored(c.authoring, movie, dir, c.job.tv == MclTvNtsc);

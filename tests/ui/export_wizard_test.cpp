@@ -230,6 +230,8 @@ TEST_F(ExportWizardTest, SummaryNamesTheAlbumTheTemplateAndEachExportType) {
          "Mpeg-1 File with 800x600. (" + file + ")"},
         {&TfrmExport::rdbMPEG, nullptr, nullptr, &TfrmExport::rdbMpegFile, &TfrmExport::rdbMpegFile2,
          "Mpeg-2 File with 800x600. (" + file + ")"},
+        {&TfrmExport::rdbMPEG, nullptr, nullptr, &TfrmExport::rdbMpegFile, &TfrmExport::rdbMpegFile3,
+         "MP4 (H.264) File with 1024x768. (" + options.OutputPath + "Summer.mp4)"},
     };
     for (const auto& c : cases) {
         Open();

@@ -1,5 +1,6 @@
 #include "burn_command.h"
 #include "burn/burn_devices.h"
+#include "burn/disc_image.h"
 #include "platform/starburn/starburn.h"
 #include "platform/starburn/starburn_backend.h"
 #include "terminal_progress.h"
@@ -243,4 +244,41 @@ int RunBurn(const BurnRequest& request) {
             return 1;
         }
     }
+}
+
+int RunDiscImage(const BurnRequest& request, const QString& path) {
+    BurnInterruptGuard guard;
+    interrupted = 0;
+    TerminalProgress progress(stderr);
+    progress.OnUpdate = [] {
+        if (interrupted)
+            StarBurn_CancelRecording();
+    };
+    TBurnDevices burner;
+    ActiveScope scope(&burner);
+    burner.StatusLabel = progress.StatusLabel();
+    burner.StepBar = progress.StepBar();
+    burner.TotalBar = progress.TotalBar();
+    burner.LogList = progress.LogList();
+    progress.TotalBar()->SetPosition(request.totalStart);
+    const bool saved = SaveDiscImage(burner, request.kind, request.movieFile, request.workFolder, path);
+    if (saved) {
+        for (IProgressBarPort* bar : {progress.TotalBar(), progress.StepBar()})
+            bar->SetPosition(bar->Max());
+    }
+    progress.Finish();
+    if (!saved) {
+        Print(stderr, burner.LastError + QLatin1Char('\n'));
+        if (interrupted) {
+            Print(stderr, QStringLiteral("pictavo-export: interrupted; no image was written.\n"));
+            return 130;
+        }
+        return 1;
+    }
+    Print(stdout,
+          QStringLiteral("The album: ") + request.albumName +
+              QStringLiteral(" has been saved as the %1 disc image ").arg(DiscWord(request.kind)) +
+              DiscImageFiles(request.kind, QFileInfo(path).absoluteFilePath()).join(QStringLiteral(" and ")) +
+              QLatin1Char('\n'));
+    return 0;
 }

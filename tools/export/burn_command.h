@@ -24,3 +24,7 @@ QString CheckBurnDevice(const QString& device, int kind);
 // try again as the wizard does; without a terminal to answer, the answer is No. The
 // exit code: 0 burned, 1 given up, 130 stopped by Ctrl-C.
 int RunBurn(const BurnRequest& request);
+
+// Writes the disc image of the movie to PATH (see SaveDiscImage) with the terminal's
+// progress; prints the files written. 0, or 1 with the reason, 130 stopped by Ctrl-C.
+int RunDiscImage(const BurnRequest& request, const QString& path);

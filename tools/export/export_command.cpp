@@ -2,6 +2,7 @@
 #include "app/constants.h"
 #include "app/options.h"
 #include "app/paths.h"
+#include "burn/disc_image.h"
 #include "burn_command.h"
 #include "export_command_line.h"
 #include "model/album.h"
@@ -153,9 +154,17 @@ int RunExportCommand(const ExportCommandLine& line) {
     // A disc is burned from a movie made in the temp folder, as the wizard does, unless
     // the movie file is named. The device is checked first: no movie is made for a
     // burner that is not there.
-    const bool burning = !line.burnDevice.isEmpty();
+    const bool imaging = !line.discImage.isEmpty();
+    const bool burning = !line.burnDevice.isEmpty() || imaging;
     const int burnKind = BurnKindForType(line.type);
-    if (burning) {
+    if (imaging) {
+        // No movie is made for an image that could not be written there.
+        const QString problem = CheckDiscImageTarget(burnKind, QFileInfo(line.discImage).absoluteFilePath());
+        if (!problem.isEmpty()) {
+            Print(stderr, QStringLiteral("pictavo-export: ") + problem + QLatin1Char('\n'));
+            return 1;
+        }
+    } else if (burning) {
         const QString problem = CheckBurnDevice(line.burnDevice, burnKind);
         if (!problem.isEmpty()) {
             Print(stderr, QStringLiteral("pictavo-export: ") + problem + QLatin1Char('\n'));
@@ -243,6 +252,8 @@ int RunExportCommand(const ExportCommandLine& line) {
         request.workFolder = folders.temp;
         request.kind = burnKind;
         request.totalStart = totalAfterMovie;
+        if (imaging)
+            return RunDiscImage(request, QFileInfo(line.discImage).absoluteFilePath());
         return RunBurn(request);
     }
     Print(stdout, QStringLiteral("The album: ") + album.Name + QStringLiteral(" has been exported to ") +

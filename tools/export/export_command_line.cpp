@@ -12,7 +12,8 @@ struct Options {
     QCommandLineOption templet{"template", "The template to use (default: the first one found).", "NAME"};
     QCommandLineOption type{"type", "The export type: " + ExportTypes().join(", ") + " (default: dvd).",
                             "TYPE"};
-    QCommandLineOption tv{"tv", "The TV standard of a disc type: ntsc or pal (default: ntsc).", "STANDARD"};
+    QCommandLineOption tv{"tv", "The TV standard of a disc type or mp4: ntsc or pal (default: ntsc).",
+                          "STANDARD"};
     QCommandLineOption listBurners{
         "list-burners", "Lists the CD and DVD writers: index, name, device path and the discs each "
                         "writes."};
@@ -22,14 +23,23 @@ struct Options {
                             "to FILE. The movie is made as Temp.mpg in the temp folder unless OUTPUT.mpg is "
                             "given.",
                             "DEVICE"};
+    QCommandLineOption discImage{
+        "disc-image",
+        "Writes what the disc of a dvd, svcd or vcd export would hold to files: a DVD "
+        "to PATH.iso, a VCD or SVCD to PATH.cue and PATH.bin. The movie is made as "
+        "Temp.mpg in the temp folder unless OUTPUT.mpg is given.",
+        "PATH"};
     QCommandLineOption aspect{"aspect", "The display shape of a disc type: 4:3 or 16:9 (default: 4:3).",
                               "SHAPE"};
 
     void AddTo(QCommandLineParser& parser) const {
-        parser.addOptions({help, version, info, list, listBurners, templet, type, tv, aspect, burn});
+        parser.addOptions(
+            {help, version, info, list, listBurners, templet, type, tv, aspect, burn, discImage});
         parser.addPositionalArgument("album", "The album file (.abm).", "ALBUM.abm");
-        parser.addPositionalArgument("output", "The movie file to write (.mpg); optional with --burn.",
-                                     "[OUTPUT.mpg]");
+        parser.addPositionalArgument(
+            "output",
+            "The movie file to write (.mpg, or .mp4 for mp4); optional with --burn or --disc-image.",
+            "[OUTPUT.mpg]");
     }
 };
 
@@ -41,7 +51,8 @@ void Describe(QCommandLineParser& parser, const Options& options) {
 } // namespace
 
 QStringList ExportTypes() {
-    return {"dvd", "svcd", "vcd", "mpeg-dvd", "mpeg-svcd", "mpeg-vcd", "mpeg1-800x600", "mpeg2-800x600"};
+    return {"dvd",      "svcd",          "vcd",           "mpeg-dvd", "mpeg-svcd",
+            "mpeg-vcd", "mpeg1-800x600", "mpeg2-800x600", "mp4"};
 }
 
 int BurnKindForType(const QString& type) {
@@ -56,24 +67,32 @@ int BurnKindForType(const QString& type) {
 
 bool SettingsForType(const QString& type, int tvStandard, int aspectRatio, ExportSettings* settings) {
     // Discs take the chosen standard and shape; movie files for burners are NTSC 4:3,
-    // files for computers square-pixel 800x600.
+    // MPEG files for computers square-pixel 800x600 at NTSC rate; the MP4 is square-pixel
+    // 1024x768 at the chosen standard's rate.
     const struct {
         const char* name;
         int preset;
-        bool chosen;
+        bool chosenStandard;
+        bool chosenShape;
         bool computer;
     } table[] = {
-        {"dvd", 2, true, false},           {"svcd", 1, true, false},          {"vcd", 0, true, false},
-        {"mpeg-dvd", 2, false, false},     {"mpeg-svcd", 1, false, false},    {"mpeg-vcd", 0, false, false},
-        {"mpeg1-800x600", 5, false, true}, {"mpeg2-800x600", 6, false, true},
+        {"dvd", 2, true, true, false},
+        {"svcd", 1, true, true, false},
+        {"vcd", 0, true, true, false},
+        {"mpeg-dvd", 2, false, false, false},
+        {"mpeg-svcd", 1, false, false, false},
+        {"mpeg-vcd", 0, false, false, false},
+        {"mpeg1-800x600", 5, false, false, true},
+        {"mpeg2-800x600", 6, false, false, true},
+        {"mp4", 7, true, false, true},
     };
     for (const auto& row : table) {
         if (type != QLatin1String(row.name))
             continue;
         settings->preset = row.preset;
         settings->computerSize = row.computer;
-        settings->tvStandard = row.chosen ? tvStandard : 1;
-        settings->aspectRatio = row.chosen ? aspectRatio : (row.computer ? 1 : 2);
+        settings->tvStandard = row.chosenStandard ? tvStandard : 1;
+        settings->aspectRatio = row.chosenShape ? aspectRatio : (row.computer ? 1 : 2);
         return true;
     }
     return false;
@@ -121,7 +140,8 @@ ExportCommandLine ParseExportCommandLine(const QStringList& arguments) {
         return line;
     }
     const bool burning = parser.isSet(options.burn);
-    if (positional.size() > 2 || (positional.size() == 1 && !burning)) {
+    const bool imaging = parser.isSet(options.discImage);
+    if (positional.size() > 2 || (positional.size() == 1 && !burning && !imaging)) {
         line.error = positional.size() == 1 ? QStringLiteral("An export needs the movie file to write.")
                                             : QStringLiteral("Give one album file and one movie file.");
         return line;
@@ -133,6 +153,13 @@ ExportCommandLine ParseExportCommandLine(const QStringList& arguments) {
         line.burnDevice = parser.value(options.burn);
         if (line.burnDevice.isEmpty())
             line.error = QStringLiteral("--burn needs a device: an index, a device path or stdio:FILE.");
+    }
+    if (imaging) {
+        line.discImage = parser.value(options.discImage);
+        if (line.discImage.isEmpty())
+            line.error = QStringLiteral("--disc-image needs the name of the image to write.");
+        else if (burning)
+            line.error = QStringLiteral("Give either --burn or --disc-image, not both.");
     }
     line.templet = parser.value(options.templet);
 
@@ -162,6 +189,10 @@ ExportCommandLine ParseExportCommandLine(const QStringList& arguments) {
     if (!SettingsForType(line.type, tv, aspect, &line.settings))
         line.error = QStringLiteral("Unknown export type \"%1\": use one of %2.")
                          .arg(parser.value(options.type), ExportTypes().join(QStringLiteral(", ")));
+    else if (imaging && BurnKindForType(line.type) < 0)
+        line.error =
+            QStringLiteral("Only the dvd, svcd and vcd types have a disc image; \"%1\" makes a movie file.")
+                .arg(line.type);
     else if (burning && BurnKindForType(line.type) < 0)
         line.error =
             QStringLiteral("Only the dvd, svcd and vcd types can be burned; \"%1\" makes a movie file.")

@@ -5,6 +5,8 @@
 //                  ALBUM.abm OUTPUT.mpg       exports the album to a movie file
 //   pictavo-export [options] --burn DEVICE ALBUM.abm [OUTPUT.mpg]
 //                                              exports the album and burns it to a disc
+//   pictavo-export [options] --disc-image PATH ALBUM.abm [OUTPUT.mpg]
+//                                              exports the album to a disc image
 //   pictavo-export --list-burners              lists the CD and DVD writers
 //   pictavo-export --list-templates            lists the installed templates
 //   pictavo-export --info ALBUM.abm            prints what the album holds
@@ -34,6 +36,7 @@ struct ExportCommandLine {
     QString albumFile;  // the album the command works on
     QString outputFile; // the movie file an export writes; empty when a burn makes its own
     QString burnDevice; // --burn: an Index, a device path or stdio:FILE; empty for no burn
+    QString discImage;  // --disc-image: where the disc's image goes; empty for none
     QString templet;    // the template's name; empty for the first one found
     QString type = QStringLiteral("dvd");
     ExportSettings settings;

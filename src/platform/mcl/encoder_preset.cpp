@@ -1,4 +1,7 @@
 #include "platform/mcl/encoder_preset.h"
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
 
 std::optional<EncoderPreset> FindEncoderPreset(int preset, int tvStandard) {
     if (tvStandard != 0 && tvStandard != 1)
@@ -67,10 +70,47 @@ std::optional<EncoderPreset> FindEncoderPreset(int preset, int tvStandard) {
         // A plain MPEG-1 system stream, or an MPEG-2 program stream.
         p.muxer = preset == 5 ? "mpeg" : "vob";
         break;
+    case 7: // MP4 for computers, phones and televisions
+        p.disc = false;
+        p.videoCodec = AV_CODEC_ID_H264;
+        p.videoEncoder = "libx264";
+        p.videoProfile = "high";
+        // Slideshows are mostly still pictures: the faster analysis costs little size and
+        // keeps the look-ahead, and with it the memory, short.
+        p.videoSpeed = "veryfast";
+        p.width = 1024;
+        p.height = 768;
+        // A key picture every two seconds keeps seeking quick in players and browsers.
+        p.gopSize = p.ntsc ? 60 : 50;
+        p.constantQuality = 20;
+        // Still pictures cost next to nothing; the cap only bounds the busy transitions.
+        p.maxRate = 4000000;
+        p.bufferSize = 8000000;
+        p.tagBt601 = true;
+        p.audioCodec = AV_CODEC_ID_AAC;
+        p.sampleRate = 48000;
+        p.audioBitRate = 192000;
+        p.muxer = "mp4";
+        p.indexFirst = true;
+        break;
     default:
         return std::nullopt;
     }
     return p;
+}
+
+QString MissingVideoEncoder(const EncoderPreset& preset) {
+    const AVCodec* codec = preset.videoEncoder ? avcodec_find_encoder_by_name(preset.videoEncoder)
+                                               : avcodec_find_encoder(preset.videoCodec);
+    if (codec && av_codec_is_encoder(codec))
+        return {};
+    if (preset.videoEncoder)
+        return QStringLiteral("The %1 video encoder (%2) is not part of this system's FFmpeg libraries; "
+                              "install FFmpeg libraries built with it to make this kind of movie.")
+            .arg(QString::fromLatin1(avcodec_get_name(preset.videoCodec)).toUpper(),
+                 QLatin1String(preset.videoEncoder));
+    return QStringLiteral("The %1 video encoder is not part of this system's FFmpeg libraries.")
+        .arg(QLatin1String(avcodec_get_name(preset.videoCodec)));
 }
 
 AVRational SampleAspectFor(int aspectRatio, int width, int height) {

@@ -6,6 +6,7 @@ extern "C" {
 #include <libavcodec/codec_id.h>
 #include <libavutil/rational.h>
 }
+#include <QString>
 #include <optional>
 
 struct EncoderPreset {
@@ -23,6 +24,14 @@ struct EncoderPreset {
     long long minRate = 0;
     int bufferSize = 0; // VBV buffer in bits
     bool scanOffset = false;
+    // A named encoder of the codec, when the codec's default one is not the one wanted.
+    const char* videoEncoder = nullptr;
+    const char* videoProfile = nullptr;
+    const char* videoSpeed = nullptr; // the encoder's own speed preset, where it has one
+    int constantQuality = 0;          // quality-based rate control (capped by maxRate), 0 for none
+    // The pictures are converted with BT.601 coefficients; files whose players would
+    // otherwise guess BT.709 from the frame size say so explicitly.
+    bool tagBt601 = false;
 
     AVCodecID audioCodec = AV_CODEC_ID_NONE;
     int sampleRate = 0;
@@ -34,10 +43,14 @@ struct EncoderPreset {
     int muxRate = 0;        // bits per second; 0 lets the multiplexer compute it
     int preloadMicros = -1; // -1 keeps the multiplexer's own
     int maxDelayMicros = 700000;
+    bool indexFirst = false; // the file's index before the data, so playback starts at once
 };
 
-// The preset for a format number (0, 1, 2, 5, 6) and TV standard (1 NTSC, 0 PAL).
+// The preset for a format number (0, 1, 2, 5, 6, 7) and TV standard (1 NTSC, 0 PAL).
 std::optional<EncoderPreset> FindEncoderPreset(int preset, int tvStandard);
+
+// Why the video encoder of the preset cannot be used on this system; empty when it can.
+QString MissingVideoEncoder(const EncoderPreset& preset);
 
 // The sample aspect ratio that shows a width x height frame at the display shape
 // (1 square pixels, 2 4:3, 3 16:9).

@@ -331,6 +331,8 @@ int MclSetFormatPreset(HMCLENC encoder, int preset, int tvStandard) {
         return Fail(
             encoder,
             QStringLiteral("Unknown output format %1 for TV standard %2.").arg(preset).arg(tvStandard));
+    if (const QString missing = MissingVideoEncoder(*format); !missing.isEmpty())
+        return Fail(encoder, missing);
     encoder->format = *format;
     encoder->sourceSize = {format->width, format->height};
     encoder->outputSize = OutputSizeFor(*format, encoder->sourceSize);

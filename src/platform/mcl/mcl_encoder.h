@@ -19,6 +19,7 @@ enum : int {
     MclPresetDvd = 2,   // DVD-Video, MPEG-2
     MclPresetMpeg1 = 5, // MPEG-1 file for computers, 800x600
     MclPresetMpeg2 = 6, // MPEG-2 file for computers, 800x600
+    MclPresetMp4 = 7,   // H.264/AAC MP4 for computers, phones and televisions, 1024x768
 };
 enum : int { MclTvPal = 0, MclTvNtsc = 1 };
 // Display shapes of MclVideoSetAspectRatio.
@@ -55,7 +56,8 @@ void MclAudioSetFileName(HMCLENC encoder, const QString& path);
 
 // Selects the output format with its frame size and rate; tvStandard is 1 NTSC, 0 PAL.
 // Resets the frame format to the preset's own. Returns 0, or non-zero for an unknown
-// preset or standard (the previous format stays).
+// preset or standard, or one whose encoder this system lacks (the previous format stays;
+// MclGetLastError says why).
 int MclSetFormatPreset(HMCLENC encoder, int preset, int tvStandard);
 // 1 square pixels, 2 a 4:3 display, 3 a 16:9 display. Disc formats have no square-pixel
 // shape and take 1 as 4:3; a Video CD is always 4:3. Returns non-zero for other values.

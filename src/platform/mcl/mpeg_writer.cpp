@@ -14,6 +14,15 @@ const AVCodec* FindEncoder(AVCodecID id) {
     return codec;
 }
 
+const AVCodec* FindVideoEncoder(const EncoderPreset& preset) {
+    if (!preset.videoEncoder)
+        return FindEncoder(preset.videoCodec);
+    const QString missing = MissingVideoEncoder(preset);
+    if (!missing.isEmpty())
+        throw std::runtime_error(missing.toStdString());
+    return avcodec_find_encoder_by_name(preset.videoEncoder);
+}
+
 // The first sample format of the codec, or the codec's only one.
 AVSampleFormat AudioSampleFormat(const AVCodec* codec) {
     return codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
@@ -43,6 +52,10 @@ MpegWriter::MpegWriter(const EncoderPreset& preset, QSize frameSize, AVRational 
         if (rc < 0)
             Fail(QStringLiteral("Cannot write the movie file"), rc);
         AVDictionary* options = nullptr;
+        // The index is moved to the front when the file is complete; the multiplexer
+        // reads the file back for that under its own name.
+        if (preset.indexFirst)
+            av_dict_set(&options, "movflags", "+faststart", 0);
         if (preset.muxRate > 0)
             av_dict_set_int(&options, "muxrate", preset.muxRate, 0);
         if (preset.preloadMicros >= 0)
@@ -71,7 +84,9 @@ MpegWriter::~MpegWriter() {
 
 void MpegWriter::AddStreams(const EncoderPreset& preset, QSize frameSize, AVRational sampleAspect) {
     // Video.
-    const AVCodec* vcodec = FindEncoder(preset.videoCodec);
+    const AVCodec* vcodec = FindVideoEncoder(preset);
+    // Formats that keep the codec set-up in their header want it apart from the stream.
+    const bool globalHeader = (output_->oformat->flags & AVFMT_GLOBALHEADER) != 0;
     video_.reset(avcodec_alloc_context3(vcodec));
     if (!video_)
         throw std::runtime_error("Out of memory.");
@@ -92,6 +107,20 @@ void MpegWriter::AddStreams(const EncoderPreset& preset, QSize frameSize, AVRati
     // their number, and two is what every machine this runs on has.
     video_->thread_count = 2;
     video_->thread_type = FF_THREAD_SLICE;
+    if (preset.videoProfile)
+        av_opt_set(video_->priv_data, "profile", preset.videoProfile, 0);
+    if (preset.videoSpeed)
+        av_opt_set(video_->priv_data, "preset", preset.videoSpeed, 0);
+    if (preset.constantQuality > 0)
+        av_opt_set_int(video_->priv_data, "crf", preset.constantQuality, 0);
+    if (preset.tagBt601) {
+        video_->color_primaries = AVCOL_PRI_SMPTE170M;
+        video_->color_trc = AVCOL_TRC_SMPTE170M;
+        video_->colorspace = AVCOL_SPC_SMPTE170M;
+        video_->color_range = AVCOL_RANGE_MPEG;
+    }
+    if (globalHeader)
+        video_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     int rc = avcodec_open2(video_.get(), vcodec, nullptr);
     if (rc < 0)
         Fail(QStringLiteral("Cannot start the video encoder"), rc);
@@ -122,6 +151,8 @@ void MpegWriter::AddStreams(const EncoderPreset& preset, QSize frameSize, AVRati
     av_channel_layout_default(&audio_->ch_layout, preset.channels);
     audio_->bit_rate = preset.audioBitRate;
     audio_->time_base = AVRational{1, preset.sampleRate};
+    if (globalHeader)
+        audio_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     rc = avcodec_open2(audio_.get(), acodec, nullptr);
     if (rc < 0)
         Fail(QStringLiteral("Cannot start the audio encoder"), rc);
@@ -158,6 +189,10 @@ void MpegWriter::Drain(AVCodecContext* codec, AVStream* stream) {
             return;
         if (rc < 0)
             Fail(QStringLiteral("Encoding failed"), rc);
+        // Each picture lasts one frame. Some encoders leave the packet's duration open,
+        // and a container that keeps sample durations would then cut the last picture.
+        if (codec == video_.get() && packet_->duration == 0)
+            packet_->duration = 1;
         av_packet_rescale_ts(packet_.get(), codec->time_base, stream->time_base);
         packet_->stream_index = stream->index;
         rc = av_interleaved_write_frame(output_, packet_.get());

@@ -1,0 +1,143 @@
+// The MP4 for computers, phones and televisions: what ffprobe and GStreamer, two
+// independent readers, find in it, and where its index stands.
+#include "encoder_fixture.h"
+#include "platform/mcl/encoder_preset.h"
+#include "temp_dir.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The names of the file's top-level boxes, in file order.
+QStringList TopLevelBoxes(const QString& path) {
+    QFile file(path);
+    QStringList boxes;
+    if (!file.open(QIODevice::ReadOnly))
+        return boxes;
+    const qint64 total = file.size();
+    qint64 at = 0;
+    while (at + 8 <= total && file.seek(at)) {
+        const QByteArray head = file.read(16);
+        if (head.size() < 8)
+            break;
+        const auto byte = [&](int i) { return static_cast<quint64>(static_cast<unsigned char>(head[i])); };
+        quint64 size = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        if (size == 1 && head.size() == 16) {
+            size = 0;
+            for (int i = 8; i < 16; ++i)
+                size = size << 8 | byte(i);
+        } else if (size == 0) {
+            size = static_cast<quint64>(total - at);
+        }
+        boxes.append(QString::fromLatin1(head.mid(4, 4)));
+        if (size < 8)
+            break;
+        at += static_cast<qint64>(size);
+    }
+    return boxes;
+}
+
+struct Mp4Case {
+    const char* name;
+    int tv;
+    const char* frameRate;
+    int outputFrames; // 2 s opening hold + 10 frames + 3 s still
+};
+
+void PrintTo(const Mp4Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Mp4Output : public testing::TestWithParam<Mp4Case> {
+protected:
+    void SetUp() override {
+        const auto preset = FindEncoderPreset(MclPresetMp4, MclTvNtsc);
+        ASSERT_TRUE(preset.has_value());
+        const QString missing = MissingVideoEncoder(*preset);
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+    }
+};
+
+TEST_P(Mp4Output, ReadsBackInFfprobeAndGStreamerWithTheIndexFirst) {
+    const Mp4Case& c = GetParam();
+    TestDir dir;
+    WriteToneWav(dir.File(QStringLiteral("tone.wav")), 1.5);
+    ScriptedSource source;
+    source.frames = 12;
+    source.holds = {{0, 0.5}, {11, 1.0 / 3}};
+    source.music = {dir.File(QStringLiteral("tone.wav"))};
+    // A name with a space and no .mp4 ending: the format comes from the preset.
+    const QString movie = dir.File(QStringLiteral("slide show.movie"));
+    const EncodeResult result =
+        Encode(source, {MclPresetMp4, c.tv, MclAspectComputer, QSize(1024, 768)}, movie);
+    ASSERT_EQ(result.rc, 0) << result.error.toStdString();
+
+    const ProbedFile probed = Probe(movie);
+    EXPECT_EQ(probed.video.value("codec_name").toString(), QStringLiteral("h264"));
+    EXPECT_EQ(probed.video.value("profile").toString(), QStringLiteral("High"));
+    EXPECT_EQ(probed.video.value("pix_fmt").toString(), QStringLiteral("yuv420p"));
+    EXPECT_EQ(probed.video.value("color_space").toString(), QStringLiteral("smpte170m"));
+    EXPECT_EQ(probed.audio.value("codec_name").toString(), QStringLiteral("aac"));
+    EXPECT_EQ(probed.audio.value("profile").toString(), QStringLiteral("LC"));
+    EXPECT_TRUE(probed.format.value("format_name").toString().contains(QStringLiteral("mp4")));
+    const double fps =
+        QString(c.frameRate).section('/', 0, 0).toDouble() / QString(c.frameRate).section('/', 1).toDouble();
+    EXPECT_NEAR(Number(probed.video, "duration"), c.outputFrames / fps, 1.5 / fps);
+
+    // The index comes before the data, so a browser starts playing at once.
+    const QStringList boxes = TopLevelBoxes(movie);
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_EQ(boxes.first(), QStringLiteral("ftyp")) << boxes.join(' ').toStdString();
+    const qsizetype moov = boxes.indexOf(QStringLiteral("moov"));
+    const qsizetype mdat = boxes.indexOf(QStringLiteral("mdat"));
+    ASSERT_GE(moov, 0) << boxes.join(' ').toStdString();
+    ASSERT_GE(mdat, 0) << boxes.join(' ').toStdString();
+    EXPECT_LT(moov, mdat) << boxes.join(' ').toStdString();
+
+    // GStreamer has readers of its own for MP4, H.264 and AAC.
+    const ToolRun gst = RunTool(QStringLiteral("gst-discoverer-1.0"), {QStringLiteral("-v"), movie});
+    if (gst.exitCode == -1 && gst.out.isEmpty())
+        GTEST_SKIP() << "gst-discoverer-1.0 is not installed";
+    const QString said = QString::fromUtf8(gst.out + gst.err);
+    EXPECT_EQ(gst.exitCode, 0) << said.toStdString();
+    for (const QString& wanted :
+         {QStringLiteral("video/x-h264"), QStringLiteral("profile=(string)high"),
+          QStringLiteral("width=(int)1024"), QStringLiteral("height=(int)768"),
+          QStringLiteral("Frame rate: ") + QString(c.frameRate),
+          QStringLiteral("pixel-aspect-ratio=(fraction)1/1"),
+          QStringLiteral("audio/mpeg, mpegversion=(int)4"), QStringLiteral("profile=(string)lc"),
+          QStringLiteral("rate=(int)48000"), QStringLiteral("channels=(int)2")})
+        EXPECT_TRUE(said.contains(wanted)) << wanted.toStdString() << " not in\n" << said.toStdString();
+    const QRegularExpressionMatch duration =
+        QRegularExpression(QStringLiteral("Duration: (\\d+):(\\d+):(\\d+\\.\\d+)")).match(said);
+    ASSERT_TRUE(duration.hasMatch()) << said.toStdString();
+    const double seconds = duration.captured(1).toDouble() * 3600 + duration.captured(2).toDouble() * 60 +
+                           duration.captured(3).toDouble();
+    EXPECT_NEAR(seconds, c.outputFrames / fps, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Standards, Mp4Output,
+                         testing::Values(Mp4Case{"Ntsc", MclTvNtsc, "30000/1001", 160},
+                                         Mp4Case{"Pal", MclTvPal, "25/1", 135}),
+                         [](const testing::TestParamInfo<Mp4Case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A system whose FFmpeg lacks the wanted encoder gets a message that names it, and the
+// format is refused before anything is written.
+TEST(Mp4Preset, AMissingEncoderIsNamedInTheMessage) {
+    auto preset = FindEncoderPreset(MclPresetMp4, MclTvPal);
+    ASSERT_TRUE(preset.has_value());
+    preset->videoEncoder = "libx264-not-built-here";
+    const QString missing = MissingVideoEncoder(*preset);
+    EXPECT_TRUE(missing.contains(QStringLiteral("libx264-not-built-here"))) << missing.toStdString();
+    EXPECT_TRUE(missing.contains(QStringLiteral("H264"))) << missing.toStdString();
+
+    preset->videoEncoder = nullptr; // the codec's default encoder is there
+    EXPECT_TRUE(MissingVideoEncoder(*preset).isEmpty());
+}
+
+} // namespace
