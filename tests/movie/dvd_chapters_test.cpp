@@ -98,8 +98,10 @@ TEST(DvdChapters, OnePerPhotoWhereItsStageBegins) {
         ASSERT_EQ(starts.size(), c.chapters) << said.toStdString();
         if (c.chapters == 1)
             continue;
+        // A chapter can only begin where a group of pictures does, so it may land up to
+        // one group (0.6 s) either side of its stage.
         for (std::size_t i = 0; i < starts.size(); ++i) {
-            EXPECT_GE(starts[i], stages[i] - 0.05) << i << "\n" << said.toStdString();
+            EXPECT_GE(starts[i], stages[i] - 0.6) << i << "\n" << said.toStdString();
             EXPECT_LE(starts[i], stages[i] + 0.6) << i << "\n" << said.toStdString();
         }
     }

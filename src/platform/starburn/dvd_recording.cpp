@@ -105,6 +105,10 @@ std::uint8_t RecordImageOnDrive(burn_drive* drive, bool underrunProtection, cons
         return d.Fail(STARBURN_SYSTEM_CALL_FAILED, std::string("No pipe: ") + std::strerror(e),
                       static_cast<std::uint32_t>(e));
     }
+    // The pump writes without blocking: once libburn stops reading (a full disk, a
+    // write error) a blocking write of a whole chunk would never return, and the join
+    // below would wait for it for ever.
+    ::fcntl(pipeFds[1], F_SETFL, ::fcntl(pipeFds[1], F_GETFL) | O_NONBLOCK);
     std::atomic<bool> stopPump{false};
     std::thread pump(PumpImage, &stream, pipeFds[1], &stopPump);
 
