@@ -2,7 +2,6 @@
 #include "app/constants.h"
 #include "app/random.h"
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 using namespace textfx;
@@ -16,8 +15,11 @@ constexpr int kSmallGap = kGap / 2 + 1;
 // Outline width of shadow styles 3 to 5 on the back cover.
 constexpr int kOutline = 2;
 
-int FloorDiv2(int v) {
-    return v >= 0 ? v / 2 : -((-v + 1) / 2);
+// Where a block of size `size` starts when centred in [low, high): half the spare room,
+// truncated toward zero like every other conversion of a position. A block wider than
+// the room by an odd number of pixels therefore sticks out one pixel more on the right.
+int Centred(int low, int high, int size) {
+    return static_cast<int>(low + (static_cast<long long>(high) - low - size) / 2);
 }
 
 } // namespace
@@ -27,26 +29,30 @@ void TBackcoverTransition::SetUpBackStyle(bool half, TTextPass pass, int shadow,
 }
 
 TBackcoverTransition::PageTime TBackcoverTransition::ChoosePage(int index, int count) {
-    const double n = static_cast<double>(count) + 1, quarter = n / 4;
-    const double i = index;
+    // With n = count + 1 frames in quarters of n / 4, the time into a quarter is
+    // (i - k n / 4) / (n / 4) = (4 i - k n) / n: an exact fraction of n.
     if (index > count && count >= 1)
-        return {4, 1.0};
-    if (i < quarter)
-        return {1, i / quarter};
-    if (i < n / 2)
-        return {2, (i - quarter) / quarter};
-    if (i < 3 * n / 4)
-        return {3, (i - n / 2) / quarter};
-    return {4, std::min((i - 3 * n / 4) / quarter, 1.0)};
+        return {4, 1, 1};
+    const long long n = static_cast<long long>(std::max(count, 0)) + 1;
+    const long long i4 = 4LL * std::max(index, 1);
+    if (i4 < n)
+        return {1, i4, n};
+    if (i4 < 2 * n)
+        return {2, i4 - n, n};
+    if (i4 < 3 * n)
+        return {3, i4 - 2 * n, n};
+    return {4, std::min(i4 - 3 * n, n), n};
 }
 
-int TBackcoverTransition::PageBrightness(int page, double t) {
-    if (page == 4)
-        return -static_cast<int>(std::floor((1 - t) * 100));
-    if (t < 1.0 / 3)
-        return -static_cast<int>(std::floor((1 - 3 * t) * 100));
-    if (t > 2.0 / 3)
-        return -static_cast<int>(std::floor((3 * t - 2) * 100));
+int TBackcoverTransition::PageBrightness(const PageTime& at) {
+    // The percentages are floors of non-negative fractions: integer division.
+    const long long part = at.part, whole = std::max(at.whole, 1LL);
+    if (at.page == 4)
+        return -static_cast<int>((whole - part) * 100 / whole);
+    if (3 * part < whole)
+        return -static_cast<int>((whole - 3 * part) * 100 / whole);
+    if (3 * part > 2 * whole)
+        return -static_cast<int>((3 * part - 2 * whole) * 100 / whole);
     return 0;
 }
 
@@ -132,15 +138,15 @@ bool TBackcoverTransition::Animate(HMCLIMG from, HMCLIMG out, int effect, int in
 
     Image mask = NewImage();
     MclImgCopy(mask.get(), TextMask.get());
-    const int change = std::clamp(PageBrightness(at.page, at.t), -100, 0);
+    const int change = std::clamp(PageBrightness(at), -100, 0);
     MclImgBrightness(mask.get(), change, change, change);
     Image block = NewImage();
     MclImgCopy(block.get(), TextImage.get());
     MclImgAddAlpha(block.get(), mask.get());
 
     const QSize size = CopyKeepingSize(out, from);
-    MclImgInsert(out, block.get(), rect.Left + FloorDiv2(rect.Right - rect.Left - blockWidth_),
-                 rect.Top + FloorDiv2(rect.Bottom - rect.Top - blockHeight_));
+    MclImgInsert(out, block.get(), Centred(rect.Left, rect.Right, blockWidth_),
+                 Centred(rect.Top, rect.Bottom, blockHeight_));
     RestoreSize(out, size);
 
     if (index == count) {

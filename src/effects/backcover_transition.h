@@ -25,15 +25,16 @@ public:
 
     void SetUpBackStyle(bool half, TTextPass pass, int shadow, const TTempletFont& font);
 
-    // Which page (1..4) shows at index of count frames, and how far into its quarter
-    // (0..1) the index is.
+    // Which page (1..4) shows at index of count frames, and how far into its quarter the
+    // index is: t = part / whole, from 0 to 1, kept exact.
     struct PageTime {
         int page = 1;
-        double t = 0;
+        long long part = 0;
+        long long whole = 1;
     };
     static PageTime ChoosePage(int index, int count);
     // The mask's brightness change in percent for that moment of a page.
-    static int PageBrightness(int page, double t);
+    static int PageBrightness(const PageTime& at);
     // "mmmm d, yyyy": the full month name in the locale's language; empty for a date
     // that is none.
     static QString FormatDate(TDateTime date, const QLocale& locale);

@@ -110,8 +110,14 @@ void TDesTransition::Animate(HMCLIMG source, HMCLIMG destination, const QString&
     }
     const int n = std::max(count, 1);
     const int i = std::clamp(index, 1, n);
-    const double p = static_cast<double>(i) / (n + 1);
-    const double t3 = (n + 1) / 3.0;
+    // Progress as exact fractions of den = n + 1 frames: p = i / den, and the thirds of
+    // the stage T3 = den / 3. A truncated product of a fraction is then one integer
+    // division (toward zero, as the positions want), where floating point can land just
+    // below a whole number and lose a pixel or a grey level.
+    const long long den = static_cast<long long>(n) + 1;
+    const auto P = [&](long long v) { return static_cast<int>(i * v / den); };
+    const bool comingIn = (3LL * i < den);
+    const bool goingOut = (3LL * i > 2 * den);
     const int L = box.Left, T = box.Top, B = box.Bottom, BH = box.Height();
     const int w = block_.width, h = block_.height;
 
@@ -119,31 +125,32 @@ void TDesTransition::Animate(HMCLIMG source, HMCLIMG destination, const QString&
     const int W = ImageWidth(destination), H = ImageHeight(destination);
     HMCLIMG block = TextImage.get();
 
-    // Line effects: every line has an equal share of the frames.
+    // Line effects: every line has an equal share S = den / lines of the frames; the
+    // line shown is trunc(i / S) and its own progress f = part / den, the remainder.
     int line = 0;
-    double f = 0;
+    long long part = 0;
     if (Effect == 5 || Effect == 6 || Effect == 8) {
-        const double share = static_cast<double>(n + 1) / std::max<qsizetype>(Lines.size(), 1);
-        const double v = i / share;
-        line = std::clamp(static_cast<int>(v), 0, static_cast<int>(Lines.size()) - 1);
-        f = v - static_cast<int>(v);
+        const long long lines = std::max<qsizetype>(Lines.size(), 1);
+        const long long v = i * lines;
+        line = static_cast<int>(std::min(v / den, lines - 1));
+        part = v % den;
     }
+    const auto F = [&](long long v) { return static_cast<int>(v * part / den); };
     const QString lineText = Lines.isEmpty() ? QString() : Lines.at(line);
 
     switch (Effect) {
     case 2:
-        InsertCutToBox(destination, block, L, B - static_cast<int>(p * (static_cast<double>(h) + BH)), box);
+        InsertCutToBox(destination, block, L, B - P(static_cast<long long>(h) + BH), box);
         break;
     case 3:
-        InsertCutToBox(destination, block, L, T - h + static_cast<int>(p * (static_cast<double>(h) + BH)),
-                       box);
+        InsertCutToBox(destination, block, L, T - h + P(static_cast<long long>(h) + BH), box);
         break;
     case 4: {
         int g = 255;
-        if (i < t3)
-            g = static_cast<int>(i / t3 * 255);
-        else if (i > 2 * t3)
-            g = static_cast<int>((1 - (i - 2 * t3) / t3) * 255);
+        if (comingIn)
+            g = P(3 * 255);
+        else if (goingOut)
+            g = static_cast<int>(3 * 255 * (den - i) / den);
         // Drawn afresh from black on every frame: the level goes down again in the
         // last third, and a frame must not depend on which frames came before it.
         SetUpStyle(font, shadowStyle, TTextPass::Mask);
@@ -156,15 +163,15 @@ void TDesTransition::Animate(HMCLIMG source, HMCLIMG destination, const QString&
     case 6: {
         MakeLineImage(lineText, font, shadowStyle, 255);
         const int lh = ImageHeight(TextImage.get());
-        const int y = Effect == 5 ? B - static_cast<int>((static_cast<double>(lh) + BH) * f)
-                                  : T - lh + static_cast<int>((static_cast<double>(lh) + BH) * f);
+        const int y = Effect == 5 ? B - F(static_cast<long long>(lh) + BH)
+                                  : T - lh + F(static_cast<long long>(lh) + BH);
         InsertCutToBox(destination, TextImage.get(), L, y, box);
         TextImage.reset();
         TextMask.reset();
         break;
     }
     case 7: {
-        const int x = W - static_cast<int>(p * (static_cast<double>(w) + W));
+        const int x = W - P(static_cast<long long>(w) + W);
         if (tickerByFrame_) {
             const int cut = std::max(-x, 0), at = std::max(x, 0);
             if (w - cut > 0 && W - at > 0) {
@@ -181,10 +188,10 @@ void TDesTransition::Animate(HMCLIMG source, HMCLIMG destination, const QString&
     }
     case 8: {
         int g = 255;
-        if (f < 1.0 / 3)
-            g = static_cast<int>(3 * f * 255);
-        else if (f > 2.0 / 3)
-            g = static_cast<int>((3 - 3 * f) * 255);
+        if (3 * part < den)
+            g = F(3 * 255);
+        else if (3 * part > 2 * den)
+            g = static_cast<int>(3 * 255 * (den - part) / den);
         MakeLineImage(lineText, font, shadowStyle, g);
         MclImgInsert(destination, TextImage.get(), L, T);
         TextImage.reset();
@@ -193,10 +200,10 @@ void TDesTransition::Animate(HMCLIMG source, HMCLIMG destination, const QString&
     }
     case 9: {
         int x = L;
-        if (i < t3)
-            x = L + static_cast<int>((1 - i / t3) * (static_cast<double>(W) - L));
-        else if (i > 2 * t3)
-            x = L + static_cast<int>((i - 2 * t3) / t3 * (static_cast<double>(W) - L));
+        if (comingIn)
+            x = L + static_cast<int>((den - 3 * i) * (static_cast<long long>(W) - L) / den);
+        else if (goingOut)
+            x = L + static_cast<int>((3 * i - 2 * den) * (static_cast<long long>(W) - L) / den);
         if (w > W - x)
             InsertPart(destination, block, 0, 0, W - x, h, x, T);
         else
@@ -205,10 +212,10 @@ void TDesTransition::Animate(HMCLIMG source, HMCLIMG destination, const QString&
     }
     case 10: {
         int y = T;
-        if (i < t3)
-            y = T + static_cast<int>((1 - i / t3) * (static_cast<double>(H) - T));
-        else if (i > 2 * t3)
-            y = T + static_cast<int>((i - 2 * t3) / t3 * (static_cast<double>(H) - T));
+        if (comingIn)
+            y = T + static_cast<int>((den - 3 * i) * (static_cast<long long>(H) - T) / den);
+        else if (goingOut)
+            y = T + static_cast<int>((3 * i - 2 * den) * (static_cast<long long>(H) - T) / den);
         if (h > H - y)
             InsertPart(destination, block, 0, 0, w, H - y, L, y);
         else

@@ -72,7 +72,12 @@ void TNameTransition::Animate(HMCLIMG source, HMCLIMG destination, const QString
     }
     const int n = std::max(count, 1);
     const int i = std::clamp(index, 1, n);
-    const double p = static_cast<double>(i) / (n + 1), q = 1.0 - p;
+    // p = i / (n + 1) and q = 1 - p as exact fractions: trunc(p * v) is i * v / (n + 1) in
+    // integers (division truncates toward zero, as the positions want), where floating
+    // point can land just below a whole number and lose a pixel.
+    const long long den = static_cast<long long>(n) + 1;
+    const auto P = [&](long long v) { return static_cast<int>(i * v / den); };
+    const auto Q = [&](long long v) { return static_cast<int>((den - i) * v / den); };
     const int L = box.Left, T = box.Top;
     const int w = block_.width, h = block_.height;
 
@@ -87,29 +92,29 @@ void TNameTransition::Animate(HMCLIMG source, HMCLIMG destination, const QString
         // The mask is drawn afresh from black on every frame, so a frame looks the same
         // whichever frames were drawn before it.
         SetUpStyle(font, shadowStyle, TTextPass::Mask);
-        SetMaskGrey(Style.get(), static_cast<int>(p * 255));
+        SetMaskGrey(Style.get(), P(255));
         DrawBlockMask(block, TextMask.get(), Style.get(), block_);
         MclImgInsert(destination, block, L, T);
         break;
     }
     case 3:
-        InsertPart(destination, block, 0, 0, static_cast<int>(p * w), h, L, T);
+        InsertPart(destination, block, 0, 0, P(w), h, L, T);
         break;
     case 4: {
-        const int c = static_cast<int>(q * w);
+        const int c = Q(w);
         InsertPart(destination, block, c, 0, w - c, h, L + c, T);
         break;
     }
     case 5: {
-        const int c = static_cast<int>(q * w);
+        const int c = Q(w);
         InsertPart(destination, block, c, 0, w - c, h, L, T);
         break;
     }
     case 6:
-        InsertPart(destination, block, 0, 0, static_cast<int>(p * w), h, L + static_cast<int>(q * w), T);
+        InsertPart(destination, block, 0, 0, P(w), h, L + Q(w), T);
         break;
     case 7: {
-        const int x = L - static_cast<int>(q * (static_cast<double>(L) + w));
+        const int x = L - Q(static_cast<long long>(L) + w);
         if (x < 0)
             InsertPart(destination, block, -x, 0, w + x, h, 0, T);
         else
@@ -117,10 +122,10 @@ void TNameTransition::Animate(HMCLIMG source, HMCLIMG destination, const QString
         break;
     }
     case 8:
-        MclImgInsert(destination, block, L + static_cast<int>(q * (static_cast<double>(W) - L)), T);
+        MclImgInsert(destination, block, L + Q(static_cast<long long>(W) - L), T);
         break;
     case 9: {
-        const int y = T - static_cast<int>(q * (static_cast<double>(T) + h));
+        const int y = T - Q(static_cast<long long>(T) + h);
         if (y < 0)
             InsertPart(destination, block, 0, -y, w, h + y, L, 0);
         else
@@ -128,7 +133,7 @@ void TNameTransition::Animate(HMCLIMG source, HMCLIMG destination, const QString
         break;
     }
     case 10:
-        MclImgInsert(destination, block, L, T + static_cast<int>(q * (static_cast<double>(H) - T)));
+        MclImgInsert(destination, block, L, T + Q(static_cast<long long>(H) - T));
         break;
     default:
         break;

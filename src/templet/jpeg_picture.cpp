@@ -22,12 +22,10 @@ struct ErrorManager {
     std::longjmp(manager->jump, 1);
 }
 
-// Warnings (such as premature end of data) mean the picture is damaged: refuse it
-// rather than show a half-grey page in every movie.
-void OnMessage(j_common_ptr info, int level) {
-    if (level < 0)
-        OnError(info);
-}
+// Warnings and trace messages are not errors: libjpeg goes on after stray bytes between
+// markers or data that ends early (the missing rows come out grey), and so do we. Only
+// an error (error_exit) refuses the picture.
+void OnMessage(j_common_ptr, int) {}
 
 // Everything that lives across the setjmp is held here, outside the function that
 // calls setjmp, so a longjmp skips no destructor.

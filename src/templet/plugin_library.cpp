@@ -16,7 +16,14 @@ bool PluginLibrary::Open(const QString& path) {
         error_ = QStringLiteral("no library file named");
         return false;
     }
-    const QString file = QFileInfo(path).absoluteFilePath();
+    const QFileInfo info(path);
+    const QString file = info.absoluteFilePath();
+    // The loader opens the file as it is: a pipe would block it for ever.
+    if (!info.isFile()) {
+        error_ = info.exists() ? QStringLiteral("%1 is not a regular file").arg(file)
+                               : QStringLiteral("%1 does not exist").arg(file);
+        return false;
+    }
     // RTLD_LOCAL: two templates may export the same names; each must see its own.
     handle_ = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {

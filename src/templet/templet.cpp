@@ -1,10 +1,10 @@
 #include "templet/templet.h"
+#include "platform/profile/text_decoding.h"
 #include "platform/ui_ports.h"
 #include "templet/jpeg_picture.h"
 #include "templet/plugin_library.h"
 #include "templet/plugin_memory.h"
 #include "templet/templet_abi.h"
-#include <QStringDecoder>
 #include <cstring>
 #include <new>
 
@@ -120,16 +120,14 @@ template <class T> T CopyRecord(const T* record, const QString& what) {
     return copy;
 }
 
-QString TextOf(const TempletText& text, const QString& what) {
-    const int length = text.Bytes[0];
+// Plug-ins written in C often pad a text with NULs up to a fixed length: the text
+// ends at the first NUL. Texts that are not UTF-8 are in the Western code page, as in
+// album files of the same age.
+QString TextOf(const TempletText& text) {
     const char* chars = reinterpret_cast<const char*>(text.Bytes + 1);
-    if (std::memchr(chars, 0, static_cast<std::size_t>(length)))
-        Fail(QStringLiteral("the text of %1 has a length byte of %2 past its end").arg(what).arg(length));
-    QByteArrayView bytes(chars, length);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString result = utf8(bytes);
-    // Older templates may carry Latin-1 text; take it as such rather than show garbage.
-    return utf8.hasError() ? QString::fromLatin1(bytes) : result;
+    const auto* end = static_cast<const char*>(std::memchr(chars, 0, text.Bytes[0]));
+    const qsizetype length = end ? end - chars : text.Bytes[0];
+    return DecodeUtf8OrWindows1252(QByteArrayView(chars, length));
 }
 
 TempletText TextFrom(const QString& string) {
@@ -177,10 +175,9 @@ template <class T> std::vector<T> ListOf(const T* const* variable, int limit, co
     return items;
 }
 
-TTempletFont FontOf(const TempletText& name, std::int32_t height, std::uint8_t style, std::uint32_t color,
-                    const QString& what) {
+TTempletFont FontOf(const TempletText& name, std::int32_t height, std::uint8_t style, std::uint32_t color) {
     TTempletFont font;
-    font.Name = TextOf(name, what);
+    font.Name = TextOf(name);
     font.Height = height;
     font.Bold = style & TEMPLET_STYLE_BOLD;
     font.Italic = style & TEMPLET_STYLE_ITALIC;
@@ -236,9 +233,9 @@ bool TTemplet::LoadInfo(const QString& libraryPath) {
         const Exports e = ResolveExports(library);
         FreeOnExit release(e.InfoFree);
         const TempletInfo info = CopyRecord(e.InfoAlloc(), QStringLiteral("TempletInfoAlloc"));
-        QString name = TextOf(info.Name, QStringLiteral("the name"));
-        QString creator = TextOf(info.Creator, QStringLiteral("the creator"));
-        QString description = TextOf(info.Description, QStringLiteral("the description"));
+        QString name = TextOf(info.Name);
+        QString creator = TextOf(info.Creator);
+        QString description = TextOf(info.Description);
         QImage preview = PictureOf(info.Preview, QStringLiteral("the preview"));
         Name = name;
         Creator = creator;
@@ -284,12 +281,12 @@ bool TTemplet::Load(IProgressBarPort* progressBar) {
                 CoverOutTransition = c.CoverOutTransition;
                 CoverTitleRect = RectOf(c.CoverTitleRect);
                 CoverTitleFont = FontOf(c.CoverTitleFontName, c.CoverTitleFontHeight, c.CoverTitleFontStyle,
-                                        c.CoverTitleFontColor, QStringLiteral("the cover title font"));
+                                        c.CoverTitleFontColor);
                 CoverTitleShadow = c.CoverTitleShadow;
                 CoverTitleEffect = c.CoverTitleEffect;
                 CoverDescRect = RectOf(c.CoverDescRect);
                 CoverDescFont = FontOf(c.CoverDescFontName, c.CoverDescFontHeight, c.CoverDescFontStyle,
-                                       c.CoverDescFontColor, QStringLiteral("the cover description font"));
+                                       c.CoverDescFontColor);
                 CoverDescShadow = c.CoverDescShadow;
                 CoverDescEffect = c.CoverDescEffect;
             }
@@ -306,7 +303,7 @@ bool TTemplet::Load(IProgressBarPort* progressBar) {
                 BackCoverSeconds = b.BackCoverSeconds;
                 BackCoverRect = RectOf(b.BackCoverRect);
                 BackCoverFont = FontOf(b.BackCoverFontName, b.BackCoverFontHeight, b.BackCoverFontStyle,
-                                       b.BackCoverFontColor, QStringLiteral("the back cover font"));
+                                       b.BackCoverFontColor);
                 BackCoverShadow = b.BackCoverShadow;
                 BackCoverEffect = b.BackCoverEffect;
             }
@@ -335,7 +332,7 @@ bool TTemplet::Load(IProgressBarPort* progressBar) {
             const auto list =
                 ListOf(e.MusicAlloc(&folder), MaxMusicFiles, QStringLiteral("TempletMusicAlloc"));
             for (std::size_t i = 0; i < list.size(); ++i) {
-                QString path = TextOf(list[i], QStringLiteral("music file %1").arg(i));
+                QString path = TextOf(list[i]);
                 if (path.isEmpty())
                     Fail(QStringLiteral("music file %1 has no path").arg(i));
                 MusicFiles.append(path);
@@ -351,13 +348,11 @@ bool TTemplet::Load(IProgressBarPort* progressBar) {
             page->NextTransition = p.NextTransition;
             page->FrameEffect = p.FrameEffect;
             page->TitleRect = RectOf(p.TitleRect);
-            page->TitleFont = FontOf(p.TitleFontName, p.TitleFontHeight, p.TitleFontStyle, p.TitleFontColor,
-                                     what + QStringLiteral(" title font"));
+            page->TitleFont = FontOf(p.TitleFontName, p.TitleFontHeight, p.TitleFontStyle, p.TitleFontColor);
             page->TitleShadow = p.TitleShadow;
             page->TitleEffect = p.TitleEffect;
             page->DescRect = RectOf(p.DescRect);
-            page->DescFont = FontOf(p.DescFontName, p.DescFontHeight, p.DescFontStyle, p.DescFontColor,
-                                    what + QStringLiteral(" description font"));
+            page->DescFont = FontOf(p.DescFontName, p.DescFontHeight, p.DescFontStyle, p.DescFontColor);
             page->DescShadow = p.DescShadow;
             page->DescEffect = p.DescEffect;
             page->LandscapeBox = BoxOf(p.LandscapeBox);

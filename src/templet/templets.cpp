@@ -6,10 +6,16 @@ void TTemplets::Search(const QString& templetFolder, const QString& tempFolder,
                        IProgressBarPort* progressBar) {
     items_.clear();
     refused_.clear();
-    // The file system's order, hidden files included; the catalogue is not sorted.
-    const QStringList files = QDir(templetFolder)
-                                  .entryList({QStringLiteral("act_*.so")},
-                                             QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    // The file system's order, hidden files included; the catalogue is not sorted. Only
+    // regular files (or links to them): opening a pipe, socket or device of that name as
+    // a library would block or read from the device.
+    QStringList files;
+    const QFileInfoList entries =
+        QDir(templetFolder)
+            .entryInfoList({QStringLiteral("act_*.so")}, QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (const QFileInfo& entry : entries)
+        if (entry.isFile())
+            files.append(entry.fileName());
     if (progressBar && !files.isEmpty()) {
         progressBar->SetMin(0);
         progressBar->SetMax(static_cast<int>(files.size()) - 1);

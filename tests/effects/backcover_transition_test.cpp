@@ -65,8 +65,8 @@ TEST(BackcoverTransitionTest, PagesAndOpacityOverTheStage) {
     for (const Case& c : cases) {
         const auto at = TBackcoverTransition::ChoosePage(c.index, 139);
         EXPECT_EQ(at.page, c.page) << c.index;
-        EXPECT_NEAR(at.t, c.t, 1e-9) << c.index;
-        EXPECT_EQ(TBackcoverTransition::PageBrightness(at.page, at.t), c.brightness) << c.index;
+        EXPECT_NEAR(static_cast<double>(at.part) / at.whole, c.t, 1e-9) << c.index;
+        EXPECT_EQ(TBackcoverTransition::PageBrightness(at), c.brightness) << c.index;
     }
     // Drawn: the page's block centred in the rectangle, its letters at the mask's level.
     const QString name = "Summer", creator = "Anna Lindqvist and family";
@@ -84,6 +84,40 @@ TEST(BackcoverTransitionTest, PagesAndOpacityOverTheStage) {
         EXPECT_GT(lit.width(), expected.width() - 12);
         EXPECT_NEAR(MaxGrey(frame), 255 * (100 + c.brightness) / 100, 2);
     }
+}
+
+// The time into a page is an exact fraction: in each case a floating-point quotient
+// lands just off a whole percentage and the brightness comes out one percent short.
+TEST(BackcoverTransitionTest, BrightnessIsExactAtWholePercentages) {
+    struct Case {
+        int count, index, page, brightness;
+    };
+    for (const Case c : {Case{74, 5, 1, -20}, Case{9, 3, 2, -40}, Case{14, 11, 3, -80}, Case{19, 19, 4, -20},
+                         Case{24, 6, 1, -88}}) {
+        const auto at = TBackcoverTransition::ChoosePage(c.index, c.count);
+        EXPECT_EQ(at.page, c.page) << c.index << " of " << c.count;
+        EXPECT_EQ(TBackcoverTransition::PageBrightness(at), c.brightness) << c.index << " of " << c.count;
+    }
+}
+
+// A block wider (or taller) than its rectangle by an odd number of pixels: half the
+// overflow is truncated toward zero, so it sticks out one pixel more right (below).
+TEST(BackcoverTransitionTest, CentringTruncatesTowardZero) {
+    const QRect page = PageRect(1, "Summer", "", "");
+    const int bw = page.width(), bh = page.height();
+    auto litAt = [&](const TTempletRect& rect) {
+        TBackcoverTransition back;
+        Image from = Solid(kW, kH, Qt::black);
+        Image out = Solid(kW, kH, Qt::black);
+        back.Animate(from.get(), out.get(), 1, 20, 139, rect, 0, WhiteFont(-24), 0, "", "Summer");
+        return LitBox(GreyOf(out.get()), 0).topLeft();
+    };
+    // With 2 pixels to spare the block starts at (101, 81). Short by 3 and 5 pixels it
+    // starts at (100 + trunc(-3 / 2), 80 + trunc(-5 / 2)) = (99, 78), not (98, 77).
+    const QPoint roomy = litAt({100, 80, 100 + bw + 2, 80 + bh + 2});
+    const QPoint tight = litAt({100, 80, 100 + bw - 3, 80 + bh - 5});
+    ASSERT_NE(roomy, QPoint(0, 0));
+    EXPECT_EQ(tight - roomy, QPoint(99 - 101, 78 - 81));
 }
 
 TEST(BackcoverTransitionTest, EmptyNameKeepsTheLabelAndTheValueIsIndented) {
@@ -159,16 +193,13 @@ TEST(BackcoverTransitionTest, OutKeepsItsSizeAndTheLastPageHoldsPastTheCount) {
 }
 
 TEST(BackcoverTransitionTest, LettersOnTheirOwnColourLeaveNoDarkEdge) {
+    // Light letters over a white picture: their soft edges must blend with white only.
     TBackcoverTransition back;
     Image from = Solid(kW, kH, Qt::white);
     Image out = Solid(kW, kH, Qt::black);
-    back.Animate(from.get(), out.get(), 1, 20, 139, kRect, 0, WhiteFont(-24), 38000, "Creator", "Name");
-    const QImage grey = GreyOf(out.get());
-    int darkest = 255;
-    for (int y = 0; y < grey.height(); ++y)
-        for (int x = 0; x < grey.width(); ++x)
-            darkest = std::min<int>(darkest, grey.constScanLine(y)[x]);
-    EXPECT_GE(darkest, 253);
+    back.Animate(from.get(), out.get(), 1, 20, 139, kRect, 0, GreyFont(200, -24), 38000, "Creator", "Name");
+    ExpectLettersBlendOnlyWithWhite(GreyOf(out.get()),
+                                    QRect(kRect.Left, kRect.Top, kRect.Width(), kRect.Height()), 200);
 }
 
 TEST(BackcoverTransitionTest, SkippedFramesAndBadCallsAreSafe) {

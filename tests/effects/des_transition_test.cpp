@@ -168,20 +168,70 @@ TEST(DesTransitionTest, TickerLongerThanAnyPictureStillRuns) {
 }
 
 TEST(DesTransitionTest, LettersOnTheirOwnColourLeaveNoDarkEdge) {
-    // White letters over a white picture: their soft edges must blend with white only.
+    // Light letters over a white picture: their soft edges must blend with white only.
     Image picture = Solid(200, 100, Qt::white);
+    const TTempletRect box{10, 10, 190, 90};
     for (const int effect : {2, 4, 5, 7, 8}) {
+        SCOPED_TRACE(effect);
         Image out = Solid(200, 100, Qt::black);
         TDesTransition t;
         for (const int i : {1, 2})
-            t.Animate(picture.get(), out.get(), "Soft edges", WhiteFont(-30), {10, 10, 190, 90}, 0, effect, 3,
-                      i);
-        const QImage grey = GreyOf(out.get());
-        int darkest = 255;
-        for (int y = 0; y < grey.height(); ++y)
-            for (int x = 0; x < grey.width(); ++x)
-                darkest = std::min<int>(darkest, grey.constScanLine(y)[x]);
-        EXPECT_GE(darkest, 253) << effect;
+            t.Animate(picture.get(), out.get(), "Soft edges", GreyFont(200, -30), box, 0, effect, 3, i);
+        // The ticker runs across the whole picture's width.
+        const QRect area = effect == 7 ? QRect(0, 10, 200, 80) : QRect(10, 10, 180, 80);
+        ExpectLettersBlendOnlyWithWhite(GreyOf(out.get()), area, 200);
+    }
+}
+
+// Thirds of the stage and shares of the lines are exact fractions of the frame count:
+// each case below is one where a floating-point product lands just below a whole number
+// and truncates one pixel or grey level short.
+TEST(DesTransitionTest, PositionsAndLevelsAreExactFractions) {
+    // The fade's grey, read from the mask as drawn for the frame: with 16 frames the
+    // third is 17/3, and frame 1 is 3/17 of the way in, 45 exactly; with 29 frames,
+    // frame 28 is 2/30 from the end of the fade out, 51 exactly.
+    struct Level {
+        int count, i, grey;
+    };
+    for (const Level c : {Level{16, 1, 45}, Level{16, 4, 180}, Level{29, 28, 51}}) {
+        Image source = Solid(kW, kH, Qt::black);
+        Image out = Solid(kW, kH, Qt::black);
+        TDesTransition t;
+        t.Animate(source.get(), out.get(), "Sun Sea", WhiteFont(-40), {20, 20, 150, 80}, 0, 4, c.count, 1);
+        if (c.i != 1)
+            t.Animate(source.get(), out.get(), "Sun Sea", WhiteFont(-40), {20, 20, 150, 80}, 0, 4, c.count,
+                      c.i);
+        const QImage mask = Pixels(t.TextMask.get()).convertToFormat(QImage::Format_Grayscale8);
+        EXPECT_EQ(MaxGrey(mask), c.grey) << c.i << " of " << c.count;
+    }
+    // The slides: x = L + (i - 2 T3) / T3 * (W - L) out, T + (1 - i / T3) * (H - T) in.
+    const TTempletRect box{20, 30, 150, 80};
+    struct Case {
+        int effect, count, i;
+        int x, y;
+    };
+    for (const Case c :
+         {Case{9, 4, 4, 20 + 56, 30}, Case{10, 4, 4, 20, 30 + 24}, Case{10, 14, 4, 20, 30 + 12}}) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.effect << " at " << c.i << " of " << c.count);
+        const Shot s = Shoot("Sun Sea", box, c.effect, c.count, c.i);
+        const QRect part(0, 0, std::min(s.blockMask.width(), kW - c.x),
+                         std::min(s.blockMask.height(), kH - c.y));
+        ExpectPlaced(s.frame, s.blockMask, part, QPoint(c.x, c.y));
+    }
+    // Two lines over 2 frames: each has 3/2 frames, and frame 2 is a third into the
+    // second line. The box is sized so that a third of (line height + box height) is
+    // whole.
+    const QImage line = LineMask(" bb");
+    const int lh = line.height();
+    const int bh = 60 - (lh + 60) % 3;
+    const TTempletRect lineBox{20, 10, 150, 10 + bh};
+    for (const int effect : {5, 6}) {
+        SCOPED_TRACE(effect);
+        const int third = (lh + bh) / 3;
+        int y = effect == 5 ? lineBox.Bottom - third : lineBox.Top - lh + third;
+        QRect part = line.rect();
+        CutToBox(y, part, lineBox);
+        ExpectPlaced(Shoot("aa\rbb", lineBox, effect, 2, 2).frame, line, part, QPoint(lineBox.Left, y));
     }
 }
 

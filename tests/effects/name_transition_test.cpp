@@ -338,20 +338,50 @@ TEST(NameTransitionTest, WordWiderThanTheBoxLeavesNoBoxAroundTheLetters) {
 }
 
 TEST(NameTransitionTest, LettersOnTheirOwnColourLeaveNoDarkEdge) {
-    // White letters over a white picture: their soft edges must blend with white only.
+    // Light letters over a white picture: their soft edges must blend with white only.
     Image picture = Solid(200, 100, Qt::white);
+    const TTempletRect box{10, 10, 190, 90};
     for (const int effect : {2, 3, 8}) {
+        SCOPED_TRACE(effect);
         Image out = Solid(200, 100, Qt::black);
         TNameTransition t;
         for (const int i : {1, 2})
-            t.Animate(picture.get(), out.get(), "Soft edges", {10, 10, 190, 90}, WhiteFont(-30), 0, effect, 3,
-                      i);
-        const QImage grey = GreyOf(out.get());
-        int darkest = 255;
-        for (int y = 0; y < grey.height(); ++y)
-            for (int x = 0; x < grey.width(); ++x)
-                darkest = std::min<int>(darkest, grey.constScanLine(y)[x]);
-        EXPECT_GE(darkest, 253) << effect;
+            t.Animate(picture.get(), out.get(), "Soft edges", box, GreyFont(200, -30), 0, effect, 3, i);
+        // Effect 8 slides in from the right: the block is on its way, past the box.
+        const QRect area = effect == 8 ? QRect(10, 10, 190, 80) : QRect(10, 10, 180, 80);
+        ExpectLettersBlendOnlyWithWhite(GreyOf(out.get()), area, 200);
+    }
+}
+
+// The fractions of a frame are exact: with 75 frames, frame 15 has q = 61/76, and a
+// block 152 wide is cut at q * 152 = 122 exactly, where a floating-point product lands
+// just below and truncates to 121.
+TEST(NameTransitionTest, CutsAtExactFractionsOfTheBlock) {
+    const int n = 75, i = 15, cut = 122;
+    const TTempletRect box{4, 10, 4 + 152, 60};
+    struct Case {
+        int effect;
+        QRect part; // of the block, which is as wide as the box
+        QPoint at;
+    };
+    const std::vector<Case> cases = {
+        {4, QRect(cut, 0, 152 - cut, 0), QPoint(4 + cut, 10)},
+        {5, QRect(cut, 0, 152 - cut, 0), QPoint(4, 10)},
+        {6, QRect(0, 0, 152 - cut, 0), QPoint(4 + cut, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        Image source = Solid(170, 80, Qt::black);
+        Image out = Solid(170, 80, Qt::black);
+        TNameTransition t;
+        // One word wider than the box: the block is cut to the box's width.
+        t.Animate(source.get(), out.get(), kLong, box, WhiteFont(), 0, c.effect, n, 1);
+        const QImage mask = Pixels(t.TextMask.get());
+        ASSERT_EQ(mask.width(), 152);
+        t.Animate(source.get(), out.get(), kLong, box, WhiteFont(), 0, c.effect, n, i);
+        QRect part = c.part;
+        part.setHeight(mask.height());
+        ExpectPlaced(GreyOf(out.get()), mask, part, c.at);
     }
 }
 

@@ -28,6 +28,29 @@ inline TTempletFont WhiteFont(int height = -20) {
     return f;
 }
 
+inline TTempletFont GreyFont(int grey, int height) {
+    TTempletFont f = WhiteFont(height);
+    f.Color = MclRGB(grey, grey, grey);
+    return f;
+}
+
+// Light grey letters over a white picture, as the soft-edge tests draw them: every
+// pixel must stay between the letters' own grey and white (an edge that blends with
+// anything else is darker), and some pixels inside `box` must show the letters.
+inline void ExpectLettersBlendOnlyWithWhite(const QImage& grey, const QRect& box, int letterGrey) {
+    int darkest = 255, letterPixels = 0, outside = 0;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) {
+            const int g = grey.constScanLine(y)[x];
+            darkest = std::min(darkest, g);
+            if (g < 250)
+                (box.contains(x, y) ? letterPixels : outside) += 1;
+        }
+    EXPECT_GE(darkest, letterGrey - 6) << "an edge darker than the letters";
+    EXPECT_GT(letterPixels, 30) << "no letters drawn";
+    EXPECT_EQ(outside, 0) << "letters outside their box";
+}
+
 inline QImage Pixels(HMCLIMG image) {
     const QImage* q = MclImgData(image);
     return q ? q->copy() : QImage();

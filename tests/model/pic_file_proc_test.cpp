@@ -131,11 +131,22 @@ TEST(PicFileProc, PicturesThatCannotBeReadOrWrittenStayAsTheyWere) {
         EXPECT_EQ(RotatePhoto(file, 1, TPicFileProc::ierBilinear, processor), 0) << c.name;
         EXPECT_EQ(ReadFile(file), c.bytes) << c.name;
     }
-    // A direction that is not a turn writes nothing, lossy or not.
-    const QString jpeg = dir.File("same.jpg");
-    const QByteArray bytes = Encode(Quadrants(30, 20), "jpeg");
-    ASSERT_TRUE(WriteFile(jpeg, bytes));
-    RotatePhoto(jpeg, 2, TPicFileProc::ierBilinear, processor);
-    EXPECT_EQ(ReadFile(jpeg), bytes);
+    // A direction that is not a turn writes nothing, lossy or not, and the photo still
+    // reports the rotate it was asked for once (the file is what it was, so the shown
+    // picture stays right). A file that cannot be read reports nothing, as above.
+    const struct {
+        const char* name;
+        int direction;
+    } noTurns[] = {{"same.jpg", 2}, {"same.jpg", -1}, {"same.png", 2}, {"same.png", 7}};
+    for (const auto& c : noTurns) {
+        SCOPED_TRACE(testing::Message() << c.name << " direction " << c.direction);
+        const QString file = dir.File(c.name);
+        const QByteArray bytes = Encode(Quadrants(30, 20), QString(c.name).endsWith("jpg") ? "jpeg" : "png");
+        ASSERT_TRUE(WriteFile(file, bytes));
+        EXPECT_EQ(RotatePhoto(file, c.direction, TPicFileProc::ierBilinear, processor), 1);
+        EXPECT_FALSE(processor.LastSaveWasLossless());
+        EXPECT_EQ(ReadFile(file), bytes);
+    }
+    EXPECT_EQ(RotatePhoto(dir.File("broken.jpg"), 2, TPicFileProc::ierBilinear, processor), 0);
 }
 } // namespace

@@ -3,14 +3,17 @@
 #include "templet/templets.h"
 #include "templet_fixtures.h"
 #include <QFile>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-const QStringList AllVariants = {"good",      "empty",     "missing_export", "null_info",
-                                 "bad_text",  "bad_jpeg",  "wild_pointer",   "negative_count",
-                                 "huge_list", "bad_index", "bad_music"};
+const QStringList AllVariants = {"good",        "empty",     "missing_export", "null_info",
+                                 "padded_text", "bad_jpeg",  "wild_pointer",   "negative_count",
+                                 "huge_list",   "bad_index", "bad_music"};
 
 TEST(TTemplets, ShowsWhatReadsCleanlyAndRefusesEachBrokenPluginWithItsReason) {
     TestDir folder, temp;
@@ -43,7 +46,8 @@ TEST(TTemplets, ShowsWhatReadsCleanlyAndRefusesEachBrokenPluginWithItsReason) {
     }
     shown.sort();
     QStringList expectedShown;
-    for (const char* v : {"bad_index", "bad_music", "empty", "good", "huge_list", "negative_count"})
+    for (const char* v :
+         {"bad_index", "bad_music", "empty", "good", "huge_list", "negative_count", "padded_text"})
         expectedShown << folder.File(QStringLiteral("act_%1.so").arg(QLatin1String(v)));
     EXPECT_EQ(shown, expectedShown);
     EXPECT_EQ(catalogue.Items(catalogue.Count()), nullptr);
@@ -52,7 +56,6 @@ TEST(TTemplets, ShowsWhatReadsCleanlyAndRefusesEachBrokenPluginWithItsReason) {
         {"not_a_library", "the library does not load"},
         {"missing_export", "the export \"TempletBoxAFree\" is missing"},
         {"null_info", "TempletInfoAlloc handed out no record"},
-        {"bad_text", "the text of the name has a length byte of 70 past its end"},
         {"bad_jpeg", "the picture of the preview is not a valid JPEG picture"},
         {"wild_pointer", "the picture of the preview points to unreadable memory"},
     };
@@ -95,6 +98,38 @@ TEST(TTemplets, EmptyFolderGivesEmptyCatalogueAndOnlyHidesTheBar) {
     // No bar and a folder that does not exist at all: nothing to show, no crash.
     catalogue.Search(folder.File("missing/"), temp.Path(), nullptr);
     EXPECT_EQ(catalogue.Count(), 0);
+}
+
+// Only regular files are opened as libraries. A pipe of that name would block the
+// loader until someone writes to it; here the test holds the pipe's write end with a
+// few bytes in it, so a loader that did open it would read them and go on instead of
+// hanging, and the bytes left over show whether anyone read.
+TEST(TTemplets, PipesAndDevicesNamedLikeTemplatesAreNeverOpened) {
+    TestDir folder, temp;
+    ASSERT_TRUE(QFile::copy(FixturePlugin("good"), folder.File("act_good.so")));
+    const QByteArray pipePath = QFile::encodeName(folder.File("act_x.so"));
+    ASSERT_EQ(mkfifo(pipePath.constData(), 0600), 0);
+    const int pipe = open(pipePath.constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(pipe, 0);
+    const char marker[] = "untouched";
+    ASSERT_EQ(write(pipe, marker, sizeof marker), static_cast<ssize_t>(sizeof marker));
+    ASSERT_TRUE(QFile::link("/dev/zero", folder.File("act_zero.so")));
+
+    TTemplets catalogue;
+    catalogue.Search(folder.Path(), temp.Path(), nullptr);
+    EXPECT_EQ(catalogue.Count(), 1);
+    EXPECT_TRUE(catalogue.Refused().isEmpty()) << catalogue.Refused().join('\n').toStdString();
+    char left[sizeof marker] = {};
+    EXPECT_EQ(read(pipe, left, sizeof left), static_cast<ssize_t>(sizeof marker));
+    EXPECT_STREQ(left, marker);
+
+    // Named directly, the pipe is refused with a reason and still not read.
+    ASSERT_EQ(write(pipe, marker, sizeof marker), static_cast<ssize_t>(sizeof marker));
+    TTemplet templet(temp.Path());
+    EXPECT_FALSE(templet.LoadInfo(folder.File("act_x.so")));
+    EXPECT_TRUE(templet.LastError().contains("not a regular file")) << templet.LastError().toStdString();
+    EXPECT_EQ(read(pipe, left, sizeof left), static_cast<ssize_t>(sizeof marker));
+    close(pipe);
 }
 
 } // namespace

@@ -33,6 +33,17 @@ TEST(TTemplet, LoadInfoCopiesTheInformationAndUnloads) {
     EXPECT_FALSE(templet.IsLoaded());
 }
 
+// Texts as older plug-ins write them: padded with NULs inside their length, and in the
+// Western code page rather than UTF-8 (read the way album files of that age are).
+TEST(TTemplet, PaddedAndWesternTextsAreRead) {
+    TestDir temp;
+    TTemplet templet(temp.Path());
+    ASSERT_TRUE(templet.LoadInfo(FixturePlugin("padded_text"))) << templet.LastError().toStdString();
+    EXPECT_EQ(templet.Name, "Fixture");
+    EXPECT_EQ(templet.Creator, QString::fromUtf8("Caf\u00e9 \u20ac \u201cTests\u201d"));
+    EXPECT_EQ(templet.Description, QString::fromUtf8("A template made for the tests, \xc3\xa0 la carte"));
+}
+
 TEST(TTemplet, LoadReadsEveryPartInOrder) {
     TestDir temp;
     FixtureCallLog log(temp.File("calls.log"));

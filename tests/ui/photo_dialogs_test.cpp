@@ -132,7 +132,8 @@ TEST(AdjustDialog, SlidersPreviewOnlyUntilApply) {
 TEST(AdjustDialog, BrokenFileIsReportedAndLeftAlone) {
     TestDir dir;
     const QString file = dir.File("broken.jpg");
-    WriteAll(file, QByteArray("\xFF\xD8\xFF\xE0 not really a picture", 30));
+    const QByteArray broken("\xFF\xD8\xFF\xE0 not really a picture");
+    WriteAll(file, broken);
     TfrmPhotoAdjust dialog;
     EnquireScript script({AnswerClose, AnswerClose});
     EXPECT_FALSE(dialog.LoadPicture(file));
@@ -141,7 +142,7 @@ TEST(AdjustDialog, BrokenFileIsReportedAndLeftAlone) {
     dialog.btnRLClick();
     dialog.btnApplyClick();
     EXPECT_FALSE(dialog.Accepted);
-    EXPECT_EQ(ReadAll(file), QByteArray("\xFF\xD8\xFF\xE0 not really a picture", 30));
+    EXPECT_EQ(ReadAll(file), broken);
 }
 
 // A picture that reads but cannot be written back in its file's format keeps the dialog

@@ -136,7 +136,7 @@ bool WriteBackcover(const QString& file, QString* error) {
                   QStringLiteral("i=%1, page %2, %3%")
                       .arg(i)
                       .arg(at.page)
-                      .arg(std::min(TBackcoverTransition::PageBrightness(at.page, at.t), 0)));
+                      .arg(std::min(TBackcoverTransition::PageBrightness(at), 0)));
     }
     return sheet.Save(file, error);
 }
