@@ -2,12 +2,14 @@
 #include "app/paths.h"
 #include "ui/dialog_layout.h"
 #include "ui/thumbnail_model.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -151,6 +153,9 @@ TfrmPhoto::TfrmPhoto(QWidget* parent) : QDialog(parent) {
         else
             cbbPath->setEditText(selected_);
     });
+    // Enter in the path box is the user's way to a typed folder; it never reaches the
+    // dialog's default button.
+    cbbPath->lineEdit()->installEventFilter(this);
 
     // FormCreate: nothing recorded yet, Back and Up off, the list from the start folder.
     History.clear();
@@ -162,6 +167,32 @@ TfrmPhoto::TfrmPhoto(QWidget* parent) : QDialog(parent) {
 }
 
 TfrmPhoto::~TfrmPhoto() = default;
+
+bool TfrmPhoto::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cbbPath->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            cbbPathEnter();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmPhoto::cbbPathEnter() {
+    QString typed = cbbPath->currentText().trimmed();
+    if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
+        typed = QDir::homePath() + typed.mid(1);
+    else if (!typed.isEmpty() && QDir::isRelativePath(typed) && !selected_.isEmpty())
+        typed = QDir(selected_).absoluteFilePath(typed); // from the folder shown now
+    if (!typed.isEmpty() && FolderExists(typed)) {
+        SelectFolder(typed);
+        return;
+    }
+    // Not a folder: the text stays for the user to mend, marked so it shows it was refused.
+    cbbPath->lineEdit()->selectAll();
+    QApplication::beep();
+}
 
 void TfrmPhoto::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);

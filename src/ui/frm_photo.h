@@ -59,8 +59,12 @@ public:
     void btnSelectAllClick();
     void btnAddClick();
     void btnCancelClick();
+    // Enter in the path box: the tree moves to the typed folder ("~" is the home folder);
+    // anything that is not a folder stays in the box, selected.
+    void cbbPathEnter();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
