@@ -3,6 +3,7 @@
 #include "app/options.h"
 #include "app/paths.h"
 #include "export_command_line.h"
+#include "info_command.h"
 #include "model/album.h"
 #include "movie/mpeg_creater.h"
 #include "templet/templets.h"
@@ -133,6 +134,7 @@ int RunExportCommand(const ExportCommandLine& line) {
     }
     TAlbum album(QString(), QString(), 0, 0);
     album.LoadFromFile(QFileInfo(line.albumFile).absoluteFilePath());
+    Print(stderr, MissingPhotosText(album)); // the movie is made without them
 
     const Folders folders = OptionFolders();
     // The template writes its music there.
