@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
     TfrmEnquire frmEnquire;
     TfrmInit frmInit;
     frmMain.frmInit = &frmInit;
+    // Every argument Qt leaves is an album file to open (a file manager passes the files
+    // a user opens with the program); the program has no options of its own.
+    frmMain.StartAlbumFiles = QApplication::arguments().mid(1);
 
     InstallFatalErrorDialog();
     SetMovieEnquireHandler(ShowEnquire);

@@ -1,12 +1,15 @@
 #include "app/constants.h"
 #include "app/paths.h"
+#include "app/program_files.h"
 #include "app/random.h"
+#include <QFileInfo>
 
 QString DefaultTempletPath;
 QString DefaultAlbumPath;
 QString DefaultTempPath;
 QString DefaultOutputPath;
 QString DefaultFunctionPath;
+bool DefaultFoldersFollowUser = false;
 QString DefaultRotateMode;
 int AlbumBtnWidth = 0;
 int AlbumBtnHeight = 0;
@@ -33,12 +36,15 @@ void SetSystemConstants() {
     AlbumNameHotColor = MclRGB(102, 153, 204);
     AlbumNameSelectedColor = MclRGB(25, 78, 170);
 
-    const QString program = GetProgramFolder();
-    DefaultTempletPath = JoinPath(program, TempletFolderName);
-    DefaultAlbumPath = JoinPath(program, AlbumFolderName);
-    DefaultTempPath = JoinPath(program, TempFolderName);
-    DefaultOutputPath = JoinPath(program, OutputFolderName);
-    DefaultFunctionPath = JoinPath(program, FunctionFolderName);
+    const ProgramFiles& files = RunningProgramFiles();
+    const bool writable = QFileInfo(files.programFolder).isWritable();
+    const DefaultFolders folders = ComputeDefaultFolders(files, writable, CurrentUserFolders());
+    DefaultTempletPath = folders.templet;
+    DefaultAlbumPath = folders.album;
+    DefaultTempPath = folders.temp;
+    DefaultOutputPath = folders.output;
+    DefaultFunctionPath = folders.function;
+    DefaultFoldersFollowUser = folders.followUser;
 
     SeedProgramRandom();
     DefaultRotateMode = QStringLiteral("ierBilinear");

@@ -22,6 +22,9 @@ extern QString DefaultAlbumPath;
 extern QString DefaultTempPath;
 extern QString DefaultOutputPath;
 extern QString DefaultFunctionPath;
+// True when the five defaults are the user's own folders (an installed program) rather
+// than folders inside the program folder.
+extern bool DefaultFoldersFollowUser;
 extern QString DefaultRotateMode;
 extern int AlbumBtnWidth;
 extern int AlbumBtnHeight;
@@ -35,6 +38,7 @@ extern MclColor AlbumNameColor;
 extern MclColor AlbumNameHotColor;
 extern MclColor AlbumNameSelectedColor;
 
-// Sets every value above, computes the default folders under the program folder
-// and seeds the program's random generator from the clock.
+// Sets every value above, computes the default folders (inside a writable program
+// folder, otherwise the user's own folders) and seeds the program's random generator
+// from the clock.
 void SetSystemConstants();

@@ -120,6 +120,11 @@ void TOptions::Load() {
         } else {
             store->setValue(folder.value, *folder.fallback);
             (this->*folder.setter)(*folder.fallback);
+            // Nobody made the user's own folders at install time, as the staging does for
+            // a program folder; made now, the first start does not greet the user with the
+            // options dialog. One that cannot be made still opens it.
+            if (DefaultFoldersFollowUser)
+                ForceFolders(*folder.fallback);
         }
     }
     Detail(QStringLiteral("Loading user setting."));

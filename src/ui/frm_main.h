@@ -112,6 +112,9 @@ public:
 
     // The splash shown at start-up; set by the program before the window is shown.
     TfrmInit* frmInit = nullptr;
+    // Album files named on the command line; opened after the start-up, each as File/Open
+    // opens it, so a bad one gets the same message and the others still open.
+    QStringList StartAlbumFiles;
 
     // Created on the first paint; live as long as the window.
     std::unique_ptr<TOptions> Options;
@@ -140,6 +143,7 @@ public:
     void btnNewAlbumClick();
     void btnOpenAlbumClick();
     void OpenAlbumFile(const QString& fileName);
+    void OpenStartAlbumFiles();
     void SaveAlbum(TAlbum* album);
     void SaveAlbumAs(TAlbum* album);
     void DeleteAlbum(TAlbum* album);

@@ -1,0 +1,178 @@
+#include "app/constants.h"
+#include "app/options.h"
+#include "app/paths.h"
+#include "app/program_files.h"
+#include "model/album.h"
+#include "model/album_write_error.h"
+#include "model/work_list.h"
+#include "platform/profile/profile_file.h"
+#include "ui/album_btn.h"
+#include "ui/album_list.h"
+#include "ui/artwork.h"
+#include "ui/frm_enquire.h"
+#include "ui/frm_main.h"
+#include "ui/photo_list.h"
+#include "ui/program_dialogs.h"
+#include <QFileInfo>
+
+// ---------------------------------------------------------------------------------------
+// Album commands
+
+void TfrmMain::btnNewAlbumClick() {
+    if (!WorkList)
+        return;
+    const std::optional<TAlbumFields> fields = Dialogs->EditAlbum(nullptr);
+    if (!fields)
+        return;
+    const int index =
+        WorkList->AddAlbum(fields->name, fields->creator, fields->iconIndex, fields->description);
+    if (fields->addPhotoNow)
+        AddPhotos(index);
+}
+
+void TfrmMain::btnOpenAlbumClick() {
+    if (!WorkList)
+        return;
+    const QString fileName = Dialogs->OpenAlbumFile(Options->AlbumPath);
+    if (fileName.isEmpty())
+        return;
+    OpenAlbumFile(fileName);
+}
+
+void TfrmMain::OpenAlbumFile(const QString& fileName) {
+    ProfileFile profile;
+    const bool read = profile.Load(fileName) && QFileInfo(fileName).isFile();
+    const auto key = [&](const char* name) {
+        return profile.ReadString(QStringLiteral("Album"), QLatin1String(name));
+    };
+    if (!read || key("Name").isEmpty() || key("Creator").isEmpty() || key("Description").isEmpty()) {
+        ShowEnquire(QStringLiteral("Can not open the file or the file is not an album file."), 1,
+                    EnquireIconError);
+        return;
+    }
+    const int index = WorkList->AddAlbum(QString(), QString(), 0, QString());
+    AlbumList->SelectAlbum(index);
+    if (TAlbum* album = WorkList->GetAlbum(index))
+        album->LoadFromFile(fileName);
+}
+
+void TfrmMain::OpenStartAlbumFiles() {
+    // Taken from the folder the program was started in, so that a later save writes back
+    // to the file that was opened.
+    for (const QString& fileName : StartAlbumFiles)
+        OpenAlbumFile(QFileInfo(fileName).absoluteFilePath());
+}
+
+void TfrmMain::SaveAlbum(TAlbum* album) {
+    if (!album)
+        return;
+    if (album->FileName.isEmpty()) {
+        SaveAlbumAs(album);
+        return;
+    }
+    try {
+        album->SaveToFile(album->FileName);
+    } catch (const AlbumWriteError& error) {
+        ShowEnquire(error.Message(), 1, EnquireIconError);
+        return;
+    }
+    // What is saved cannot be lost by closing: the close query asks only about the rest.
+    album->ClearModified();
+}
+
+void TfrmMain::SaveAlbumAs(TAlbum* album) {
+    if (!album)
+        return;
+    QString name = Dialogs->SaveAlbumFile(Options->AlbumPath, album->Name);
+    if (name.isEmpty())
+        return;
+    name = EnsureExtension(name, QStringLiteral("abm"));
+    if (QFileInfo::exists(name) && ShowEnquire(QStringLiteral("The file: ") + name +
+                                                   QStringLiteral(" has existed, do you want overcast it?"),
+                                               2, EnquireIconQuestion) != AnswerYes)
+        return;
+    try {
+        album->SaveToFile(name);
+    } catch (const AlbumWriteError& error) {
+        // Nothing was written; the album keeps its old file name.
+        ShowEnquire(error.Message(), 1, EnquireIconError);
+        return;
+    }
+    album->FileName = name;
+    album->ClearModified();
+}
+
+void TfrmMain::DeleteAlbum(TAlbum* album) {
+    if (!album)
+        return;
+    if (ShowEnquire(QStringLiteral("Do you want delete this album? (") + album->Name + QLatin1Char(')'), 2,
+                    EnquireIconQuestion) != AnswerYes)
+        return;
+    const int index = album->Index;
+    const int shown = PhotoList->ShownAlbum;
+    if (index == shown) {
+        PhotoList->Clear();
+        PhotoList->ShownAlbum = -1;
+    }
+    WorkList->DeleteAlbum(index);
+    if (index < shown)
+        PhotoList->ShownAlbum = shown - 1; // still the same album
+    UpdatePhotoCounts();
+}
+
+void TfrmMain::AlbumProperties(TAlbum* album) {
+    if (!album)
+        return;
+    const std::optional<TAlbumFields> fields = Dialogs->EditAlbum(album);
+    if (!fields)
+        return;
+    album->NotifyEnabled = false;
+    album->SetName(fields->name);
+    album->SetCreator(fields->creator);
+    album->SetDescription(fields->description);
+    album->SetClass(fields->iconIndex);
+    album->NotifyEnabled = true;
+    album->NotifyRefresh();
+}
+
+void TfrmMain::btnExprotClick() {
+    TAlbum* album = SelectedAlbum();
+    if (!album)
+        return;
+    if (album->PhotoCount() == 0) {
+        ShowEnquire(QStringLiteral("You can not export the selected album because the album is empty."), 1,
+                    EnquireIconError);
+        return;
+    }
+    Dialogs->ExportAlbum(*album, Options->OutputPath, Options->TempletPath, Options->TempPath);
+}
+
+void TfrmMain::btnOptionsClick() {
+    if (Options)
+        Dialogs->EditOptions(*Options);
+}
+
+void TfrmMain::btnHelpClick() {
+    OpenWithShell(JoinPath(ProgramDataFolder(), HelpFileName));
+}
+
+void TfrmMain::mnuSelectedClick() {
+    TAlbumBtn* button = AlbumList ? AlbumList->PopupButton() : nullptr;
+    if (!button)
+        return;
+    if (button->Selected)
+        button->Deselect();
+    else
+        button->click();
+}
+
+void TfrmMain::SortAlbums(int mode) {
+    if (WorkList)
+        WorkList->SortAlbums(mode);
+}
+
+void TfrmMain::SortPhotos(int mode) {
+    if (TAlbum* album = ShownAlbum())
+        album->SortPhotos(mode);
+    FocusList();
+}

@@ -1,0 +1,67 @@
+#include "model/work_list.h"
+#include "ui/album_list.h"
+#include "ui/artwork.h"
+#include "ui/frm_enquire.h"
+#include "ui/frm_main.h"
+#include "ui/image_button.h"
+#include "ui/status_bar.h"
+#include "ui/thumb_pool.h"
+#include <QCloseEvent>
+#include <QWheelEvent>
+
+// ---------------------------------------------------------------------------------------
+// Mouse, keyboard and closing
+
+QRect TfrmMain::AlbumWheelArea() const {
+    const QPoint topLeft = palListTopBar->mapToGlobal(QPoint(0, 0));
+    const QPoint bottomRight =
+        palListBottomBar->mapToGlobal(QPoint(palListBottomBar->width() - 1, palListBottomBar->height() - 1));
+    return QRect(topLeft, bottomRight);
+}
+
+bool TfrmMain::FormMouseWheel(const QPoint& globalPos, int delta) {
+    if (!AlbumList || !AlbumWheelArea().contains(globalPos))
+        return false;
+    if (delta > 0)
+        AlbumList->ScrollBack();
+    else if (delta < 0)
+        AlbumList->ScrollNext();
+    return true;
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (FormMouseWheel(wheel->globalPosition().toPoint(), wheel->angleDelta().y())) {
+            wheel->accept();
+            return true;
+        }
+        return false;
+    }
+    // The status bar explains the first step to a new user (this filter sees every
+    // object's events, the New button's among them).
+    if (watched == btnNewAlbum && StatusBar) {
+        if (event->type() == QEvent::Enter)
+            StatusBar->ShowNote(QStringLiteral("Create a new album."));
+        else if (event->type() == QEvent::Leave)
+            StatusBar->RestoreNote();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfrmMain::FormCloseQuery() {
+    if (!WorkList || !WorkList->IsModified())
+        return true;
+    return ShowEnquire(QStringLiteral("Do you want abort the modification?"), 2, EnquireIconQuestion) ==
+           AnswerYes;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery()) {
+        Pictures->CancelPending();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
