@@ -38,7 +38,7 @@ TImageButton* TfrmMain::AddToolButton(const char* name, const QString& hint, int
                                     tlbMain);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(hint);
-    button->setFixedSize(36, 36);
+    button->setFixedSize(32, 32);
     button->setFocusPolicy(Qt::NoFocus);
     tlbMain->addWidget(button);
     return button;

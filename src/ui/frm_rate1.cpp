@@ -104,7 +104,6 @@ void TfrmRate1::SetPosition(int n) {
 }
 
 void TfrmRate1::Begin() {
-    running_ = true;
     pacer_.Restart();
     show();
     raise();
@@ -117,6 +116,7 @@ void TfrmRate1::Begin() {
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     repaint();
+    running_ = true;
 }
 
 void TfrmRate1::KeepCurrent() {
