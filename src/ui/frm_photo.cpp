@@ -1,6 +1,7 @@
 #include "ui/frm_photo.h"
 #include "app/paths.h"
 #include "ui/dialog_layout.h"
+#include "ui/thumbnail_delegate.h"
 #include "ui/thumbnail_model.h"
 #include <QApplication>
 #include <QComboBox>
@@ -90,14 +91,16 @@ TfrmPhoto::TfrmPhoto(QWidget* parent) : QDialog(parent) {
     lstPhoto->setResizeMode(QListView::Adjust);
     lstPhoto->setUniformItemSizes(true);
     lstPhoto->setIconSize(QSize(96, 96));
-    lstPhoto->setGridSize(QSize(122, 128));
     lstPhoto->setWordWrap(false);
     lstPhoto->setTextElideMode(Qt::ElideMiddle);
     lstPhoto->setSelectionRectVisible(true);
     lstPhoto->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstPhoto->setStyleSheet(QStringLiteral(
-        "QListView#lstPhoto { background: #ffffff; } QListView#lstPhoto::item:selected { background: "
-        "#99ccee; color: #1c3452; border-radius: 3px; }"));
+    lstPhoto->setStyleSheet(QStringLiteral("QListView#lstPhoto { background: #ffffff; }"));
+    // Cells of one size from the start: a thumbnail still loading and one of any shape
+    // take the same room, with the name on the same line.
+    delegate_ = new TThumbnailDelegate(96, lstPhoto);
+    lstPhoto->setItemDelegate(delegate_);
+    lstPhoto->setGridSize(delegate_->CellSize(lstPhoto->fontMetrics()));
     thumbs_->SetThumbnailSize(96, devicePixelRatioF());
 
     btnSelectAll = new QPushButton(QStringLiteral("Select All"), this);
@@ -233,6 +236,7 @@ void TfrmPhoto::showEvent(QShowEvent* event) {
 
 void TfrmPhoto::FormShow() {
     CentreOnDesktop(this);
+    lstPhoto->setGridSize(delegate_->CellSize(lstPhoto->fontMetrics())); // the skin's font now
     FollowCurrent(trePath);
     SelectedFiles.clear();
     Accepted = false;

@@ -9,6 +9,7 @@ class QListView;
 class QPushButton;
 class QToolButton;
 class QTreeView;
+class TThumbnailDelegate;
 class TThumbnailModel;
 
 // Browses folders and picks picture files: a folder tree with a path box, Back and Up,
@@ -72,6 +73,7 @@ private:
     void FillList(const QString& folder);
     QFileSystemModel* tree_ = nullptr;
     TThumbnailModel* thumbs_ = nullptr;
+    TThumbnailDelegate* delegate_ = nullptr;
     QString selected_; // the folder the tree shows now
     std::function<void()> place_;
 };

@@ -495,3 +495,75 @@ TEST(PhotoBrowser, PropertyDialogSharesTheBrowserOfAddingPhotos) {
     EXPECT_EQ(fields->name, "Name");
     EXPECT_EQ(browser->windowTitle(), "Select a Photo") << "opened for one file";
 }
+
+// Thumbnails come up in their final cells with their names while they load: every cell
+// has the same size before and after its picture arrives, and every name sits on the
+// same line whatever the picture's shape (wide, tall, a panorama, a broken file).
+TEST(PhotoBrowser, ThumbnailsKeepTheirCellsAndNamesWhileTheyLoad) {
+    TestDir dir;
+    const struct {
+        const char* name;
+        QSize size;
+    } pictures[] = {{"a-wide.png", {64, 32}}, {"b-tall.png", {32, 64}}, {"c-panorama.png", {300, 20}}};
+    for (const auto& picture : pictures) {
+        QImage light(picture.size, QImage::Format_RGB32);
+        light.fill(QColor(255, 230, 120)); // nothing dark: only names are
+        WriteAll(dir.File(picture.name), fixtures::Encode(light, "png"));
+    }
+    WriteAll(dir.File("d-broken.png"), "not a picture");
+    TfrmPhoto dialog;
+    dialog.resize(900, 500);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.SelectFolder(dir.Path());
+    TThumbnailModel* thumbs = dialog.Thumbnails();
+    ASSERT_EQ(thumbs->rowCount(), 4);
+
+    struct Look {
+        QList<QRect> cells;
+        // First and last dark row, from the cell's top. Every name here reaches down to
+        // the same descender ("p", "g"); the first row depends on the letters.
+        QList<std::pair<int, int>> nameRows;
+    };
+    const auto look = [&] {
+        Look out;
+        const QImage shot = dialog.lstPhoto->viewport()->grab().toImage();
+        const qreal scale = shot.devicePixelRatio();
+        for (int row = 0; row < thumbs->rowCount(); ++row) {
+            const QRect cell = dialog.lstPhoto->visualRect(thumbs->index(row));
+            out.cells << cell;
+            int first = -1, last = -1;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x) {
+                    const QColor c = shot.pixelColor(int(x * scale), int(y * scale));
+                    if (std::max({c.red(), c.green(), c.blue()}) < 110) {
+                        if (first < 0)
+                            first = y - cell.top();
+                        last = y - cell.top();
+                        break;
+                    }
+                }
+            out.nameRows << std::make_pair(first, last);
+        }
+        return out;
+    };
+    dialog.lstPhoto->doItemsLayout();
+    const Look loading = look(); // painted before any decoded picture was taken in
+    EXPECT_EQ(thumbs->LoadedCount(), 0);
+    thumbs->WaitForLoads();
+    const Look loaded = look();
+    EXPECT_EQ(thumbs->LoadedCount(), 3);
+
+    EXPECT_EQ(loading.cells, loaded.cells) << "cells do not move when pictures arrive";
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(loaded.cells[row].size(), loaded.cells[0].size());
+        EXPECT_GE(loaded.cells[row].height(), 96) << "a full cell, not a strip";
+        EXPECT_GE(loading.nameRows[row].first, 96) << "the name is there, below the picture, while loading";
+        EXPECT_EQ(loading.nameRows[row].second, loading.nameRows[0].second);
+        EXPECT_EQ(loaded.nameRows[row].second, loaded.nameRows[0].second)
+            << "names on one line whatever the shape";
+        EXPECT_EQ(loading.nameRows[row], loaded.nameRows[row]) << "and where they were while loading";
+    }
+    dialog.hide();
+}
