@@ -272,7 +272,10 @@ void TfrmMain::BuildPhotoArea() {
 
     lstPhotos = new TPhotoListView(palPhotoArea);
     lstPhotos->setObjectName(QStringLiteral("lstPhotos"));
-    lstPhotos->setFixedHeight(124 + 2 * 10 + 14);
+    // The lower photo area is 156 pixels: the 32-pixel bar and a 124-pixel strip whose
+    // thin scroll bar leaves a whole card's height above it.
+    lstPhotos->setStyleSheet(QStringLiteral("QScrollBar:horizontal { height: 6px; }"));
+    lstPhotos->setFixedHeight(156 - 32);
     column->addWidget(lstPhotos);
 
     connect(btnLeftTurn, &QAbstractButton::clicked, this, [this] { RotateShownPhoto(0); });

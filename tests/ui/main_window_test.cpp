@@ -32,6 +32,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <QThread>
@@ -1008,5 +1009,24 @@ TEST_F(MainWindowTest, RemembersItsGeometryAndKeepsItsContentsWhole) {
     EXPECT_TRUE(store.childGroups().contains("Window"));
     store.beginGroup(SettingsKey.mid(1));
     EXPECT_FALSE(store.allKeys().join(' ').contains("Geometry")) << "not among the options";
+}
+
+// The lower photo area is 156 pixels, bar and strip, and a whole thumbnail card fits in
+// the strip above its scroll bar.
+TEST_F(MainWindowTest, LowerPhotoAreaIs156PixelsAndHoldsWholeCards) {
+    const int index = NewAlbum("Trip");
+    for (int i = 0; i < 12; ++i)
+        Album(index)->AddPhoto(Picture(QString("P%1").arg(i)));
+    main->AlbumList->SelectAlbum(index);
+    main->resize(690, 508);
+    QTest::qWait(50);
+    QWidget* bar = main->findChild<QWidget*>("palThumbBar");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->height() + main->lstPhotos->height(), 156);
+    EXPECT_EQ(main->lstPhotos->geometry().top(), bar->geometry().bottom() + 1);
+    EXPECT_TRUE(main->lstPhotos->horizontalScrollBar()->isVisible()) << "more cards than room";
+    const QRect first = main->lstPhotos->visualRect(main->PhotoList->Model()->index(0));
+    EXPECT_GE(main->lstPhotos->viewport()->height(), first.height()) << "the card is not cut";
+    EXPECT_GE(first.height(), TPhotoListModel::ThumbSide + 12) << "a 100-pixel picture and its name";
 }
 } // namespace
