@@ -17,6 +17,8 @@ const QString kFunctionValue = QStringLiteral("Default Function Path");
 const QString kLoadAlbumValue = QStringLiteral("Load Album On Start");
 const QString kRotateValue = QStringLiteral("Rotate Mode");
 const QString kOpenFailure = QStringLiteral("Can not open registry.(Options)");
+const QString kWindowGroup = QStringLiteral("Window");
+const QString kGeometryValue = QStringLiteral("Main Window Geometry");
 
 QString& StoreFileOverride() {
     static QString path;
@@ -27,13 +29,34 @@ QString& StoreFileOverride() {
 TOptions::TOptions() = default;
 TOptions::~TOptions() = default;
 
-void TOptions::SetStoreFile(const QString& path) { StoreFileOverride() = path; }
+void TOptions::SetStoreFile(const QString& path) {
+    StoreFileOverride() = path;
+}
 
 QString TOptions::StoreFile() {
     if (!StoreFileOverride().isEmpty())
         return StoreFileOverride();
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Marovin Software/Pictavo.conf");
+}
+
+QByteArray TOptions::LoadWindowGeometry() {
+    const QString file = StoreFile();
+    if (!QFileInfo(file).isFile())
+        return QByteArray();
+    QSettings store(file, QSettings::IniFormat);
+    const QVariant value = store.value(kWindowGroup + QLatin1Char('/') + kGeometryValue);
+    return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
+}
+
+bool TOptions::SaveWindowGeometry(const QByteArray& geometry) {
+    const QString file = StoreFile();
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return false;
+    QSettings store(file, QSettings::IniFormat);
+    store.setValue(kWindowGroup + QLatin1Char('/') + kGeometryValue, geometry);
+    store.sync();
+    return store.status() == QSettings::NoError;
 }
 
 std::unique_ptr<QSettings> TOptions::OpenStore() const {
@@ -87,8 +110,8 @@ void TOptions::Load() {
          &TOptions::SetTempPath},
         {QStringLiteral("Loading default Output path."), kOutputValue, &OutputPath, &DefaultOutputPath,
          &TOptions::SetOutputPath},
-        {QStringLiteral("Loading default function path."), kFunctionValue, &FunctionPath, &DefaultFunctionPath,
-         &TOptions::SetFunctionPath},
+        {QStringLiteral("Loading default function path."), kFunctionValue, &FunctionPath,
+         &DefaultFunctionPath, &TOptions::SetFunctionPath},
     };
     for (const Folder& folder : folders) {
         Detail(folder.detail);
@@ -163,11 +186,21 @@ void TOptions::SetPath(QString& field, const QString& path) {
     Modified = true;
 }
 
-void TOptions::SetTempletPath(const QString& path) { SetPath(TempletPath, path); }
-void TOptions::SetAlbumPath(const QString& path) { SetPath(AlbumPath, path); }
-void TOptions::SetTempPath(const QString& path) { SetPath(TempPath, path); }
-void TOptions::SetOutputPath(const QString& path) { SetPath(OutputPath, path); }
-void TOptions::SetFunctionPath(const QString& path) { SetPath(FunctionPath, path); }
+void TOptions::SetTempletPath(const QString& path) {
+    SetPath(TempletPath, path);
+}
+void TOptions::SetAlbumPath(const QString& path) {
+    SetPath(AlbumPath, path);
+}
+void TOptions::SetTempPath(const QString& path) {
+    SetPath(TempPath, path);
+}
+void TOptions::SetOutputPath(const QString& path) {
+    SetPath(OutputPath, path);
+}
+void TOptions::SetFunctionPath(const QString& path) {
+    SetPath(FunctionPath, path);
+}
 
 void TOptions::SetLoadAlbumOnStart(bool value) {
     if (value == LoadAlbumOnStart)

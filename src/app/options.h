@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -44,6 +45,13 @@ public:
     // configuration folder; tests point it at a temporary file.
     static void SetStoreFile(const QString& path);
     static QString StoreFile();
+
+    // The main window's placement between runs, as the window saved it. It is kept in
+    // the settings file in a group of its own, apart from the option values. Empty
+    // when none is stored or the file cannot be read.
+    static QByteArray LoadWindowGeometry();
+    // False when it could not be written (the program then only forgets it).
+    static bool SaveWindowGeometry(const QByteArray& geometry);
 
 private:
     std::unique_ptr<QSettings> OpenStore() const;

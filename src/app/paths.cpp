@@ -42,9 +42,13 @@ QString CollapseBackslashes(const QString& path) {
     return result;
 }
 
-bool FolderExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+bool FolderExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
 
-bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+bool FileExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
 
 bool ForceFolders(const QString& path) {
     if (FolderExists(path))
@@ -82,7 +86,17 @@ bool DeleteFolderFiles(const QString& folder) {
     return true;
 }
 
-void OpenWithShell(const QString& document) {
-    const QUrl url = document.contains(QStringLiteral("://")) ? QUrl(document) : QUrl::fromLocalFile(document);
-    QDesktopServices::openUrl(url);
+QString ProposedFileName(const QString& text) {
+    QString name = text;
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    name.replace(QChar(0), QLatin1Char('-'));
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("Album");
+    return name;
+}
+
+bool OpenWithShell(const QString& document) {
+    const QUrl url =
+        document.contains(QStringLiteral("://")) ? QUrl(document) : QUrl::fromLocalFile(document);
+    return QDesktopServices::openUrl(url);
 }

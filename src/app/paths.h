@@ -14,6 +14,9 @@ QString ExtractNamePart(const QString& path);
 QString GetExtension(const QString& name);
 // The name unchanged when it has an extension, otherwise name + "." + extension.
 QString EnsureExtension(const QString& name, const QString& extension);
+// A text made fit to be a file name: each "/" and NUL becomes "-", everything else is
+// kept; a name of only dots, which would stand for a folder, becomes "Album".
+QString ProposedFileName(const QString& text);
 // Every "//" replaced by "/", left to right, once each.
 QString CollapseBackslashes(const QString& path);
 // Creates the folder and its missing parents; false when a creation fails or when
@@ -24,4 +27,4 @@ bool DeleteFolderFiles(const QString& folder);
 bool FileExists(const QString& path);
 bool FolderExists(const QString& path);
 // Asks the desktop to open a document or web address; the result is not checked.
-void OpenWithShell(const QString& document);
+bool OpenWithShell(const QString& document);

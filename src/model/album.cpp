@@ -96,6 +96,14 @@ std::vector<int> PhotoSectionNumbers(const ProfileFile& profile, int count) {
 }
 } // namespace
 
+QString MissingFileText(const QString& file) {
+    if (file.isEmpty())
+        return QStringLiteral("(a photo without a file name)");
+    QString text = file;
+    text.replace(QChar(0), QChar(0xFFFD));
+    return text;
+}
+
 TAlbum::TAlbum(const QString& name, const QString& creator, int albumClass, int index)
     : Index(index), Name(name), Creator(creator), Date(NowDateTime()), Class(albumClass) {}
 
@@ -255,13 +263,16 @@ void TAlbum::LoadFromFile(const QString& fileName) {
     if (OnChange)
         OnChange(this, ChangeRefresh, Index);
 
+    MissingFiles.clear();
     const int count = profile.ReadInteger(kAlbum, kCount, 0);
     for (const int n : PhotoSectionNumbers(profile, count)) {
         const QString section = PhotoSection(n);
         const QString file = text(section, kFile);
         // No file name holds a NUL; asking the file system about one only draws a warning.
-        if (file.contains(QChar(0)) || !FileExists(file))
+        if (file.contains(QChar(0)) || !FileExists(file)) {
+            MissingFiles.append(file);
             continue;
+        }
         AddPhoto(file);
         TPhoto* photo = Photos.back().get();
         photo->SetName(text(section, kName));

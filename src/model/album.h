@@ -3,9 +3,14 @@
 #include "model/date_time.h"
 #include "model/photo.h"
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
+
+// A missing picture file as the user reads it: a NUL shows as U+FFFD and a photo
+// without a file name says so.
+QString MissingFileText(const QString& file);
 
 class TAlbum {
 public:
@@ -52,6 +57,10 @@ public:
     int Class = 0;
     QString FileName;
     bool NotifyEnabled = true;
+    // The picture files named in the album file that LoadFromFile could not find, in
+    // the file's order ("" for a photo without a file name). Those photos are not in
+    // Photos, so saving the album leaves them out; the file itself is not touched.
+    QStringList MissingFiles;
 
     int PhotoCount() const { return int(Photos.size()); }
     TPhoto* GetPhoto(int index) const;
@@ -70,7 +79,8 @@ public:
     void NotifyRefresh();
 
     // Reads an album file into this (fresh, empty) album. Never fails on content:
-    // missing keys take their defaults and photos whose files are missing are skipped.
+    // missing keys take their defaults and photos whose files are missing are skipped
+    // and listed in MissingFiles.
     void LoadFromFile(const QString& fileName);
     // Writes the album file. The previous file, if any, is kept as fileName + ".BAK",
     // and the new file replaces the old one only once it is completely written. Throws

@@ -52,7 +52,7 @@ TfrmDirSelect::TfrmDirSelect(QWidget* parent) : QDialog(parent) {
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(btnOK, &QPushButton::clicked, this, &TfrmDirSelect::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmDirSelect::btnCancelClick);
-    connect(edtPath, &QLineEdit::returnPressed, this, &TfrmDirSelect::btnOKClick);
+    // Enter in the path field reaches OK through the default button, and only that way.
 }
 
 TfrmDirSelect::~TfrmDirSelect() = default;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -106,7 +107,7 @@ TImageButton* TfrmEnquire::MakeButton(const QString& caption, int width, void (T
 void TfrmEnquire::ResetLayout() {
     for (TImageButton* button : allButtons_) {
         button->hide();
-        button->move(button->x(), 270);
+        button->move(button->x(), 270 + grow_);
     }
     shownButtons_.clear();
     LeftOffset = 0;
@@ -124,13 +125,24 @@ void TfrmEnquire::SetMessage(const QString& message) {
     const int height = labInf->heightForWidth(kLabelWidth);
     const int iconTop = panIconError->y();
     const int iconHeight = panIconError->height();
+    // A long message (a list of files, say) makes the dialog taller, as far as the screen
+    // allows, so that all of it can be read; the label may use the room above the buttons.
+    constexpr int kRoom = 252 - 12 - kIconTop;
+    int most = 400;
+    if (QScreen* screen = this->screen())
+        most = std::max(0, screen->availableGeometry().height() - kClientHeight - 60);
+    grow_ = std::clamp(height - kRoom, 0, most);
+    setFixedSize(kClientWidth, kClientHeight + grow_);
     if (height < iconHeight) {
         labInf->setGeometry(kLabelLeft, iconTop + (iconHeight - height) / 2, kLabelWidth, height);
+    } else if (height <= kRoom + grow_) {
+        labInf->setGeometry(kLabelLeft, iconTop, kLabelWidth, height);
     } else {
-        labInf->setGeometry(kLabelLeft, iconTop, kLabelWidth, iconHeight);
-        // The text is cut at the icon's bottom edge; the whole of it stays one hover away.
+        labInf->setGeometry(kLabelLeft, iconTop, kLabelWidth, kRoom + grow_);
+        // The text is cut above the buttons; the whole of it stays one hover away.
         labInf->setToolTip(shown);
     }
+    update();
 }
 
 void TfrmEnquire::SetIcon(int icon) {
@@ -195,7 +207,7 @@ void TfrmEnquire::SetButtons(int buttonSet) {
     int left = (width() - total) / 2 + LeftOffset;
     QWidget* previous = nullptr;
     for (const Place& place : row) {
-        place.button->move(left, ButtonTop);
+        place.button->move(left, ButtonTop + grow_);
         left += place.button->width() + place.gapAfter;
         if (previous)
             setTabOrder(previous, place.button);
@@ -343,9 +355,10 @@ void TfrmEnquire::paintEvent(QPaintEvent*) {
     painter.setBrush(QColor(246, 249, 252));
     painter.drawPath(wave);
     // The button row sits on its own strip, set off by a hairline.
-    painter.fillRect(QRect(0, 252, r.width(), r.height() - 252), QColor(232, 239, 247));
+    const int strip = 252 + grow_;
+    painter.fillRect(QRect(0, strip, r.width(), r.height() - strip), QColor(232, 239, 247));
     painter.setPen(QColor(198, 212, 228));
-    painter.drawLine(0, 252, r.width(), 252);
+    painter.drawLine(0, strip, r.width(), strip);
 }
 
 int ShowEnquire(const QString& message, int buttonSet, int icon) {

@@ -93,6 +93,7 @@ private:
     TImageButton* MakeButton(const QString& caption, int width, void (TfrmEnquire::*handler)());
     QList<TImageButton*> allButtons_;
     QList<TImageButton*> shownButtons_;
+    int grow_ = 0; // extra height for a long message
 };
 
 // Shows a message or question in the program's confirmation dialog and answers the code

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
@@ -45,6 +46,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    OpenDocument = OpenWithShell;
     MakeArtwork();
 
     Pictures = new ThumbPool(PictureThreads(), this);
@@ -58,6 +60,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     BuildMenus();
     BuildShortcuts();
     setAcceptDrops(false);
+    // Where the user left it last time (the window system keeps it on a screen).
+    const QByteArray geometry = TOptions::LoadWindowGeometry();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
 
     // The skin dresses every window of the program, the dialogs included.
     const QString skin = LoadSkin();
@@ -118,7 +124,15 @@ void TfrmMain::MakeArtwork() {
         PhotoList->SetScale(scale);
 }
 
+void TfrmMain::ApplyMinimumSize() {
+    // The contents' own minimum, with the skin's fonts in force: below it labels would
+    // be cut and buttons pushed over each other.
+    const QSize need = layout() ? layout()->minimumSize() : QSize();
+    setMinimumSize(std::max(400, need.width()), std::max(300, need.height()));
+}
+
 void TfrmMain::showEvent(QShowEvent* event) {
+    ApplyMinimumSize();
     QMainWindow::showEvent(event);
     if (QWindow* window = windowHandle()) {
         // Moved to a screen of another scale: everything drawn is drawn again to match.

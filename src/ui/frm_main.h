@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -151,6 +152,11 @@ public:
     void btnExprotClick();
     void btnOptionsClick();
     void btnHelpClick();
+    // Opens a document with the desktop's program for it; false when none could. Tests
+    // put a fake here.
+    std::function<bool(const QString&)> OpenDocument;
+    // The message after opening an album whose photos were left out for missing files.
+    static QString MissingPhotosMessage(const QString& albumName, const QStringList& files);
     // Adds photos to the album at index: the chosen files of the add photo dialog, or
     // the given files (dropped on the thumbnail list).
     void AddPhotos(int albumIndex, const std::optional<QStringList>& files = std::nullopt);
@@ -209,7 +215,12 @@ private:
     void FocusList();
     // Draws the image sets again for the scale of the window's screen.
     void MakeArtwork();
+    // Makes the window's minimum the larger of 400 x 300 and what its contents need.
+    void ApplyMinimumSize();
     bool firstPaint_ = true;
+    // Wheel turns not yet amounting to a whole notch (120), so a smooth wheel or a
+    // touchpad moves one album per notch.
+    int wheelRest_ = 0;
     bool startedUp_ = false;
     qreal artworkScale_ = 0;
 };

@@ -52,8 +52,29 @@ void TfrmMain::OpenAlbumFile(const QString& fileName) {
     }
     const int index = WorkList->AddAlbum(QString(), QString(), 0, QString());
     AlbumList->SelectAlbum(index);
-    if (TAlbum* album = WorkList->GetAlbum(index))
-        album->LoadFromFile(fileName);
+    TAlbum* album = WorkList->GetAlbum(index);
+    if (!album)
+        return;
+    album->LoadFromFile(fileName);
+    // Those photos are gone from the album now; the user must know before saving.
+    if (!album->MissingFiles.isEmpty())
+        ShowEnquire(MissingPhotosMessage(album->Name, album->MissingFiles), 1, EnquireIconInformation);
+}
+
+QString TfrmMain::MissingPhotosMessage(const QString& albumName, const QStringList& files) {
+    constexpr int kListed = 10;
+    const qsizetype count = files.size();
+    QString text = (count == 1 ? QStringLiteral("1 photo of the album \"%1\" was left out").arg(albumName)
+                               : QStringLiteral("%1 photos of the album \"%2\" were left out")
+                                     .arg(QString::number(count), albumName)) +
+                   QStringLiteral(" because the picture files are missing:\r\n");
+    for (qsizetype i = 0; i < count && i < kListed; ++i)
+        text += MissingFileText(files[i]) + QStringLiteral("\r\n");
+    if (count > kListed)
+        text += QStringLiteral("and %1 more.\r\n").arg(count - kListed);
+    text += QStringLiteral("Saving the album will leave them out for good. Until then the album file "
+                           "keeps them.");
+    return text;
 }
 
 void TfrmMain::OpenStartAlbumFiles() {
@@ -83,7 +104,7 @@ void TfrmMain::SaveAlbum(TAlbum* album) {
 void TfrmMain::SaveAlbumAs(TAlbum* album) {
     if (!album)
         return;
-    QString name = Dialogs->SaveAlbumFile(Options->AlbumPath, album->Name);
+    QString name = Dialogs->SaveAlbumFile(Options->AlbumPath, ProposedFileName(album->Name));
     if (name.isEmpty())
         return;
     name = EnsureExtension(name, QStringLiteral("abm"));
@@ -153,7 +174,17 @@ void TfrmMain::btnOptionsClick() {
 }
 
 void TfrmMain::btnHelpClick() {
-    OpenWithShell(JoinPath(ProgramDataFolder(), HelpFileName));
+    const QString help = JoinPath(ProgramDataFolder(), HelpFileName);
+    if (!QFileInfo(help).isFile()) {
+        ShowEnquire(QStringLiteral("The user guide is missing: ") + help, 1, EnquireIconError);
+        return;
+    }
+    if (OpenDocument && OpenDocument(help))
+        return;
+    ShowEnquire(QStringLiteral("No program was found to show the user guide. Open this file in a web "
+                               "browser:\r\n") +
+                    help,
+                1, EnquireIconInformation);
 }
 
 void TfrmMain::mnuSelectedClick() {

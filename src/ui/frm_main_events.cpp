@@ -1,8 +1,10 @@
+#include "app/options.h"
 #include "model/work_list.h"
 #include "ui/album_list.h"
 #include "ui/artwork.h"
 #include "ui/frm_enquire.h"
 #include "ui/frm_main.h"
+#include "ui/frm_rate1.h"
 #include "ui/image_button.h"
 #include "ui/status_bar.h"
 #include "ui/thumb_pool.h"
@@ -22,9 +24,13 @@ QRect TfrmMain::AlbumWheelArea() const {
 bool TfrmMain::FormMouseWheel(const QPoint& globalPos, int delta) {
     if (!AlbumList || !AlbumWheelArea().contains(globalPos))
         return false;
-    if (delta > 0)
+    constexpr int kNotch = 120;
+    if ((delta > 0 && wheelRest_ < 0) || (delta < 0 && wheelRest_ > 0))
+        wheelRest_ = 0; // turned the other way: start a new notch
+    wheelRest_ += delta;
+    for (; wheelRest_ >= kNotch; wheelRest_ -= kNotch)
         AlbumList->ScrollBack();
-    else if (delta < 0)
+    for (; wheelRest_ <= -kNotch; wheelRest_ += kNotch)
         AlbumList->ScrollNext();
     return true;
 }
@@ -58,8 +64,13 @@ bool TfrmMain::FormCloseQuery() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (frmRate1 && frmRate1->Running()) {
+        event->ignore(); // a loop of photo commands is under way
+        return;
+    }
     if (FormCloseQuery()) {
         Pictures->CancelPending();
+        TOptions::SaveWindowGeometry(saveGeometry());
         event->accept();
     } else {
         event->ignore();

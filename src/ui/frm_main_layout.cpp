@@ -38,7 +38,7 @@ TImageButton* TfrmMain::AddToolButton(const char* name, const QString& hint, int
                                     tlbMain);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(hint);
-    button->setFixedSize(36, 36);
+    button->setFixedSize(32, 32);
     button->setFocusPolicy(Qt::NoFocus);
     tlbMain->addWidget(button);
     return button;
@@ -272,7 +272,10 @@ void TfrmMain::BuildPhotoArea() {
 
     lstPhotos = new TPhotoListView(palPhotoArea);
     lstPhotos->setObjectName(QStringLiteral("lstPhotos"));
-    lstPhotos->setFixedHeight(124 + 2 * 10 + 14);
+    // The lower photo area is 156 pixels: the 32-pixel bar and a 124-pixel strip whose
+    // thin scroll bar leaves a whole card's height above it.
+    lstPhotos->setStyleSheet(QStringLiteral("QScrollBar:horizontal { height: 6px; }"));
+    lstPhotos->setFixedHeight(156 - 32);
     column->addWidget(lstPhotos);
 
     connect(btnLeftTurn, &QAbstractButton::clicked, this, [this] { RotateShownPhoto(0); });

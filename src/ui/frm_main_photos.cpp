@@ -22,12 +22,13 @@ void TfrmMain::ShowProgress(const QString& caption, const QString& group, int ma
     frmRate1->SetMinimum(0);
     frmRate1->SetMaximum(maximum);
     frmRate1->ResetPosition();
-    frmRate1->show();
-    frmRate1->repaint();
+    // On the screen and painted before the loop starts; the loop's steps keep it current
+    // while the main window takes no input.
+    frmRate1->Begin();
 }
 
 void TfrmMain::CloseProgress() {
-    frmRate1->hide();
+    frmRate1->Finish();
 }
 
 void TfrmMain::FocusList() {

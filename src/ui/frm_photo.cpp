@@ -1,13 +1,16 @@
 #include "ui/frm_photo.h"
 #include "app/paths.h"
 #include "ui/dialog_layout.h"
+#include "ui/thumbnail_delegate.h"
 #include "ui/thumbnail_model.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -88,14 +91,16 @@ TfrmPhoto::TfrmPhoto(QWidget* parent) : QDialog(parent) {
     lstPhoto->setResizeMode(QListView::Adjust);
     lstPhoto->setUniformItemSizes(true);
     lstPhoto->setIconSize(QSize(96, 96));
-    lstPhoto->setGridSize(QSize(122, 128));
     lstPhoto->setWordWrap(false);
     lstPhoto->setTextElideMode(Qt::ElideMiddle);
     lstPhoto->setSelectionRectVisible(true);
     lstPhoto->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstPhoto->setStyleSheet(QStringLiteral(
-        "QListView#lstPhoto { background: #ffffff; } QListView#lstPhoto::item:selected { background: "
-        "#99ccee; color: #1c3452; border-radius: 3px; }"));
+    lstPhoto->setStyleSheet(QStringLiteral("QListView#lstPhoto { background: #ffffff; }"));
+    // Cells of one size from the start: a thumbnail still loading and one of any shape
+    // take the same room, with the name on the same line.
+    delegate_ = new TThumbnailDelegate(96, lstPhoto);
+    lstPhoto->setItemDelegate(delegate_);
+    lstPhoto->setGridSize(delegate_->CellSize(lstPhoto->fontMetrics()));
     thumbs_->SetThumbnailSize(96, devicePixelRatioF());
 
     btnSelectAll = new QPushButton(QStringLiteral("Select All"), this);
@@ -151,6 +156,9 @@ TfrmPhoto::TfrmPhoto(QWidget* parent) : QDialog(parent) {
         else
             cbbPath->setEditText(selected_);
     });
+    // Enter in the path box is the user's way to a typed folder; it never reaches the
+    // dialog's default button.
+    cbbPath->lineEdit()->installEventFilter(this);
 
     // FormCreate: nothing recorded yet, Back and Up off, the list from the start folder.
     History.clear();
@@ -162,6 +170,32 @@ TfrmPhoto::TfrmPhoto(QWidget* parent) : QDialog(parent) {
 }
 
 TfrmPhoto::~TfrmPhoto() = default;
+
+bool TfrmPhoto::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cbbPath->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            cbbPathEnter();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmPhoto::cbbPathEnter() {
+    QString typed = cbbPath->currentText().trimmed();
+    if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
+        typed = QDir::homePath() + typed.mid(1);
+    else if (!typed.isEmpty() && QDir::isRelativePath(typed) && !selected_.isEmpty())
+        typed = QDir(selected_).absoluteFilePath(typed); // from the folder shown now
+    if (!typed.isEmpty() && FolderExists(typed)) {
+        SelectFolder(typed);
+        return;
+    }
+    // Not a folder: the text stays for the user to mend, marked so it shows it was refused.
+    cbbPath->lineEdit()->selectAll();
+    QApplication::beep();
+}
 
 void TfrmPhoto::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
@@ -202,6 +236,7 @@ void TfrmPhoto::showEvent(QShowEvent* event) {
 
 void TfrmPhoto::FormShow() {
     CentreOnDesktop(this);
+    lstPhoto->setGridSize(delegate_->CellSize(lstPhoto->fontMetrics())); // the skin's font now
     FollowCurrent(trePath);
     SelectedFiles.clear();
     Accepted = false;

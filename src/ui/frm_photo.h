@@ -9,6 +9,7 @@ class QListView;
 class QPushButton;
 class QToolButton;
 class QTreeView;
+class TThumbnailDelegate;
 class TThumbnailModel;
 
 // Browses folders and picks picture files: a folder tree with a path box, Back and Up,
@@ -59,8 +60,12 @@ public:
     void btnSelectAllClick();
     void btnAddClick();
     void btnCancelClick();
+    // Enter in the path box: the tree moves to the typed folder ("~" is the home folder);
+    // anything that is not a folder stays in the box, selected.
+    void cbbPathEnter();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -68,6 +73,7 @@ private:
     void FillList(const QString& folder);
     QFileSystemModel* tree_ = nullptr;
     TThumbnailModel* thumbs_ = nullptr;
+    TThumbnailDelegate* delegate_ = nullptr;
     QString selected_; // the folder the tree shows now
     std::function<void()> place_;
 };

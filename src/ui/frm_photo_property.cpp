@@ -96,8 +96,9 @@ void TfrmPhotoProperty::btnClearClick() {
 }
 
 TfrmPhoto* TfrmPhotoProperty::PhotoDialog() {
-    if (frmPhoto)
-        return frmPhoto;
+    if (PhotoBrowser)
+        if (TfrmPhoto* shared = PhotoBrowser())
+            return shared;
     if (!ownPhoto_)
         ownPhoto_ = new TfrmPhoto(this);
     return ownPhoto_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -23,9 +24,10 @@ public:
     QPushButton* btnCancel = nullptr;
 
     bool Accepted = false;
-    // The photo browser used to pick another file, not owned; one is made on demand when
-    // none is given.
-    TfrmPhoto* frmPhoto = nullptr;
+    // Gives the program's one photo browser, used to pick another file (its folder and
+    // history are the ones the user left it with). Without it the dialog makes a browser
+    // of its own on first use.
+    std::function<TfrmPhoto*()> PhotoBrowser;
 
     void SetPhotoName(const QString& name);
     void SetPhotoDescription(const QString& description);

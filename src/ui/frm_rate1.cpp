@@ -1,13 +1,26 @@
 #include "ui/frm_rate1.h"
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+
+namespace {
+// How long Begin waits for the window system to put the window on the screen.
+constexpr int kMapWaitMs = 300;
+} // namespace
 
 TfrmRate1::TfrmRate1(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("frmRate1"));
     setFixedSize(400, 150);
+    // Shown, it takes the input of the window it belongs to (the main window).
+    setWindowModality(Qt::WindowModal);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 10, 12, 12);
     grp = new QGroupBox(this);
@@ -58,11 +71,22 @@ void TfrmRate1::SetLine2(const QString& text) {
 }
 
 void TfrmRate1::SetMinimum(int minimum) {
-    pgb->setMinimum(minimum);
+    minimum_ = minimum;
+    ApplyRange();
 }
 
 void TfrmRate1::SetMaximum(int maximum) {
-    pgb->setMaximum(maximum);
+    maximum_ = maximum;
+    ApplyRange();
+}
+
+void TfrmRate1::ApplyRange() {
+    // A bar whose minimum equals its maximum is drawn as "busy", not as progress; a
+    // range of one value becomes one step, empty then full.
+    if (maximum_ > minimum_)
+        pgb->setRange(minimum_, maximum_);
+    else
+        pgb->setRange(0, 1);
 }
 
 void TfrmRate1::ResetPosition() {
@@ -71,6 +95,44 @@ void TfrmRate1::ResetPosition() {
 }
 
 void TfrmRate1::SetPosition(int n) {
-    pgb->setValue(std::clamp(n, pgb->minimum(), pgb->maximum()));
+    if (maximum_ > minimum_)
+        pgb->setValue(std::clamp(n, minimum_, maximum_));
+    else
+        pgb->setValue(n >= minimum_ ? 1 : 0);
     pgb->repaint();
+    KeepCurrent();
+}
+
+void TfrmRate1::Begin() {
+    pacer_.Restart();
+    show();
+    raise();
+    // The window system maps the window in its own time; let it, but never for long.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kMapWaitMs && !(windowHandle() && windowHandle()->isExposed())) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    repaint();
+    running_ = true;
+}
+
+void TfrmRate1::KeepCurrent() {
+    if (running_)
+        pacer_.Pump();
+}
+
+void TfrmRate1::Finish() {
+    running_ = false;
+    hide();
+}
+
+void TfrmRate1::closeEvent(QCloseEvent* event) {
+    // The loop cannot be stopped half-way; the window goes when the loop ends.
+    if (running_)
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
 }

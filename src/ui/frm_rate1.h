@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/event_pacer.h"
 #include <QWidget>
 
 class QGroupBox;
@@ -6,7 +7,10 @@ class QLabel;
 class QProgressBar;
 
 // A small progress window kept on top while the main window runs a long loop. It is
-// shown without waiting; every change repaints at once.
+// shown without waiting; every change repaints at once. While a loop runs (Begin to
+// Finish) the window blocks input to its parent, and the loop's steps let the window
+// system's events through at a bounded rate, so the window maps, paints and stays
+// current while the parent takes no clicks or keys.
 class TfrmRate1 : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +29,25 @@ public:
     void SetMinimum(int minimum);
     void SetMaximum(int maximum);
     void ResetPosition();
-    // n clamped to the range.
+    // n clamped to the range. A range of one value (maximum = minimum, as for a loop of
+    // one item) shows an empty bar until a position is set and a full bar after.
     void SetPosition(int n);
+
+    // Shows the window for a loop and waits, briefly, until it is on the screen.
+    void Begin();
+    // Lets pending events through, at most every EventIntervalMs.
+    void KeepCurrent();
+    // Hides the window; the parent takes input again.
+    void Finish();
+    bool Running() const { return running_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ApplyRange();
+    int minimum_ = 0;
+    int maximum_ = 100;
+    bool running_ = false;
+    TEventPacer pacer_;
 };

@@ -6,9 +6,13 @@
 
 namespace {
 const QColor kCard(153, 204, 238);
-constexpr int kMargin = 6;   // around the card
-constexpr int kPad = 4;      // inside the card, around the picture
-constexpr int kCaption = 16; // caption strip below the picture
+// The strip is 124 pixels high with its scroll bar, so the cards are tight above and
+// below and keep their room at the sides.
+constexpr int kMargin = 6;   // left and right of the card
+constexpr int kMarginY = 1;  // above and below the card
+constexpr int kPad = 4;      // inside the card, left and right of the picture
+constexpr int kPadY = 1;     // inside the card, above the picture and below the caption
+constexpr int kCaption = 12; // caption strip below the picture
 constexpr int kFrame = 3;    // selection frame
 
 void PaintPlaceholder(QPainter& p, const QRect& area, TPhotoListModel::State state) {
@@ -43,7 +47,7 @@ void PaintPlaceholder(QPainter& p, const QRect& area, TPhotoListModel::State sta
 
 QSize TPhotoListDelegate::CellSize() {
     const int side = TPhotoListModel::ThumbSide;
-    return QSize(side + 2 * (kPad + kMargin), side + kCaption + 2 * (kPad + kMargin));
+    return QSize(side + 2 * (kPad + kMargin), side + kCaption + 2 * (kPadY + kMarginY));
 }
 
 QSize TPhotoListDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
@@ -56,7 +60,7 @@ void TPhotoListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRect card = option.rect.adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    const QRect card = option.rect.adjusted(kMargin, kMarginY, -kMargin, -kMarginY);
 
     // A soft shadow of radius 2, one pixel down and to the right.
     for (int r = 2; r >= 1; --r) {
@@ -66,7 +70,7 @@ void TPhotoListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     p.fillRect(card, kCard);
 
-    const QRect pictureArea(card.left() + kPad, card.top() + kPad, TPhotoListModel::ThumbSide,
+    const QRect pictureArea(card.left() + kPad, card.top() + kPadY, TPhotoListModel::ThumbSide,
                             TPhotoListModel::ThumbSide);
     const auto state = TPhotoListModel::State(index.data(TPhotoListModel::StateRole).toInt());
     const QImage thumb = index.data(TPhotoListModel::ThumbRole).value<QImage>();
@@ -92,7 +96,7 @@ void TPhotoListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     font.setPixelSize(11);
     p.setFont(font);
     p.setPen(ProgramBlue());
-    const QRect captionArea(card.left() + 2, pictureArea.bottom() + 1, card.width() - 4, kCaption + kPad - 1);
+    const QRect captionArea(card.left() + 2, pictureArea.bottom() + 1, card.width() - 4, kCaption);
     p.drawText(captionArea, Qt::AlignCenter,
                p.fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle,
                                           captionArea.width()));

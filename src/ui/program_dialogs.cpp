@@ -30,9 +30,22 @@ std::optional<TAlbumFields> TProgramDialogs::EditAlbum(TAlbum* album) {
                         album_->GetIconIndex(), album_->GetAddPhotoNow()};
 }
 
-std::optional<QStringList> TProgramDialogs::ChoosePhotos(const QString& albumName) {
+TfrmPhoto* TProgramDialogs::PhotoBrowser() {
     if (!photo_)
         photo_ = std::make_unique<TfrmPhoto>(owner_);
+    return photo_.get();
+}
+
+TfrmPhotoProperty* TProgramDialogs::PropertyDialog() {
+    if (!property_) {
+        property_ = std::make_unique<TfrmPhotoProperty>(owner_);
+        property_->PhotoBrowser = [this] { return PhotoBrowser(); };
+    }
+    return property_.get();
+}
+
+std::optional<QStringList> TProgramDialogs::ChoosePhotos(const QString& albumName) {
+    PhotoBrowser();
     photo_->AlbumName = albumName;
     photo_->SetMultiSelect(true);
     if (!photo_->Execute())
@@ -44,8 +57,7 @@ std::optional<QStringList> TProgramDialogs::ChoosePhotos(const QString& albumNam
 }
 
 std::optional<TPhotoFields> TProgramDialogs::EditPhoto(const TPhotoFields& fields) {
-    if (!property_)
-        property_ = std::make_unique<TfrmPhotoProperty>(owner_);
+    PropertyDialog();
     property_->SetPhotoName(fields.name);
     property_->SetPhotoDescription(fields.description);
     property_->SetPhotoFile(fields.file);

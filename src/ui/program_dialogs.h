@@ -31,6 +31,11 @@ public:
     // File dialog filter of album files.
     static QString AlbumFilter();
 
+    // The one photo browser of the run: adding photos and picking a photo's file in the
+    // photo property dialog share it, with its folder and history.
+    TfrmPhoto* PhotoBrowser();
+    TfrmPhotoProperty* PropertyDialog();
+
 private:
     QWidget* owner_;
     std::unique_ptr<TfrmAlbum> album_;

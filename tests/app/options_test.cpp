@@ -37,9 +37,10 @@ TEST_F(OptionsTest, FirstRunFillsTheStoreAndReportsEachStep) {
     options.OnDetail = [&](const QString& t) { lines << "detail:" + t; };
     options.Load();
 
-    EXPECT_EQ(lines, QStringList({"status:Loading default options...", "detail:",
-                                  "detail:Loading default templet path.", "detail:Loading default album path.",
-                                  "detail:Loading default temp path.", "detail:Loading default Output path.",
+    EXPECT_EQ(lines, QStringList({"status:Loading default options...",
+                                  "detail:", "detail:Loading default templet path.",
+                                  "detail:Loading default album path.", "detail:Loading default temp path.",
+                                  "detail:Loading default Output path.",
                                   "detail:Loading default function path.", "detail:Loading user setting."}));
     EXPECT_TRUE(options.Modified);
     EXPECT_EQ(options.RotateMode, 1);
@@ -140,5 +141,44 @@ TEST_F(OptionsTest, UnwritableStoreIsReportedAndKeepsValues) {
     options.Save();
     EXPECT_EQ(fatal.reports.size(), 2);
     EXPECT_TRUE(options.Modified); // nothing was written, so nothing is clean
+}
+
+// The window's placement lives beside the options in a group of its own: writing it
+// adds no option value, saving the options keeps it, and a store that cannot be read
+// or written gives nothing back and says so.
+TEST_F(OptionsTest, WindowGeometryIsKeptApartFromTheOptions) {
+    EXPECT_TRUE(TOptions::LoadWindowGeometry().isEmpty()) << "nothing stored yet";
+    FatalRecorder fatal;
+    TOptions options;
+    options.Load();
+    const QByteArray geometry("\x01\xd9\xd0\xcb\0\x03 placement=with;odd\nbytes", 32);
+    ASSERT_TRUE(TOptions::SaveWindowGeometry(geometry));
+    EXPECT_EQ(TOptions::LoadWindowGeometry(), geometry);
+
+    options.SetAlbumPath(dir.File("albums"));
+    options.Save();
+    EXPECT_EQ(TOptions::LoadWindowGeometry(), geometry) << "saving the options keeps it";
+    QSettings s(TOptions::StoreFile(), QSettings::IniFormat);
+    s.beginGroup(SettingsKey.mid(1));
+    QStringList keys = s.childKeys();
+    keys.sort();
+    EXPECT_EQ(keys, QStringList({"Default Album Path", "Default Function Path", "Default Output Path",
+                                 "Default Temp Path", "Default Templet Path", "Load Album On Start",
+                                 "Rotate Mode"}));
+    EXPECT_TRUE(fatal.reports.isEmpty());
+    TOptions again;
+    again.Load();
+    EXPECT_EQ(again.AlbumPath, dir.File("albums") + "/");
+
+    // Hand-edited into something else.
+    QSettings(TOptions::StoreFile(), QSettings::IniFormat).setValue("Window/Main Window Geometry", "text");
+    EXPECT_TRUE(TOptions::LoadWindowGeometry().isEmpty()) << "only what the window wrote is given back";
+
+    QFile blocker(dir.File("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TOptions::SetStoreFile(dir.File("blocker/Pictavo.conf"));
+    EXPECT_FALSE(TOptions::SaveWindowGeometry(geometry));
+    EXPECT_TRUE(TOptions::LoadWindowGeometry().isEmpty());
 }
 } // namespace

@@ -13,21 +13,21 @@ struct Case {
 
 TEST(Paths, JoinPath) {
     const Case cases[] = {
-        {"/a", "b", "/a/b"}, {"/a/", "b", "/a/b"}, {"/a", "", "/a/"}, {"/a/", "", "/a/"}, {"", "b", "/b"},
-        {"", "", "/"},
+        {"/a", "b", "/a/b"}, {"/a/", "b", "/a/b"}, {"/a", "", "/a/"},
+        {"/a/", "", "/a/"},  {"", "b", "/b"},      {"", "", "/"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(JoinPath(c.a, c.b), QString(c.expected)) << c.a << " + " << c.b;
 }
 
 TEST(Paths, NameExtensionAndCollapse) {
-    const Case names[] = {{"photo.jpg", "", ""}, {"/x/photo.jpg", "", "photo.jpg"}, {"/x/", "", ""},
-                          {"host:file", "", "file"}};
+    const Case names[] = {
+        {"photo.jpg", "", ""}, {"/x/photo.jpg", "", "photo.jpg"}, {"/x/", "", ""}, {"host:file", "", "file"}};
     for (const Case& c : names)
         EXPECT_EQ(ExtractNamePart(c.a), QString(c.expected)) << c.a;
 
-    const Case extensions[] = {{"/my.dir/file", "", "dir/file"}, {"a.b.jpg", "", "jpg"}, {"noext", "", ""},
-                               {"trailing.", "", ""}};
+    const Case extensions[] = {
+        {"/my.dir/file", "", "dir/file"}, {"a.b.jpg", "", "jpg"}, {"noext", "", ""}, {"trailing.", "", ""}};
     for (const Case& c : extensions)
         EXPECT_EQ(GetExtension(c.a), QString(c.expected)) << c.a;
 
@@ -37,9 +37,29 @@ TEST(Paths, NameExtensionAndCollapse) {
     for (const Case& c : ensure)
         EXPECT_EQ(EnsureExtension(c.a, c.b), QString(c.expected)) << c.a;
 
-    const Case collapse[] = {{"a//b", "", "a/b"}, {"a///b", "", "a//b"}, {"a////b", "", "a//b"}, {"/a/b/", "", "/a/b/"}};
+    const Case collapse[] = {
+        {"a//b", "", "a/b"}, {"a///b", "", "a//b"}, {"a////b", "", "a//b"}, {"/a/b/", "", "/a/b/"}};
     for (const Case& c : collapse)
         EXPECT_EQ(CollapseBackslashes(c.a), QString(c.expected)) << c.a;
+}
+
+// A proposed file name keeps everything the user typed except what a file name cannot
+// hold.
+TEST(Paths, ProposedFileName) {
+    const struct {
+        QString text, expected;
+    } cases[] = {
+        {"Trip 1/2: Paris?", "Trip 1-2: Paris?"},
+        {"/etc/passwd", "-etc-passwd"},
+        {QString("a") + QChar(0) + "b", "a-b"},
+        {"Ünïcode * <x> | \\ \"q\"", "Ünïcode * <x> | \\ \"q\""},
+        {".", "Album"},
+        {"..", "Album"},
+        {"...", "..."},
+        {"../up", "..-up"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProposedFileName(c.text), c.expected) << c.text.toStdString();
 }
 
 TEST(Paths, ProgramFolderIsTheTestBinaryFolder) {

@@ -72,6 +72,45 @@ TEST_F(AlbumFileTest, LoadingSkipsMissingPicturesAndNotifiesOncePerValue) {
     EXPECT_EQ(album.Photos[1]->Description, "Third");
     EXPECT_EQ(album.Photos[1]->Date, At(2024, 7, 3));
     EXPECT_TRUE(album.IsModified()); // loading does not clear it
+    EXPECT_EQ(album.MissingFiles, QStringList({dir.File("gone.jpg")}));
+}
+
+// Every photo left out on loading is listed, in the file's order, whatever its file name
+// looks like; the album file is not touched, and a second load starts a fresh list.
+TEST_F(AlbumFileTest, LoadingListsEveryPhotoLeftOut) {
+    const QByteArray here = Picture("here.jpg").toUtf8();
+    QByteArray text = "[Album]\r\nName=T\r\nCreator=C\r\nDescription=D\r\nCount=6\r\n";
+    const QList<QByteArray> files = {dir.File("one gone.jpg").toUtf8(),
+                                     here,
+                                     "",
+                                     dir.File("with").toUtf8() + QByteArray(1, '\0') + "nul.jpg",
+                                     dir.Path().toUtf8(), // a folder is no picture file
+                                     "relative/missing.png"};
+    for (int n = 0; n < files.size(); ++n)
+        text += "[Photo" + QByteArray::number(n) + "]\r\nFile=" + files[n] + "\r\nName=P" +
+                QByteArray::number(n) + "\r\n";
+    const QString file = Write("mixed.abm", text);
+    const QByteArray before = ReadFile(file);
+
+    TAlbum album(QString(), QString(), 0, 0);
+    album.LoadFromFile(file);
+    ASSERT_EQ(album.PhotoCount(), 1);
+    EXPECT_EQ(album.Photos[0]->Name, "P1");
+    QStringList expected;
+    for (int n : {0, 2, 3, 4, 5})
+        expected << QString::fromUtf8(files[n]);
+    EXPECT_EQ(album.MissingFiles, expected);
+    EXPECT_EQ(MissingFileText(album.MissingFiles[1]), "(a photo without a file name)");
+    EXPECT_EQ(MissingFileText(album.MissingFiles[2]), dir.File("with") + QChar(0xFFFD) + "nul.jpg");
+    EXPECT_EQ(MissingFileText(album.MissingFiles[0]), dir.File("one gone.jpg"));
+    EXPECT_EQ(ReadFile(file), before);
+
+    TAlbum complete(QString(), QString(), 0, 0);
+    complete.MissingFiles = {"left over"};
+    complete.LoadFromFile(Write("whole.abm", "[Album]\r\nName=T\r\nCreator=C\r\nDescription=D\r\n"
+                                             "Count=1\r\n[Photo0]\r\nFile=" +
+                                                 here + "\r\n"));
+    EXPECT_TRUE(complete.MissingFiles.isEmpty());
 }
 
 TEST_F(AlbumFileTest, SavesTheClassicLayoutAndKeepsOneBackup) {

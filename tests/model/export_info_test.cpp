@@ -67,6 +67,19 @@ TEST(ExportInfo, PrintsTheSampleAlbum) {
                                                        "  Date: 2024-07-09\n")
                                          .arg(dir.File("beach.jpg"), dir.File("hill.png"))
                                          .toStdString());
+    // The photo left out is named on standard error (after whatever Qt itself may say
+    // about the environment).
+    const QString one =
+        "pictavo-export: 1 photo of the album is missing and left out:\n  " + dir.File("gone.jpg") + "\n";
+    EXPECT_TRUE(run.err.endsWith(one)) << run.err.toStdString();
+    EXPECT_EQ(run.err.count("gone.jpg"), 1);
+    QFile::remove(dir.File("hill.png"));
+    const ToolRun two = Export({"--info", file});
+    const QString both =
+        QStringLiteral("pictavo-export: 2 photos of the album are missing and left out:\n  %1\n  %2\n")
+            .arg(dir.File("gone.jpg"), dir.File("hill.png"));
+    EXPECT_TRUE(two.err.endsWith(both)) << two.err.toStdString();
+    EXPECT_TRUE(two.out.contains("Photos: 1\n"));
 }
 
 TEST(ExportInfo, RefusesWhatIsNotAnAlbumWithAClearMessage) {

@@ -2,6 +2,7 @@
 #include "temp_dir.h"
 #include "ui/album_icons.h"
 #include "ui/enquire_script.h"
+#include "ui/event_pacer.h"
 #include "ui/frm_album.h"
 #include "ui/frm_dir_select.h"
 #include "ui/frm_enquire.h"
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,46 +49,53 @@ class TypedFolder : public ::testing::TestWithParam<TypedCase> {};
 
 // OK on a typed path: an existing folder is taken (with one "/" added if it lacks one),
 // a missing one is created with every missing level on Yes and left alone otherwise.
+// Enter in the path field does the same as a click on OK, and does it once.
 TEST_P(TypedFolder, OkTakesCreatesOrRefuses) {
     const TypedCase c = GetParam();
-    TestDir dir;
-    QDir().mkpath(dir.File("have/inner"));
-    QFile(dir.File("plain.txt")).open(QIODevice::WriteOnly);
-    const QString typed = c.typed.isEmpty() ? QString() : dir.Path() + c.typed;
-    TfrmDirSelect dialog;
-    EnquireScript script;
-    for (int answer : c.answers)
-        script.Queue(answer);
-    bool openAfterOk = false;
-    WhenShown(&dialog, [&] {
-        dialog.edtPath->setText(typed);
-        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
-        openAfterOk = dialog.isVisible();
-        if (openAfterOk) {
-            EXPECT_EQ(dialog.edtPath->text(), typed) << "a refused path stays as typed";
-            QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
-        }
-    });
-    Watchdog(&dialog);
-    const bool accepted = dialog.Execute();
+    for (const bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter in the path field" : "click on OK");
+        TestDir dir;
+        QDir().mkpath(dir.File("have/inner"));
+        QFile(dir.File("plain.txt")).open(QIODevice::WriteOnly);
+        const QString typed = c.typed.isEmpty() ? QString() : dir.Path() + c.typed;
+        TfrmDirSelect dialog;
+        EnquireScript script;
+        for (int answer : c.answers)
+            script.Queue(answer);
+        bool openAfterOk = false;
+        WhenShown(&dialog, [&] {
+            dialog.edtPath->setText(typed);
+            if (enter)
+                QTest::keyClick(dialog.edtPath, Qt::Key_Return);
+            else
+                QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+            openAfterOk = dialog.isVisible();
+            if (openAfterOk) {
+                EXPECT_EQ(dialog.edtPath->text(), typed) << "a refused path stays as typed";
+                QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+            }
+        });
+        Watchdog(&dialog);
+        const bool accepted = dialog.Execute();
 
-    EXPECT_EQ(accepted, c.accepted);
-    EXPECT_EQ(openAfterOk, !c.accepted);
-    if (c.accepted) {
-        EXPECT_EQ(dialog.Folder, dir.Path() + c.folder);
-    }
-    QStringList asked;
-    for (const auto& q : script.asked)
-        asked << q.message;
-    QStringList expected;
-    for (const QString& m : c.asked)
-        expected << QString(m).replace("%1", typed);
-    EXPECT_EQ(asked, expected);
-    if (!c.mustExist.isEmpty()) {
-        EXPECT_TRUE(QFileInfo(dir.File(c.mustExist)).isDir());
-    }
-    if (!c.mustNotExist.isEmpty()) {
-        EXPECT_FALSE(QFileInfo(dir.File(c.mustNotExist)).exists());
+        EXPECT_EQ(accepted, c.accepted);
+        EXPECT_EQ(openAfterOk, !c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(dialog.Folder, dir.Path() + c.folder);
+        }
+        QStringList asked;
+        for (const auto& q : script.asked)
+            asked << q.message;
+        QStringList expected;
+        for (const QString& m : c.asked)
+            expected << QString(m).replace("%1", typed);
+        EXPECT_EQ(asked, expected);
+        if (!c.mustExist.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(dir.File(c.mustExist)).isDir());
+        }
+        if (!c.mustNotExist.isEmpty()) {
+            EXPECT_FALSE(QFileInfo(dir.File(c.mustNotExist)).exists());
+        }
     }
 }
 
@@ -387,5 +396,57 @@ TEST(ProgressWindow, PositionIsClampedToTheRange) {
     EXPECT_EQ(window.windowTitle(), "Adding Photos to Album");
     EXPECT_EQ(window.grp->title(), "Progress");
     EXPECT_EQ(window.lab1->text() + window.lab2->text(), "firstsecond");
+}
+
+// A loop of one item has a range of one value: the bar is empty, then full, and never
+// the busy indicator a bar with minimum = maximum shows. An empty loop's range (maximum
+// below minimum) does the same instead of failing.
+TEST(ProgressWindow, RangeOfOneValueShowsEmptyThenFull) {
+    const struct { int minimum, maximum, position; } cases[] = {{0, 0, 0}, {5, 5, 5}, {0, -1, 1}, {0, 0, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minimum << ".." << c.maximum << " at " << c.position);
+        TfrmRate1 window;
+        window.SetMinimum(c.minimum);
+        window.SetMaximum(c.maximum);
+        window.ResetPosition();
+        EXPECT_LT(window.pgb->minimum(), window.pgb->maximum()) << "not the busy indicator";
+        EXPECT_EQ(window.pgb->value(), window.pgb->minimum());
+        window.SetPosition(c.position);
+        EXPECT_EQ(window.pgb->value(), window.pgb->maximum());
+        window.SetPosition(c.minimum - 1);
+        EXPECT_EQ(window.pgb->value(), window.pgb->minimum());
+    }
+}
+
+// Long work lets events through at most once per interval, and at once when it starts.
+TEST(ProgressWindow, EventsGetThroughAtABoundedRate) {
+    TEventPacer pacer(50);
+    const struct {
+        qint64 now;
+        bool due;
+    } steps[] = {{1000, true}, {1001, false}, {1049, false}, {1050, true}, {1070, false}, {2000, true}};
+    for (const auto& step : steps)
+        EXPECT_EQ(pacer.Due(step.now), step.due) << "at " << step.now;
+    pacer.Restart();
+    EXPECT_TRUE(pacer.Due(2001));
+}
+
+// Begin puts the window on the screen and blocks its owner's input until Finish; while
+// it runs, closing it is refused.
+TEST(ProgressWindow, BeginShowsItOverItsOwnerUntilFinish) {
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    auto* window = new TfrmRate1(&owner);
+    window->Begin();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowHandle() && window->windowHandle()->isExposed());
+    EXPECT_EQ(QApplication::activeModalWidget(), window);
+    EXPECT_FALSE(window->close()) << "the window stays while the loop runs";
+    EXPECT_TRUE(window->isVisible());
+    window->Finish();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 } // namespace

@@ -207,7 +207,7 @@ TEST(Enquire, SecondQuestionShowsOnlyItsOwnButtonsAndItsOwnAnswer) {
     EXPECT_EQ(second, QStringList({"btnYes", "btnNo"}));
 }
 
-TEST(Enquire, ShortMessageIsCentredOnTheIconLongOneCutAtItsBottom) {
+TEST(Enquire, ShortMessageIsCentredOnTheIconLongOneMakesTheDialogTaller) {
     TfrmEnquire dialog;
     EnquireScript script;
     const QRect icon = dialog.panIconError->geometry();
@@ -222,12 +222,32 @@ TEST(Enquire, ShortMessageIsCentredOnTheIconLongOneCutAtItsBottom) {
     EXPECT_EQ(shortLabel.top(), 112 + (90 - shortLabel.height()) / 2);
     EXPECT_TRUE(dialog.labInf->toolTip().isEmpty());
 
-    const QString eight = "one\ntwo\nthree\nfour\nfive\nsix\nseven\neight";
-    dialog.Enquire(eight, 1, 0);
-    EXPECT_GT(dialog.labInf->heightForWidth(300), 90);
-    EXPECT_EQ(dialog.labInf->geometry(), QRect(dialog.labInf->x(), 112, 300, 90));
-    EXPECT_EQ(dialog.labInf->text(), eight);
-    EXPECT_EQ(dialog.labInf->toolTip(), eight) << "the cut text stays readable";
+    // A long message (a list of files) makes the dialog taller so all of it shows, with
+    // the buttons below it; one longer than the screen is cut and kept in the tooltip.
+    QStringList lines;
+    for (int i = 0; i < 14; ++i)
+        lines << QString("/home/user/Pictures/Trip/DSC_%1.jpg").arg(1000 + i);
+    const QString fourteen = lines.join('\n');
+    dialog.Enquire(fourteen, 1, 0);
+    const int needed = dialog.labInf->heightForWidth(300);
+    EXPECT_GT(needed, 90);
+    EXPECT_EQ(dialog.labInf->geometry(), QRect(dialog.labInf->x(), 112, 300, needed));
+    EXPECT_EQ(dialog.labInf->text(), fourteen);
+    EXPECT_TRUE(dialog.labInf->toolTip().isEmpty()) << "nothing is cut";
+    EXPECT_GT(dialog.height(), 323);
+    EXPECT_LT(dialog.labInf->geometry().bottom(), dialog.btnClose->y());
+    EXPECT_LE(dialog.btnClose->geometry().bottom(), dialog.height());
+
+    QStringList many;
+    for (int i = 0; i < 400; ++i)
+        many << QString("line %1").arg(i);
+    dialog.Enquire(many.join('\n'), 1, 0);
+    EXPECT_LT(dialog.labInf->height(), dialog.labInf->heightForWidth(300));
+    EXPECT_EQ(dialog.labInf->toolTip(), many.join('\n')) << "the cut text stays readable";
+    EXPECT_LT(dialog.labInf->geometry().bottom(), dialog.btnClose->y());
+
+    dialog.Enquire(QStringLiteral("Short again."), 1, 0);
+    EXPECT_EQ(dialog.size(), QSize(562, 323));
 
     // Markup in a message is shown as written, not interpreted.
     dialog.Enquire(QStringLiteral("<b>/home/a<b>.jpg</b>"), 0, 2);

@@ -6,12 +6,16 @@
 #include "ui/frm_enquire.h"
 #include "ui/frm_photo.h"
 #include "ui/frm_photo_adjust.h"
+#include "ui/frm_photo_property.h"
 #include "ui/picture_adjust.h"
 #include "ui/picture_view.h"
+#include "ui/program_dialogs.h"
 #include "ui/thumbnail_model.h"
 #include "widget_helpers.h"
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QSlider>
@@ -396,3 +400,171 @@ TEST(PhotoBrowser, AddGivesTheSelectedFiles) {
     EXPECT_EQ(dialog.FileAt(0), dir.File("y.png"));
 }
 } // namespace
+
+// Enter in the path box moves the tree to a typed folder that is not in the box's list
+// (also "~" and a path relative to the folder shown); it never closes the dialog, and a
+// typed name that is no folder leaves the tree where it was.
+TEST(PhotoBrowser, EnterInThePathBoxGoesToTheTypedFolder) {
+    TestDir dir;
+    QDir().mkpath(dir.File("far/away"));
+    QDir().mkpath(dir.File("near"));
+    WriteAll(dir.File("far/away/p.png"), fixtures::Encode(fixtures::Quadrants(8, 8), "png"));
+    TfrmPhoto dialog;
+    dialog.SelectFolder(dir.File("near"));
+
+    struct Step {
+        QString typed;
+        QString expected; // the folder shown afterwards
+    };
+    const QList<Step> steps = {
+        {dir.File("far/away"), dir.File("far/away/")},
+        {dir.File("no/such/folder"), dir.File("far/away/")},
+        {"../../near", dir.File("near/")},
+        {"~", QDir::homePath() + "/"},
+    };
+    QStringList shown, typedAfter;
+    QList<bool> openAfter;
+    QStringList listed;
+    WhenShown(&dialog, [&] {
+        for (const Step& step : steps) {
+            dialog.cbbPath->setEditText(step.typed);
+            QTest::keyClick(dialog.cbbPath->lineEdit(), Qt::Key_Return);
+            openAfter << dialog.isVisible();
+            shown << dialog.CurrentFolder();
+            typedAfter << dialog.cbbPath->currentText();
+            if (shown.size() == 1)
+                listed = dialog.ListedFiles();
+        }
+        QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    });
+    Watchdog(&dialog);
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(openAfter, QList<bool>({true, true, true, true})) << "Enter never closes the browser";
+    ASSERT_EQ(shown.size(), steps.size());
+    for (int i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(shown[i].toStdString(), steps[i].expected.toStdString()) << steps[i].typed.toStdString();
+    EXPECT_EQ(listed, QStringList({dir.File("far/away/p.png")}));
+    EXPECT_EQ(typedAfter[1], dir.File("no/such/folder")) << "a refused path stays to be mended";
+    EXPECT_EQ(dialog.History.mid(dialog.History.size() - 3),
+              QStringList({dir.File("near"), dir.File("far/away"), dir.File("near")}))
+        << "moves made by typing are recorded for Back";
+    EXPECT_EQ(dialog.FileCount(), 0);
+}
+
+// The photo property dialog picks a new file with the program's one photo browser: it
+// opens where the user left it while adding photos, with Back through the same history.
+TEST(PhotoBrowser, PropertyDialogSharesTheBrowserOfAddingPhotos) {
+    TestDir dir;
+    QDir().mkpath(dir.File("first"));
+    QDir().mkpath(dir.File("second"));
+    WriteAll(dir.File("second/new.png"), fixtures::Encode(fixtures::Quadrants(8, 8), "png"));
+    WriteAll(dir.File("old.png"), fixtures::Encode(fixtures::Quadrants(8, 8), "png"));
+    QWidget owner;
+    TProgramDialogs dialogs(&owner);
+    TfrmPhoto* browser = dialogs.PhotoBrowser();
+
+    // Adding photos: the user walks to "first", then "second", and cancels.
+    WhenShown(browser, [&] {
+        browser->SelectFolder(dir.File("first"));
+        browser->SelectFolder(dir.File("second"));
+        QTest::mouseClick(browser->btnCancel, Qt::LeftButton);
+    });
+    Watchdog(browser);
+    EXPECT_FALSE(dialogs.ChoosePhotos("Trip").has_value());
+
+    // The property dialog's file button opens that same browser, in "second".
+    TfrmPhotoProperty* property = dialogs.PropertyDialog();
+    QString openedIn, history;
+    WhenShown(property, [&] {
+        WhenShown(browser, [&] {
+            openedIn = browser->CurrentFolder();
+            history = browser->History.join('|');
+            browser->lstPhoto->setCurrentIndex(browser->Thumbnails()->index(0));
+            QTest::mouseClick(browser->btnAdd, Qt::LeftButton);
+        });
+        Watchdog(browser);
+        QTest::mouseClick(property->btnFileSelect, Qt::LeftButton);
+        QTest::mouseClick(property->btnApply, Qt::LeftButton);
+    });
+    Watchdog(property);
+    CloseStrayModals(); // a second browser would wait for a click
+    const std::optional<TPhotoFields> fields = dialogs.EditPhoto({"Name", "Words", dir.File("old.png")});
+    EXPECT_EQ(openedIn, dir.File("second/"));
+    EXPECT_TRUE(history.endsWith(dir.File("first"))) << history.toStdString();
+    ASSERT_TRUE(fields.has_value());
+    EXPECT_EQ(fields->file, dir.File("second/new.png"));
+    EXPECT_EQ(fields->name, "Name");
+    EXPECT_EQ(browser->windowTitle(), "Select a Photo") << "opened for one file";
+}
+
+// Thumbnails come up in their final cells with their names while they load: every cell
+// has the same size before and after its picture arrives, and every name sits on the
+// same line whatever the picture's shape (wide, tall, a panorama, a broken file).
+TEST(PhotoBrowser, ThumbnailsKeepTheirCellsAndNamesWhileTheyLoad) {
+    TestDir dir;
+    const struct {
+        const char* name;
+        QSize size;
+    } pictures[] = {{"a-wide.png", {64, 32}}, {"b-tall.png", {32, 64}}, {"c-panorama.png", {300, 20}}};
+    for (const auto& picture : pictures) {
+        QImage light(picture.size, QImage::Format_RGB32);
+        light.fill(QColor(255, 230, 120)); // nothing dark: only names are
+        WriteAll(dir.File(picture.name), fixtures::Encode(light, "png"));
+    }
+    WriteAll(dir.File("d-broken.png"), "not a picture");
+    TfrmPhoto dialog;
+    dialog.resize(900, 500);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.SelectFolder(dir.Path());
+    TThumbnailModel* thumbs = dialog.Thumbnails();
+    ASSERT_EQ(thumbs->rowCount(), 4);
+
+    struct Look {
+        QList<QRect> cells;
+        // First and last dark row, from the cell's top. Every name here reaches down to
+        // the same descender ("p", "g"); the first row depends on the letters.
+        QList<std::pair<int, int>> nameRows;
+    };
+    const auto look = [&] {
+        Look out;
+        const QImage shot = dialog.lstPhoto->viewport()->grab().toImage();
+        const qreal scale = shot.devicePixelRatio();
+        for (int row = 0; row < thumbs->rowCount(); ++row) {
+            const QRect cell = dialog.lstPhoto->visualRect(thumbs->index(row));
+            out.cells << cell;
+            int first = -1, last = -1;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x) {
+                    const QColor c = shot.pixelColor(int(x * scale), int(y * scale));
+                    if (std::max({c.red(), c.green(), c.blue()}) < 110) {
+                        if (first < 0)
+                            first = y - cell.top();
+                        last = y - cell.top();
+                        break;
+                    }
+                }
+            out.nameRows << std::make_pair(first, last);
+        }
+        return out;
+    };
+    dialog.lstPhoto->doItemsLayout();
+    const Look loading = look(); // painted before any decoded picture was taken in
+    EXPECT_EQ(thumbs->LoadedCount(), 0);
+    thumbs->WaitForLoads();
+    const Look loaded = look();
+    EXPECT_EQ(thumbs->LoadedCount(), 3);
+
+    EXPECT_EQ(loading.cells, loaded.cells) << "cells do not move when pictures arrive";
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(loaded.cells[row].size(), loaded.cells[0].size());
+        EXPECT_GE(loaded.cells[row].height(), 96) << "a full cell, not a strip";
+        EXPECT_GE(loading.nameRows[row].first, 96) << "the name is there, below the picture, while loading";
+        EXPECT_EQ(loading.nameRows[row].second, loading.nameRows[0].second);
+        EXPECT_EQ(loaded.nameRows[row].second, loaded.nameRows[0].second)
+            << "names on one line whatever the shape";
+        EXPECT_EQ(loading.nameRows[row], loaded.nameRows[row]) << "and where they were while loading";
+    }
+    dialog.hide();
+}

@@ -5,6 +5,7 @@
 #include "burn/disc_image.h"
 #include "burn_command.h"
 #include "export_command_line.h"
+#include "info_command.h"
 #include "model/album.h"
 #include "movie/mpeg_creater.h"
 #include "templet/templets.h"
@@ -135,6 +136,7 @@ int RunExportCommand(const ExportCommandLine& line) {
     }
     TAlbum album(QString(), QString(), 0, 0);
     album.LoadFromFile(QFileInfo(line.albumFile).absoluteFilePath());
+    Print(stderr, MissingPhotosText(album)); // the movie is made without them
 
     const Folders folders = OptionFolders();
     // The template writes its music there.

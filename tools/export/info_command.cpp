@@ -38,6 +38,19 @@ QString AlbumInfoText(const TAlbum& album) {
     return out;
 }
 
+QString MissingPhotosText(const TAlbum& album) {
+    const qsizetype count = album.MissingFiles.size();
+    if (count == 0)
+        return QString();
+    QString out =
+        count == 1
+            ? QStringLiteral("pictavo-export: 1 photo of the album is missing and left out:\n")
+            : QStringLiteral("pictavo-export: %1 photos of the album are missing and left out:\n").arg(count);
+    for (const QString& file : album.MissingFiles)
+        out += QStringLiteral("  ") + MissingFileText(file) + QLatin1Char('\n');
+    return out;
+}
+
 int RunInfoCommand(const QString& albumFile) {
     QString reason;
     if (!TAlbum::IsAlbumFile(albumFile, &reason)) {
@@ -46,6 +59,7 @@ int RunInfoCommand(const QString& albumFile) {
     }
     TAlbum album(QString(), QString(), 0, 0);
     album.LoadFromFile(QFileInfo(albumFile).absoluteFilePath());
+    Print(stderr, MissingPhotosText(album));
     Print(stdout, AlbumInfoText(album));
     return 0;
 }

@@ -8,6 +8,11 @@ class TAlbum;
 // per line; continuation lines of a multi-line text are indented.
 QString AlbumInfoText(const TAlbum& album);
 
-// Loads the album and writes its text to standard output. Returns the exit code: 0, or
+// The photos the album file names whose picture files were not found on loading, one
+// per line under a heading; "" when none is missing.
+QString MissingPhotosText(const TAlbum& album);
+
+// Loads the album and writes its text to standard output, and the missing photos to
+// standard error. Returns the exit code: 0, or
 // 1 with a message on standard error for a file that is not an album.
 int RunInfoCommand(const QString& albumFile);
