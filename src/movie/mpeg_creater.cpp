@@ -379,6 +379,13 @@ void TMpegCreater::ProgressReport(int /*reserved*/, int kind, int number, int /*
         SetLabel(StepLabel, QStringLiteral("Converting the MPEG file for export..."));
         return;
     }
+    if (kind == MclProgressWorking) {
+        // The frames of a still are being written: nothing new to show, but a press of
+        // Abort must still come through.
+        if (AbortButton)
+            AbortButton->Poll();
+        return;
+    }
     if (kind != MclProgressFrames)
         return;
     if (FrameRate > 0 && PreviewCount < number / FrameRate) {

@@ -46,6 +46,9 @@ public:
     virtual void SetVisible(bool visible) = 0;
     virtual void SetCaption(const QString& caption) = 0;
     virtual void Repaint() {}
+    // Called during long work that has nothing new to show, so that a press can still
+    // come through; an adapter that keeps its window live lets it handle pending events.
+    virtual void Poll() {}
     // What a press runs. The core hands its handler over here; the adapter calls
     // Click() when the user presses the button.
     void SetOnClick(std::function<void()> handler) { onClick_ = std::move(handler); }

@@ -70,6 +70,15 @@ private:
     TEventPump& pump_;
 };
 
+class LiveButton : public QtButtonPort {
+public:
+    LiveButton(QAbstractButton* button, TEventPump& pump) : QtButtonPort(button), pump_(pump) {}
+    void Poll() override { pump_.Pump(); }
+
+private:
+    TEventPump& pump_;
+};
+
 struct MovieSettings {
     int preset;
     int tvStandard;
@@ -123,7 +132,7 @@ TExportRun::TExportRun(TfrmExport& form) : f_(form) {
     pgbS_ = std::make_unique<LiveBar>(f_.pgbS, Pump);
     pgbM_ = std::make_unique<LiveBar>(f_.pgbM, Pump);
     preview_ = std::make_unique<LivePicture>(f_.ImgPreview, Pump);
-    abort_ = std::make_unique<QtButtonPort>(f_.btnAbort);
+    abort_ = std::make_unique<LiveButton>(f_.btnAbort, Pump);
 }
 
 TExportRun::~TExportRun() = default;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <map>
 #include <thread>
 
 using namespace moviefx;
@@ -371,6 +372,67 @@ TEST(MovieExport, AbortAtARandomFrameLeavesNoPartialFile) {
         } else {
             EXPECT_TRUE(done);
             EXPECT_GT(file.size(), 100000);
+        }
+    }
+}
+
+// A still is seconds of frames written from one picture with no report of a new frame in
+// between. The abort button gets a turn after every one of those frames (the wizard
+// handles pending events there), and a press in such a turn stops the movie at once.
+TEST(MovieExport, StillsGiveTheAbortButtonATurnAfterEveryFrame) {
+    struct TurnButton : IButtonPort {
+        const RecordingLabel* current = nullptr;
+        std::map<int, int> turnsAfter; // last frame number reported -> turns until the next
+        int turns = 0;
+        int pressAt = -1;
+        int pressedAfter = -1;
+        void SetEnabled(bool) override {}
+        void SetVisible(bool) override {}
+        void SetCaption(const QString&) override {}
+        void Poll() override {
+            const int shown = current->Text().toInt();
+            ++turnsAfter[shown];
+            if (++turns == pressAt) {
+                pressedAfter = shown;
+                Click();
+            }
+        }
+    };
+    const int stillTurns = TMpegCreater::StillHoldSeconds * 25 - 1; // PAL
+    const int startTurns = TMpegCreater::StartHoldSeconds * 25 - 1;
+    for (const int pressAt : {-1, 100}) {
+        SCOPED_TRACE(pressAt);
+        TurnButton button;
+        Export e(QStringLiteral("music"));
+        e.album = MakeAlbum(
+            {{e.Photo(QStringLiteral("a.jpg"), 160, 90), QStringLiteral("A"), QStringLiteral("B")}});
+        button.current = &e.current;
+        button.pressAt = pressAt;
+        e.creater.AbortButton = &button;
+        const MovieEnquireHandler previous =
+            SetMovieEnquireHandler([](const QString&, int, int) { return TMpegCreater::AnswerYes; });
+        const bool done = e.Run();
+        SetMovieEnquireHandler(previous);
+        const int last = e.current.Text().toInt();
+
+        if (pressAt < 0) {
+            ASSERT_TRUE(done) << e.creater.LastError().toStdString();
+            // Between two frame reports: none, or one turn per further frame of a hold.
+            // What follows the last report is the end of the file being written.
+            int stills = 0;
+            for (const auto& [frame, turns] : button.turnsAfter) {
+                if (frame == last)
+                    continue;
+                SCOPED_TRACE("after frame " + std::to_string(frame));
+                EXPECT_TRUE(turns == stillTurns || (frame == 0 && turns == startTurns)) << turns;
+                stills += turns == stillTurns;
+            }
+            EXPECT_GE(stills, 2); // the cover's and the photo's
+        } else {
+            EXPECT_FALSE(done);
+            EXPECT_EQ(button.turns, pressAt);
+            EXPECT_EQ(last, button.pressedAfter); // not one frame reported after the press
+            EXPECT_FALSE(QFileInfo::exists(e.creater.OutputFile));
         }
     }
 }

@@ -28,12 +28,15 @@ struct ScriptedSource {
     std::map<int, double> holds; // frame number -> rate given just before its picture
     int abortAtFrame = -1;       // MclAbort from inside the video callback
     int abortAtProgress = -1;    // MclAbort from inside the progress callback
+    int abortAtTurn = -1;        // MclAbort from the n-th (from 0) report of kind 2
     int throwAtFrame = -1;       // the video callback throws
     int renderStep = 1;          // a new picture on multiples of it; the same one again between
     QStringList music;           // named in turn, from the first again after the last
     // What it saw.
     std::vector<int> frameNumbers;
     std::vector<std::pair<int, int>> progress; // kind, number
+    std::vector<int> written;                  // frames in the movie at each report
+    int turns = 0;                             // reports of kind 2
     int musicRequests = 0;
     int audioBlocks = 0;
 
@@ -85,10 +88,13 @@ inline void CountingAudioFunc(float*, int frames, int channels) {
         ++CurrentSource->audioBlocks;
 }
 
-inline void ScriptedProgress(int, int kind, int number, int) {
+inline void ScriptedProgress(int, int kind, int number, int writtenFrames) {
     ScriptedSource& s = *CurrentSource;
     s.progress.emplace_back(kind, number);
+    s.written.push_back(writtenFrames);
     if (kind == MclProgressFrames && number == s.abortAtProgress)
+        MclAbort(s.encoder);
+    if (kind == MclProgressWorking && s.turns++ == s.abortAtTurn)
         MclAbort(s.encoder);
 }
 

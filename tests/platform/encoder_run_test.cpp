@@ -32,13 +32,56 @@ TEST(EncoderRun, PullsNumberedFramesAndReportsSourceFramesDone) {
         expectedNumbers[i] = i; // the 13th call reports the end
     EXPECT_EQ(source.frameNumbers, expectedNumbers);
 
-    // kind 1 once at the start, then kind 3 for every source frame: a held picture is one.
+    // kind 1 once at the start, then kind 3 for every source frame: a held picture is one
+    // (the turns of kind 2 in between are the next test's).
     std::vector<std::pair<int, int>> expectedProgress = {{MclProgressStart, 0}};
     for (int i = 1; i <= 12; ++i)
         expectedProgress.emplace_back(MclProgressFrames, i);
-    EXPECT_EQ(source.progress, expectedProgress);
+    std::vector<std::pair<int, int>> reported;
+    for (const auto& report : source.progress)
+        if (report.first != MclProgressWorking)
+            reported.push_back(report);
+    EXPECT_EQ(reported, expectedProgress);
     EXPECT_EQ(FilesIn(dir.Path()), QStringList{"movie.mpg"});
     EXPECT_EQ(QFileInfo(dir.File("movie.mpg")).permissions() & QFile::ReadOther, QFile::ReadOther);
+}
+
+// A picture held for seconds is many movie frames from one source frame. The caller gets
+// a turn after every one of them (the wizard keeps its window live there), so it never
+// waits for more than one frame's encoding between two reports; the turns say how many
+// source frames are done, and the usual reports stay as they were.
+TEST(EncoderRun, AHeldPictureGivesTheCallerATurnAfterEveryFrame) {
+    TestDir dir;
+    ScriptedSource source;
+    source.frames = 4;
+    source.holds = {{1, 1.0 / 3}, {3, 0.5}}; // 75 and 50 frames at 25 frames a second
+    const EncodeResult result =
+        Encode(source, {MclPresetVcd, MclTvPal, MclAspect4x3, {}}, dir.File("movie.mpg"));
+    ASSERT_EQ(result.rc, 0) << result.error.toStdString();
+    ASSERT_EQ(source.written.size(), source.progress.size());
+
+    int turnsInHold[4] = {0, 0, 0, 0};
+    int lastFrames = 0; // source frames done by the last kind 3
+    for (size_t i = 0; i < source.progress.size(); ++i) {
+        SCOPED_TRACE("report " + std::to_string(i));
+        const auto [kind, number] = source.progress[i];
+        if (i > 0) {
+            EXPECT_LE(source.written[i] - source.written[i - 1], 1);
+        }
+        if (kind == MclProgressFrames)
+            lastFrames = number;
+        if (kind == MclProgressWorking) {
+            EXPECT_EQ(number, lastFrames);
+            if (number < 4)
+                ++turnsInHold[number];
+        }
+    }
+    // A turn after every frame of a hold but its last, which the kind 3 report follows.
+    EXPECT_EQ(turnsInHold[0], 0);
+    EXPECT_EQ(turnsInHold[1], 74);
+    EXPECT_EQ(turnsInHold[2], 0);
+    EXPECT_EQ(turnsInHold[3], 49);
+    EXPECT_EQ(source.written.back(), 1 + 75 + 1 + 50);
 }
 
 struct StopCase {
@@ -48,6 +91,8 @@ struct StopCase {
     int abortAtProgress;
     int throwAtFrame;
     const char* errorPart;
+    int holdAt = -1;      // this source frame is held for an hour
+    int abortAtTurn = -1; // MclAbort from this turn (kind 2 report)
 };
 
 TEST(EncoderRun, AbortOrFailureLeavesNoFileAndKeepsTheOlderOne) {
@@ -56,6 +101,7 @@ TEST(EncoderRun, AbortOrFailureLeavesNoFileAndKeepsTheOlderOne) {
         {"abort in progress report", 40, -1, 20, -1, "aborted"},
         {"video source throws", 40, -1, -1, 20, "the album disappeared"},
         {"no picture at all", 0, -1, -1, -1, "no picture"},
+        {"abort in a turn during an hour's hold", 40, -1, -1, -1, "aborted", 5, 10},
     };
     for (const StopCase& c : cases) {
         for (const bool older : {false, true}) {
@@ -73,6 +119,9 @@ TEST(EncoderRun, AbortOrFailureLeavesNoFileAndKeepsTheOlderOne) {
             source.abortAtFrame = c.abortAtFrame;
             source.abortAtProgress = c.abortAtProgress;
             source.throwAtFrame = c.throwAtFrame;
+            source.abortAtTurn = c.abortAtTurn;
+            if (c.holdAt >= 0)
+                source.holds = {{c.holdAt, 1.0 / 3600}};
             const EncodeResult result = Encode(source, {MclPresetDvd, MclTvPal, MclAspect4x3, {}}, movie);
             EXPECT_NE(result.rc, 0);
             EXPECT_TRUE(result.error.contains(c.errorPart, Qt::CaseInsensitive))
@@ -80,6 +129,12 @@ TEST(EncoderRun, AbortOrFailureLeavesNoFileAndKeepsTheOlderOne) {
             // It stopped soon: no frame was asked for after the one that stopped it.
             if (c.frames > 0) {
                 EXPECT_LE(source.frameNumbers.size(), 22u);
+            }
+            // Not one more frame of the hold after the turn that aborted.
+            if (c.abortAtTurn >= 0) {
+                EXPECT_EQ(source.turns, c.abortAtTurn + 1);
+                ASSERT_FALSE(source.written.empty());
+                EXPECT_EQ(source.written.back(), c.holdAt + 1 + c.abortAtTurn);
             }
             EXPECT_EQ(FilesIn(dir.Path()), older ? QStringList{"movie.mpg"} : QStringList{});
             if (older) {

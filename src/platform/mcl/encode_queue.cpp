@@ -57,12 +57,24 @@ void EncodeQueue::PushAudio(const float* samples, int count) {
     changed_.notify_all();
 }
 
-void EncodeQueue::Finish() {
+bool EncodeQueue::Finish(const std::function<bool()>& whileWaiting) {
     std::unique_lock<std::mutex> lock(mutex_);
     finishing_ = true;
     changed_.notify_all();
+    while (whileWaiting) {
+        const long long seen = taken_;
+        changed_.wait(lock, [&] { return finished_ || failure_ || taken_ != seen; });
+        if (finished_ || failure_)
+            break;
+        lock.unlock();
+        const bool goOn = whileWaiting();
+        lock.lock();
+        if (!goOn)
+            return false;
+    }
     changed_.wait(lock, [&] { return finished_ || failure_; });
     RethrowLocked(lock);
+    return true;
 }
 
 void EncodeQueue::Work() {
@@ -78,6 +90,7 @@ void EncodeQueue::Work() {
             jobs_.pop_front();
             if (job.picture)
                 --queuedPictures_;
+            ++taken_;
             changed_.notify_all();
         }
         lock.unlock();

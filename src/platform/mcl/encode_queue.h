@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,8 +29,11 @@ public:
     // Queues AudioBlockSize() frames of interleaved stereo samples (copied).
     void PushAudio(const float* samples, int count);
     // Waits until everything queued is written, then completes the file. Rethrows a failure
-    // of the writer.
-    void Finish();
+    // of the writer. While it waits, whileWaiting (when given) runs on the calling thread
+    // each time the writer has taken another piece; when it returns false the waiting
+    // stops and Finish returns false with the file left incomplete (the destructor then
+    // drops the rest). True once the file is complete.
+    bool Finish(const std::function<bool()>& whileWaiting = {});
     // Rethrows a failure of the writer, if there was one; otherwise does nothing.
     void CheckFailure();
 
@@ -48,6 +52,7 @@ private:
     std::deque<Job> jobs_;
     std::vector<std::vector<float>> spareBlocks_;
     int queuedPictures_ = 0;
+    long long taken_ = 0; // pieces the writer has taken so far
     bool finishing_ = false;
     bool finished_ = false;
     bool stopping_ = false;

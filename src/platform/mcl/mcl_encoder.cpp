@@ -169,11 +169,11 @@ public:
                 break;
             if (source.handed) {
                 video_.Take(source.picture);
-                Hold(source.rate);
+                Hold(source.rate, frameNumber);
             } else if (!e_->finished) {
                 if (!video_.HasPicture())
                     video_.TakeBlack();
-                Hold(0.0);
+                Hold(0.0, frameNumber);
             }
             if (e_->abortRequested)
                 break;
@@ -181,23 +181,31 @@ public:
                 break;
             Report(MclProgressFrames, frameNumber + 1);
         }
-        if (e_->abortRequested) {
-            if (e_->lastError.isEmpty())
-                e_->lastError = QStringLiteral("The conversion was aborted.");
-            return false;
-        }
+        if (e_->abortRequested)
+            return Aborted();
         if (videoFrames_ == 0) {
             e_->lastError = QStringLiteral("The video source handed over no picture.");
             return false;
         }
         FinishAudio();
         if (e_->abortRequested)
-            return false;
-        queue_.Finish();
-        return true;
+            return Aborted();
+        // The last pictures and the end of the file take a while: the caller keeps its turns.
+        const int sourceFrames = sourceFramesDone_;
+        const bool complete = queue_.Finish([&] {
+            Report(MclProgressWorking, sourceFrames);
+            return !e_->abortRequested;
+        });
+        return complete ? true : Aborted();
     }
 
 private:
+    bool Aborted() {
+        if (e_->lastError.isEmpty())
+            e_->lastError = QStringLiteral("The conversion was aborted.");
+        return false;
+    }
+
     void Report(int kind, int number) {
         if (e_->progress)
             Guarded(e_, "progress report",
@@ -215,8 +223,10 @@ private:
     }
 
     // Writes the current picture for as many frames as its hold lasts. Holds are kept on
-    // a running position so that rounding never adds up over a movie.
-    void Hold(double rate) {
+    // a running position so that rounding never adds up over a movie. A long hold gives
+    // the caller a turn after every further frame: the queue may make it wait for the
+    // encoding of each.
+    void Hold(double rate, int frameNumber) {
         double length = 1.0;
         if (rate > 0.0 && std::isfinite(rate))
             length = std::min(fps_ / rate, MaxHoldSeconds * fps_);
@@ -226,7 +236,10 @@ private:
             queue_.PushVideo(video_.Current());
             ++videoFrames_;
             KeepAudioBehind();
+            if (videoFrames_ < end && !e_->abortRequested)
+                Report(MclProgressWorking, frameNumber);
         }
+        sourceFramesDone_ = frameNumber + 1;
     }
 
     void KeepAudioBehind() {
@@ -274,6 +287,7 @@ private:
     int blockSize_;
     double position_ = 0.0;
     int musicRequests_ = 0;
+    int sourceFramesDone_ = 0;
     // What was handed to the encoding thread so far; the calling thread paces itself by it.
     long long videoFrames_ = 0;
     long long audioFrames_ = 0;

@@ -25,7 +25,7 @@ enum : int { MclTvPal = 0, MclTvNtsc = 1 };
 // Display shapes of MclVideoSetAspectRatio.
 enum : int { MclAspectComputer = 1, MclAspect4x3 = 2, MclAspect16x9 = 3 };
 // Kinds of the progress callback.
-enum : int { MclProgressStart = 1, MclProgressFrames = 3 };
+enum : int { MclProgressStart = 1, MclProgressWorking = 2, MclProgressFrames = 3 };
 
 // Called once per source frame with frame numbers 0, 1, 2, ...; it hands the picture over
 // with MclSourceSetImage or ends the video with MclSourceFinished. A call that hands
@@ -41,7 +41,10 @@ using MclAudioFunc = void (*)(float* samples, int frames, int channels);
 // kind 1 when the conversion begins; kind 3 after each source frame with the number of
 // source frames done. The last value is the number of frames the movie has so far (held
 // pictures included; the encoding thread may still be writing the last few); the first
-// is reserved and 0.
+// is reserved and 0. Kind 2 comes while one source frame takes many movie frames (a held
+// picture) after every further frame, and while the end of the movie is being written
+// after every further piece, with the number of source frames done so far: nothing new
+// to show, but a turn for the caller (to keep a window live, or to abort).
 using MclProgressFunc = void (*)(int reserved, int kind, int number, int writtenFrames);
 
 HMCLENC MclCreate();
