@@ -75,6 +75,7 @@ private:
     void RecordingProgress(std::int64_t toRecord, std::int64_t recorded);
     bool Fail(const QString& text);
     bool FailStep(const DiscKind& kind, const QString& words, std::uint8_t code);
+    bool BeginWithMovie(const QString& mpegFile);
     bool CheckDevice(const DiscKind& kind, std::int32_t device);
     bool PrepareDevice(const DiscKind& kind, const TBurnDevice& device, LibrarySession& session);
     void BeginRecording();

@@ -179,7 +179,9 @@ bool TBurnDevices::FinishDisc(const DiscKind& kind, LibrarySession& session) {
     return true;
 }
 
-bool TBurnDevices::BurnCDDisk(const DiscKind& kind, const QString& mpegFile, std::int32_t device) {
+// The first steps of every burn procedure: a clean report, the total bar's start, and
+// the movie checked with its size logged.
+bool TBurnDevices::BeginWithMovie(const QString& mpegFile) {
     ResetProgress();
     AddLog(QStringLiteral("Process begin..."));
     if (TotalBar)
@@ -193,6 +195,12 @@ bool TBurnDevices::BurnCDDisk(const DiscKind& kind, const QString& mpegFile, std
     if (!CheckFileAndGetFileSize(mpegFile, size))
         return false;
     AddLog(QStringLiteral("Check Mpeg file and get the file size...OK! File size: ") + Decimal(size));
+    return true;
+}
+
+bool TBurnDevices::BurnCDDisk(const DiscKind& kind, const QString& mpegFile, std::int32_t device) {
+    if (!BeginWithMovie(mpegFile))
+        return false;
 
     if (!CheckDevice(kind, device))
         return false;
@@ -264,19 +272,8 @@ bool TBurnDevices::BurnDVDDiskFromMpegFile(const QString& mpegFile, const QStrin
                                            std::int32_t device) {
     const DiscKind kind{QStringLiteral("BurnDVDDiskFromMpegFile"), QStringLiteral("DVD"), true, nullptr,
                         "Pictavo DVD"};
-    ResetProgress();
-    AddLog(QStringLiteral("Process begin..."));
-    if (TotalBar)
-        TotalStart = TotalBar->Position();
-
-    const QString check = QStringLiteral("Check Mpeg file and get the file size...");
-    SetStatus(check);
-    AddLog(check);
-    SetProgress(0.01);
-    std::int64_t size = 0;
-    if (!CheckFileAndGetFileSize(mpegFile, size))
+    if (!BeginWithMovie(mpegFile))
         return false;
-    AddLog(QStringLiteral("Check Mpeg file and get the file size...OK! File size: ") + Decimal(size));
 
     if (!AuthorVideoFolder(mpegFile, workFolder))
         return false;

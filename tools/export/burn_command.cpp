@@ -1,6 +1,7 @@
 #include "burn_command.h"
 #include "burn/burn_devices.h"
 #include "burn/disc_image.h"
+#include "interrupt_guard.h"
 #include "platform/starburn/starburn.h"
 #include "platform/starburn/starburn_backend.h"
 #include "terminal_progress.h"
@@ -19,36 +20,6 @@ extern "C" void OnBurnInterrupt(int) {
     interrupted = 1;
     StarBurn_CancelRecording();
 }
-
-// While a disc is written, Ctrl-C (or a polite kill) cancels the recording, so the
-// burn procedure fails and releases the drive instead of the process dying with it.
-class BurnInterruptGuard {
-public:
-    BurnInterruptGuard() {
-        struct sigaction action {};
-        action.sa_handler = OnBurnInterrupt;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &oldInt_);
-        sigaction(SIGTERM, &action, &oldTerm_);
-        sigset_t both;
-        sigemptyset(&both);
-        sigaddset(&both, SIGINT);
-        sigaddset(&both, SIGTERM);
-        pthread_sigmask(SIG_UNBLOCK, &both, &oldMask_);
-    }
-    ~BurnInterruptGuard() {
-        pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
-        sigaction(SIGINT, &oldInt_, nullptr);
-        sigaction(SIGTERM, &oldTerm_, nullptr);
-    }
-    BurnInterruptGuard(const BurnInterruptGuard&) = delete;
-    BurnInterruptGuard& operator=(const BurnInterruptGuard&) = delete;
-
-private:
-    struct sigaction oldInt_ {};
-    struct sigaction oldTerm_ {};
-    sigset_t oldMask_{};
-};
 
 void Print(FILE* stream, const QString& text) {
     const QByteArray bytes = text.toUtf8();
@@ -190,7 +161,7 @@ QString CheckBurnDevice(const QString& named, int kind) {
 int RunBurn(const BurnRequest& request) {
     const QString device = NormalizeDevice(request.device);
     ChooseBackend(device);
-    BurnInterruptGuard guard;
+    InterruptGuard guard(OnBurnInterrupt);
     interrupted = 0;
     TerminalProgress progress(stderr);
     // A Ctrl-C that came before the recording began is passed on once it runs.
@@ -247,7 +218,7 @@ int RunBurn(const BurnRequest& request) {
 }
 
 int RunDiscImage(const BurnRequest& request, const QString& path) {
-    BurnInterruptGuard guard;
+    InterruptGuard guard(OnBurnInterrupt);
     interrupted = 0;
     TerminalProgress progress(stderr);
     progress.OnUpdate = [] {

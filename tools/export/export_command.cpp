@@ -6,6 +6,7 @@
 #include "burn_command.h"
 #include "export_command_line.h"
 #include "info_command.h"
+#include "interrupt_guard.h"
 #include "model/album.h"
 #include "movie/mpeg_creater.h"
 #include "templet/templets.h"
@@ -23,36 +24,6 @@ volatile std::sig_atomic_t interrupted = 0;
 extern "C" void OnInterrupt(int) {
     interrupted = 1;
 }
-
-// Ctrl-C (and a polite kill) stop a running conversion through the creator's abort,
-// so the encoder removes its unfinished file; the default action would leave it.
-class InterruptGuard {
-public:
-    InterruptGuard() {
-        struct sigaction action {};
-        action.sa_handler = OnInterrupt;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &oldInt_);
-        sigaction(SIGTERM, &action, &oldTerm_);
-        // A parent may hand its blocked signals down (test runners, some shells do);
-        // blocked, Ctrl-C would wait until the movie is done.
-        sigset_t both;
-        sigemptyset(&both);
-        sigaddset(&both, SIGINT);
-        sigaddset(&both, SIGTERM);
-        pthread_sigmask(SIG_UNBLOCK, &both, &oldMask_);
-    }
-    ~InterruptGuard() {
-        pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
-        sigaction(SIGINT, &oldInt_, nullptr);
-        sigaction(SIGTERM, &oldTerm_, nullptr);
-    }
-
-private:
-    struct sigaction oldInt_ {};
-    struct sigaction oldTerm_ {};
-    sigset_t oldMask_{};
-};
 
 void Print(FILE* stream, const QString& text) {
     const QByteArray bytes = text.toUtf8();
@@ -177,7 +148,7 @@ int RunExportCommand(const ExportCommandLine& line) {
         QFileInfo(line.outputFile.isEmpty() ? JoinPath(folders.temp, QStringLiteral("Temp.mpg"))
                                             : line.outputFile)
             .absoluteFilePath();
-    InterruptGuard guard;
+    InterruptGuard guard(OnInterrupt);
     interrupted = 0;
     TerminalProgress progress(stderr);
     TMpegCreater creater;
