@@ -103,10 +103,11 @@ void MpegWriter::AddStreams(const EncoderPreset& preset, QSize frameSize, AVRati
     video_->sample_aspect_ratio = sampleAspect;
     if (preset.scanOffset)
         av_opt_set_int(video_->priv_data, "scan_offset", 1, 0);
-    // Two slice threads whatever the machine: the slices, and so the file, depend on
-    // their number, and two is what every machine this runs on has.
-    video_->thread_count = 2;
-    video_->thread_type = FF_THREAD_SLICE;
+    // One encoding thread whatever the machine: the frames are composed on the caller's
+    // thread and encoded on the writer's, which already keeps two cores busy; slice
+    // threads on top cost a fifth more processor and wall time (bench/export), and a
+    // fixed count keeps the file the same on every machine.
+    video_->thread_count = 1;
     if (preset.videoProfile)
         av_opt_set(video_->priv_data, "profile", preset.videoProfile, 0);
     if (preset.videoSpeed)
