@@ -1,6 +1,7 @@
 // Album files named on the command line open once the start-up is done, each the way
 // File/Open opens it.
 #include "app/options.h"
+#include "main_window_fixture.h"
 #include "model/album.h"
 #include "model/work_list.h"
 #include "picture_fixtures.h"
@@ -19,18 +20,7 @@ namespace {
 
 class StartAlbumsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TOptions::SetStoreFile(dir.File("Pictavo.conf"));
-        TOptions options;
-        for (const char* name : {"Templet", "Album", "Temp", "Output", "Function"})
-            QDir().mkpath(dir.File(name));
-        options.SetTempletPath(dir.File("Templet"));
-        options.SetAlbumPath(dir.File("Album"));
-        options.SetTempPath(dir.File("Temp"));
-        options.SetOutputPath(dir.File("Output"));
-        options.SetFunctionPath(dir.File("Function"));
-        options.Save();
-    }
+    void SetUp() override { StoreOwnFolders(dir); }
     void TearDown() override {
         QDir::setCurrent(savedCurrent);
         TOptions::SetStoreFile(QString());

@@ -1,0 +1,295 @@
+// The main window's photo strip, wheel, drops, menus, shortcuts and start-up.
+#include "main_window_fixture.h"
+
+namespace {
+
+TEST_F(MainWindowTest, VanishedAndBrokenPicturesKeepTheirPlaceInTheStrip) {
+    const int index = NewAlbum("Trip");
+    const QStringList files = Pictures({"A", "B", "C"});
+    for (const QString& f : files)
+        Album(index)->AddPhoto(f);
+    QFile::remove(files[1]);
+    QFile broken(files[2]);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not a picture at all");
+    broken.close();
+
+    main->AlbumList->SelectAlbum(index);
+    EXPECT_EQ(ThumbNames(), QStringList({"A", "B", "C"}));
+    TPhotoListModel* model = main->PhotoList->Model();
+    for (int row = 0; row < 3; ++row)
+        model->data(model->index(row), TPhotoListModel::StateRole); // as drawing does
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return model->StateOf(0) != TPhotoListModel::State::Loading &&
+                   model->StateOf(1) != TPhotoListModel::State::Loading &&
+                   model->StateOf(2) != TPhotoListModel::State::Loading;
+        },
+        5000));
+    EXPECT_EQ(model->StateOf(0), TPhotoListModel::State::Shown);
+    EXPECT_EQ(model->StateOf(1), TPhotoListModel::State::Missing);
+    EXPECT_EQ(model->StateOf(2), TPhotoListModel::State::Broken);
+
+    // Selecting the broken one shows it as unreadable without any report.
+    FatalRecorder fatal;
+    SelectThumbs({2});
+    EXPECT_EQ(main->PhotoList->ShownPhoto, 2);
+    EXPECT_TRUE(fatal.reports.isEmpty());
+}
+
+TEST_F(MainWindowTest, RotatingThePhotosTurnsTheirFilesAndReloadsTheThumbnails) {
+    const int index = NewAlbum("Trip");
+    Album(index)->AddPhoto(Picture("A", QSize(64, 32)));
+    Album(index)->AddPhoto(Picture("B", QSize(64, 32)));
+    main->AlbumList->SelectAlbum(index);
+    SelectThumbs({0, 1});
+    QTest::mouseClick(main->btnRightTurnL, Qt::LeftButton);
+    for (const char* name : {"A", "B"})
+        EXPECT_EQ(QImage(dir.File(QString(name) + ".jpg")).size(), QSize(32, 64)) << name;
+    EXPECT_EQ(main->frmRate1->lab1->text(), "Rotating 2 of 2 file(s).");
+
+    SelectThumbs({0});
+    QTest::mouseClick(main->btnLeftTurn, Qt::LeftButton);
+    EXPECT_EQ(QImage(dir.File("A.jpg")).size(), QSize(64, 32));
+    TPhotoListModel* model = main->PhotoList->Model();
+    model->data(model->index(0), TPhotoListModel::StateRole);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->Facts(0).ok; }, 5000));
+    EXPECT_EQ(model->Facts(0).size, QSize(64, 32)) << "the thumbnail was read again";
+}
+
+TEST_F(MainWindowTest, PhotoNameFieldAndPropertiesChangeTheShownPhoto) {
+    const int index = NewAlbum("Trip");
+    Album(index)->AddPhoto(Picture("A"));
+    main->AlbumList->SelectAlbum(index);
+    SelectThumbs({0});
+    main->edtPhotoName->selectAll();
+    QTest::keyClicks(main->edtPhotoName, "Beach");
+    EXPECT_EQ(Album(index)->Photos[0]->Name, "Beach");
+    main->chkStretch->setChecked(false);
+    EXPECT_FALSE(main->imgPhoto->Fit()) << "unticked: the picture at 100 %";
+    main->chkStretch->setChecked(true);
+    EXPECT_TRUE(main->imgPhoto->Fit());
+
+    const QString other = Picture("B");
+    dialogs->propertyAnswers.push_back(TPhotoFields{"Sunset", "at the pier", other});
+    QTest::mouseClick(main->btnPhotoProperty, Qt::LeftButton);
+    TPhoto* photo = Album(index)->Photos[0].get();
+    EXPECT_EQ(photo->Name, "Sunset");
+    EXPECT_EQ(photo->Description, "at the pier");
+    EXPECT_EQ(photo->FileName, other);
+    EXPECT_EQ(main->edtPhotoName->text(), "Sunset");
+    EXPECT_EQ(main->PhotoList->Model()->File(0), other);
+
+    dialogs->adjustAnswers.push_back(true);
+    QTest::mouseClick(main->btnAdjust, Qt::LeftButton);
+    EXPECT_EQ(dialogs->adjustedFiles, QStringList({other}));
+}
+
+TEST_F(MainWindowTest, WheelScrollsTheAlbumColumnOnlyOverIt) {
+    for (int i = 0; i < 6; ++i)
+        NewAlbum(QString("album %1").arg(i));
+    main->AlbumList->ScrollTop();
+    const auto wheel = [&](QWidget* over, int delta) {
+        const QPoint local = over->rect().center();
+        QWheelEvent event(local, over->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &event);
+    };
+    wheel(main->lstPhotos, -120);
+    wheel(main->scrPhoto->viewport(), -120);
+    EXPECT_EQ(main->AlbumList->Buttons[0]->y(), 0);
+    wheel(main->palAL, -120);
+    EXPECT_LT(main->AlbumList->Buttons[0]->y(), 0) << "towards the user moves on";
+    const int moved = main->AlbumList->Buttons[0]->y();
+    wheel(main->AlbumList->Buttons[1], 120);
+    EXPECT_GT(main->AlbumList->Buttons[0]->y(), moved) << "away from the user moves back";
+
+    // A smooth wheel or a touchpad sends small turns: they add up to one album per
+    // notch of 120, a turn the other way starts afresh, and two notches at once are two.
+    struct Step {
+        QList<int> deltas;
+        int albumsMoved; // towards the user positive
+    };
+    const Step steps[] = {
+        {{-40, -40}, 0}, {{-40}, 1},  {{-30, -30, -30, -30}, 1}, {{-100, 60}, 0},
+        {{-60, -60}, 1}, {{-240}, 2}, {{15, 15, 15, 15}, 0},     {{30, 30, 30, 30, 30, 30, 30, 30}, -2}};
+    for (int i = 6; i < 12; ++i)
+        NewAlbum(QString("album %1").arg(i)); // room to move both ways
+    const auto start = [&] {
+        main->AlbumList->ScrollTop();
+        for (int i = 0; i < 3; ++i)
+            main->AlbumList->ScrollNext();
+    };
+    for (const Step& step : steps) {
+        start();
+        for (int i = 0; i < std::abs(step.albumsMoved); ++i)
+            step.albumsMoved > 0 ? main->AlbumList->ScrollNext() : main->AlbumList->ScrollBack();
+        const int expected = main->AlbumList->Buttons[0]->y();
+        start();
+        for (int delta : step.deltas)
+            wheel(main->palAL, delta);
+        EXPECT_EQ(main->AlbumList->Buttons[0]->y(), expected)
+            << "step of " << step.deltas.size() << " turns starting " << step.deltas.first();
+    }
+}
+
+TEST_F(MainWindowTest, DroppedPictureFilesAreAddedToTheShownAlbum) {
+    const int index = NewAlbum("Trip");
+    main->AlbumList->SelectAlbum(index);
+    const QStringList pictures = Pictures({"A", "B"});
+    QFile notes(dir.File("notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture");
+    notes.close();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(pictures[0]), QUrl::fromLocalFile(dir.File("notes.txt")),
+                  QUrl("https://example.org/c.jpg"), QUrl::fromLocalFile(pictures[1])});
+    // As a file manager's drag: the strip takes the drag on entering, then the drop.
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main->lstPhotos->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main->lstPhotos->viewport(), &drop);
+    EXPECT_EQ(PhotoNames(Album(index)), QStringList({"A", "B"}));
+    EXPECT_EQ(ThumbNames(), QStringList({"A", "B"}));
+    EXPECT_TRUE(dialogs->photoDialogAlbums.isEmpty()) << "no dialog for dropped files";
+    EXPECT_TRUE(main->AlbumList->Buttons[index]->toolTip().endsWith("(2 photos in album)"));
+}
+
+TEST_F(MainWindowTest, SortingPhotosRebuildsTheStripAndPropertiesRedrawTheAlbumOnce) {
+    const int index = NewAlbum("Trip");
+    for (const QString& f : Pictures({"C", "A", "B"}))
+        Album(index)->AddPhoto(f);
+    main->AlbumList->SelectAlbum(index);
+    main->SortPhotos(3); // file name ascending
+    EXPECT_EQ(PhotoNames(Album(index)), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(ThumbNames(), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(main->PhotoList->ShownAlbum, index);
+    EXPECT_TRUE(main->btnAddPhoto->isEnabled());
+
+    int redraws = 0;
+    auto relay = main->WorkList->OnAlbumChange;
+    main->WorkList->OnAlbumChange = [&](TAlbum* a, int i, int code) {
+        ++redraws;
+        relay(a, i, code);
+    };
+    dialogs->albumAnswers.push_back(TAlbumFields{"Island", "Eve", "sea and sun", 3, false});
+    QTest::mouseClick(main->btnProperty, Qt::LeftButton);
+    TAlbum* album = Album(index);
+    EXPECT_EQ(album->Name, "Island");
+    EXPECT_EQ(album->Creator, "Eve");
+    EXPECT_EQ(album->Description, "sea and sun");
+    EXPECT_EQ(album->Class, 3);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(main->AlbumList->Buttons[index]->DrawnName(), "Island");
+    EXPECT_EQ(main->cbbAlbumList->itemText(index), "Island");
+}
+
+TEST_F(MainWindowTest, AlbumMenuActsOnTheButtonItWasOpenedOn) {
+    NewAlbum("first");
+    NewAlbum("second");
+    main->AlbumList->SelectAlbum(0);
+    WhenShown(main->ppmAlbum, [&] { main->ppmAlbum->close(); });
+    Watchdog(main->ppmAlbum, 5000);
+    emit main->AlbumList->Buttons[1]->customContextMenuRequested(QPoint(5, 5));
+    ASSERT_EQ(main->AlbumList->PopupButton(), main->AlbumList->Buttons[1]);
+    EXPECT_FALSE(main->mnuSelected->isChecked());
+
+    main->mnuSelected->trigger();
+    EXPECT_EQ(main->SelectedAlbum(), Album(1));
+    main->mnuSelected->trigger();
+    EXPECT_EQ(main->SelectedAlbum(), nullptr);
+    EXPECT_FALSE(main->btnSaveAlbum->isEnabled());
+
+    main->mnuSaveAll->trigger(); // does nothing
+    EnquireScript script{AnswerYes};
+    main->mnuDelete->trigger();
+    ASSERT_EQ(script.asked.size(), 1);
+    EXPECT_EQ(script.asked[0].message, "Do you want delete this album? (second)");
+    ASSERT_EQ(main->WorkList->AlbumCount(), 1);
+    EXPECT_EQ(Album(0)->Name, "first");
+    EXPECT_EQ(main->AlbumList->PopupButton(), nullptr);
+}
+
+TEST_F(MainWindowTest, KeyboardShortcutsRunTheirCommands) {
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTest::keyClick(main.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(dialogs->albumDialogs, 1);
+    QTest::keyClick(main.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialogs->openDialogs, 1);
+
+    const int index = NewAlbum("Trip");
+    Album(index)->AddPhoto(Picture("A"));
+    Album(index)->AddPhoto(Picture("B"));
+    main->AlbumList->SelectAlbum(index);
+    dialogs->saveAnswer = dir.File("Album/trip");
+    QTest::keyClick(main.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(dir.File("Album/trip.abm")));
+
+    SelectThumbs({0});
+    main->lstPhotos->setFocus();
+    EnquireScript script{AnswerYes};
+    QTest::keyClick(main->lstPhotos, Qt::Key_Delete);
+    ASSERT_EQ(script.asked.size(), 1);
+    EXPECT_EQ(script.asked[0].message, "Do you want delete the 1 selected photo?");
+    EXPECT_EQ(PhotoNames(Album(index)), QStringList({"B"}));
+}
+
+TEST(MainWindowStart, MissingFolderOpensTheOptionsDialogAfterStartUp) {
+    TestDir dir;
+    TOptions::SetStoreFile(dir.File("Pictavo.conf"));
+    {
+        TOptions options;
+        options.SetAlbumPath(dir.File("nowhere"));
+        options.Save();
+    }
+    TfrmMain main;
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs* dialogs = scripted.get();
+    main.Dialogs = std::move(scripted);
+    main.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.StartedUp(); }, 10000));
+    EXPECT_EQ(dialogs->optionsShown, 1);
+    EXPECT_FALSE(main.WorkList->IsModified());
+    TOptions::SetStoreFile(QString());
+}
+
+TEST(MainWindowStart, TheProgramsOwnOptionsDialogGetsTheOptions) {
+    TestDir dir;
+    TOptions::SetStoreFile(dir.File("Pictavo.conf"));
+    {
+        TOptions options;
+        for (const char* name : {"Templet", "Temp", "Output", "Function"})
+            QDir().mkpath(dir.File(name));
+        options.SetTempletPath(dir.File("Templet"));
+        options.SetAlbumPath(dir.File("Album")); // not there yet
+        options.SetTempPath(dir.File("Temp"));
+        options.SetOutputPath(dir.File("Output"));
+        options.SetFunctionPath(dir.File("Function"));
+        options.Save();
+    }
+    TfrmMain main;
+    EnquireScript script; // whatever the dialog asks is answered
+    TOptions* given = nullptr;
+    Until([&] {
+        auto* options = qobject_cast<TfrmOptions*>(QApplication::activeModalWidget());
+        if (!options)
+            return false;
+        given = options->Options;
+        // The user makes the folder and closes the dialog.
+        QDir().mkpath(dir.File("Album"));
+        options->reject();
+        return true;
+    });
+    main.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.StartedUp(); }, 10000));
+    EXPECT_EQ(given, main.Options.get());
+    TOptions::SetStoreFile(QString());
+}
+
+// While 50 photos are added the progress window is on the screen with its bar moving,
+// and the main window takes no clicks; afterwards it goes and the window takes them
+// again. The album sits on a slow disk here: each photo takes a few milliseconds.
+
+} // namespace
