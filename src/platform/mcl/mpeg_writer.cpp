@@ -2,6 +2,8 @@
 extern "C" {
 #include <libavutil/opt.h>
 }
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -125,6 +127,18 @@ void MpegWriter::AddStreams(const EncoderPreset& preset, QSize frameSize, AVRati
     int rc = avcodec_open2(video_.get(), vcodec, nullptr);
     if (rc < 0)
         Fail(QStringLiteral("Cannot start the video encoder"), rc);
+    // Repeats are coded by hand where the stream allows it: MPEG-1 or MPEG-2 with I and P
+    // pictures only, at a variable rate (a constant rate would need the encoder's buffer
+    // model to pad each repeat to its share of the rate).
+    const bool mpeg = preset.videoCodec == AV_CODEC_ID_MPEG1VIDEO || preset.videoCodec == AV_CODEC_ID_MPEG2VIDEO;
+    const bool constantRate = video_->rc_min_rate > 0 && video_->rc_min_rate == video_->rc_max_rate;
+    if (mpeg && !preset.videoEncoder && !constantRate && video_->max_b_frames == 0 && video_->gop_size > 0) {
+        repeat_.emplace(preset.videoCodec == AV_CODEC_ID_MPEG2VIDEO, frameSize.width(), frameSize.height());
+        repeatPacket_.reset(av_packet_alloc());
+        if (!repeatPacket_)
+            throw std::runtime_error("Out of memory.");
+        timeCodeRate_ = (preset.frameRate.num + preset.frameRate.den / 2) / preset.frameRate.den;
+    }
     videoStream_ = avformat_new_stream(output_, nullptr);
     if (!videoStream_)
         throw std::runtime_error("Out of memory.");
@@ -194,17 +208,92 @@ void MpegWriter::Drain(AVCodecContext* codec, AVStream* stream) {
         // and a container that keeps sample durations would then cut the last picture.
         if (codec == video_.get() && packet_->duration == 0)
             packet_->duration = 1;
+        if (codec == video_.get() && repeat_)
+            PlaceVideoPacket(packet_.get());
+        const long long frame = packet_->pts;
         av_packet_rescale_ts(packet_.get(), codec->time_base, stream->time_base);
         packet_->stream_index = stream->index;
         rc = av_interleaved_write_frame(output_, packet_.get());
         if (rc < 0)
             Fail(QStringLiteral("Cannot write the movie file"), rc);
+        if (codec == video_.get() && repeat_)
+            WriteRepeatsAfter(frame);
+    }
+}
+
+// One of the encoder's pictures, numbered by its pts (the stream's frame number): its
+// positions are set to the stream's, which counts the repeats too, and what it tells of
+// the stream is learnt for the next repeat.
+void MpegWriter::PlaceVideoPacket(AVPacket* packet) {
+    --encoderPending_;
+    int rc = av_packet_make_writable(packet);
+    if (rc < 0)
+        Fail(QStringLiteral("Video encoding failed"), rc);
+    const long long frame = packet->pts;
+    if (repeat_->Learn(packet->data, packet->size) == MpegPictureType::Intra) {
+        lastIntraWritten_ = frame;
+        lastIntraPlanned_ = std::max(lastIntraPlanned_, frame);
+    }
+    const long long inGroup = frame - std::max(0LL, lastIntraWritten_);
+    RepeatedPicture::Stamp(packet->data, packet->size, static_cast<int>(inGroup), frame, timeCodeRate_);
+    // Decoded one picture ahead of its showing, as the encoder itself stamps I and P
+    // pictures that follow each other.
+    packet->dts = frame - 1;
+}
+
+void MpegWriter::WriteRepeat(long long frame) {
+    // Never with the encoder's settings here (frame pictures, frame prediction), but a
+    // stream the repeat cannot follow must not be written as if it could.
+    if (!repeat_->Ready())
+        throw std::runtime_error("The video encoder's pictures cannot be repeated.");
+    const std::vector<uint8_t>& coded = repeat_->Code(static_cast<int>(frame - std::max(0LL, lastIntraWritten_)));
+    AVPacket* packet = repeatPacket_.get();
+    av_packet_unref(packet);
+    int rc = av_new_packet(packet, static_cast<int>(coded.size()));
+    if (rc < 0)
+        Fail(QStringLiteral("Video encoding failed"), rc);
+    memcpy(packet->data, coded.data(), coded.size());
+    packet->pts = frame;
+    packet->dts = frame - 1;
+    packet->duration = 1;
+    av_packet_rescale_ts(packet, video_->time_base, videoStream_->time_base);
+    packet->stream_index = videoStream_->index;
+    rc = av_interleaved_write_frame(output_, packet);
+    if (rc < 0)
+        Fail(QStringLiteral("Cannot write the movie file"), rc);
+}
+
+void MpegWriter::WriteRepeatsAfter(long long encoderFrame) {
+    while (!waitingRepeats_.empty() && waitingRepeats_.front().after <= encoderFrame) {
+        const long long frame = waitingRepeats_.front().frame;
+        waitingRepeats_.pop_front();
+        WriteRepeat(frame);
     }
 }
 
 void MpegWriter::WriteVideo(AVFrame* picture) {
     const bool held = lastPicture_ && picture->buf[0] && lastPicture_->buf[0] &&
                       lastPicture_->buf[0]->buffer == picture->buf[0]->buffer;
+    if (repeat_) {
+        // A group of pictures starts with an intra picture at most every gop_size frames,
+        // repeats included; within a group a held picture is a repeat.
+        const long long frame = videoFrames_;
+        const bool groupDue = lastIntraPlanned_ < 0 || frame - lastIntraPlanned_ >= video_->gop_size;
+        // The first repeats wait for the encoder's first picture, which shows how to code them.
+        if (held && !groupDue && (repeat_->Ready() || encoderPending_ > 0)) {
+            ++videoFrames_;
+            if (encoderPending_ == 0)
+                WriteRepeat(frame);
+            else
+                waitingRepeats_.push_back({frame, lastEncoderFrame_});
+            return;
+        }
+        picture->pict_type = groupDue ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+        if (groupDue)
+            lastIntraPlanned_ = frame;
+        lastEncoderFrame_ = frame;
+        ++encoderPending_;
+    }
     if (held == searchingMotion_) {
         // The encoder reads its motion search method afresh for every picture.
         av_opt_set(video_->priv_data, "motion_est", held ? "zero" : "epzs", 0);

@@ -4,8 +4,11 @@
 // Every failure throws std::runtime_error with a message meant for the user.
 #include "platform/mcl/encoder_preset.h"
 #include "platform/mcl/ffmpeg_handles.h"
+#include "platform/mcl/repeated_picture.h"
 #include <QSize>
 #include <QString>
+#include <deque>
+#include <optional>
 
 class MpegWriter {
 public:
@@ -16,8 +19,10 @@ public:
 
     // A picture in the encoder's pixel format and frame size, shown for one frame. The
     // same frame may be handed in again: the encoder keeps its own reference. A picture
-    // handed in again (the very buffer of the frame before) is coded without a motion
-    // search: nothing in it moved.
+    // handed in again (the very buffer of the frame before) is, in a variable-rate MPEG-1
+    // or MPEG-2 stream, coded by hand as a repeat of the reference picture unless a group
+    // of pictures starts there; otherwise it is coded without a motion search: nothing in
+    // it moved.
     void WriteVideo(AVFrame* picture);
     long long VideoFrames() const { return videoFrames_; }
     AVPixelFormat PixelFormat() const { return video_->pix_fmt; }
@@ -34,6 +39,9 @@ public:
 private:
     void AddStreams(const EncoderPreset& preset, QSize frameSize, AVRational sampleAspect);
     void Drain(AVCodecContext* codec, AVStream* stream);
+    void WriteRepeat(long long frame);
+    void PlaceVideoPacket(AVPacket* packet);
+    void WriteRepeatsAfter(long long encoderFrame);
     void Fail(const QString& what, int code);
 
     QString path_;
@@ -46,6 +54,20 @@ private:
     ffmpeg::Frame audioFrame_;
     ffmpeg::Frame lastPicture_; // holds the buffer, so its address cannot come back for another
     bool searchingMotion_ = true;
+    // Repeats coded by hand. The encoder gives a picture out one picture late, so a repeat
+    // waits until the encoder's picture before it is written.
+    struct WaitingRepeat {
+        long long frame;
+        long long after; // the encoder's picture it follows
+    };
+    std::optional<RepeatedPicture> repeat_;
+    ffmpeg::Packet repeatPacket_;
+    std::deque<WaitingRepeat> waitingRepeats_;
+    long long lastIntraWritten_ = -1; // the last intra picture in the file
+    long long lastIntraPlanned_ = -1; // ... or asked of the encoder
+    long long lastEncoderFrame_ = -1;
+    long long encoderPending_ = 0;
+    int timeCodeRate_ = 30;
     ffmpeg::Resampler audioFormat_;
     long long videoFrames_ = 0;
     long long audioFrames_ = 0;
