@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-EncodeQueue::EncodeQueue(MpegWriter& writer, int maxPictures)
-    : writer_(writer), maxPictures_(std::max(1, maxPictures)) {
+EncodeQueue::EncodeQueue(MpegWriter& writer, QSize frameSize, int maxPictures)
+    : writer_(writer), feed_(frameSize), maxPictures_(std::max(1, maxPictures)) {
     thread_ = std::thread([this] { Work(); });
 }
 
@@ -30,14 +30,11 @@ void EncodeQueue::CheckFailure() {
     RethrowLocked(lock);
 }
 
-void EncodeQueue::PushVideo(const AVFrame* picture) {
-    ffmpeg::Frame copy(av_frame_alloc());
-    if (!copy || av_frame_ref(copy.get(), picture) < 0)
-        throw std::runtime_error("Out of memory.");
+void EncodeQueue::PushVideo(const QImage& picture) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] { return failure_ || queuedPictures_ < maxPictures_; });
     RethrowLocked(lock);
-    jobs_.push_back(Job{std::move(copy), {}});
+    jobs_.push_back(Job{true, picture, {}});
     ++queuedPictures_;
     lock.unlock();
     changed_.notify_all();
@@ -52,7 +49,7 @@ void EncodeQueue::PushAudio(const float* samples, int count) {
         spareBlocks_.pop_back();
     }
     block.assign(samples, samples + count);
-    jobs_.push_back(Job{nullptr, std::move(block)});
+    jobs_.push_back(Job{false, QImage(), std::move(block)});
     lock.unlock();
     changed_.notify_all();
 }
@@ -77,6 +74,14 @@ bool EncodeQueue::Finish(const std::function<bool()>& whileWaiting) {
     return true;
 }
 
+void EncodeQueue::WriteVideo(const QImage& picture) {
+    if (picture.isNull())
+        feed_.TakeBlack();
+    else
+        feed_.Take(picture);
+    writer_.WriteVideo(feed_.Current());
+}
+
 void EncodeQueue::Work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -88,7 +93,7 @@ void EncodeQueue::Work() {
         if (!last) {
             job = std::move(jobs_.front());
             jobs_.pop_front();
-            if (job.picture)
+            if (job.video)
                 --queuedPictures_;
             ++taken_;
             changed_.notify_all();
@@ -98,8 +103,8 @@ void EncodeQueue::Work() {
         try {
             if (last)
                 writer_.Finish();
-            else if (job.picture)
-                writer_.WriteVideo(job.picture.get());
+            else if (job.video)
+                WriteVideo(job.picture);
             else
                 writer_.WriteAudio(job.samples.data());
         } catch (...) {
@@ -109,7 +114,7 @@ void EncodeQueue::Work() {
             changed_.notify_all();
             return;
         }
-        job.picture.reset();
+        job.picture = QImage();
         lock.lock();
         if (last) {
             finished_ = true;

@@ -1,11 +1,13 @@
 #pragma once
 // The encoding half of a conversion, on a thread of its own: pictures and blocks of sound
-// are queued in the order the calling thread produces them, and the thread hands them to
-// the MPEG writer in that same order, so the file is the same as if the calling thread
-// had written it. Only a few pictures wait at a time; a full queue makes the producer
+// are queued in the order the calling thread produces them, and the thread converts the
+// pictures to the encoder's frames and hands everything to the MPEG writer in that same
+// order, so the file is the same as if the calling thread had written it. Only a few pictures wait at a time; a full queue makes the producer
 // wait. A failure of the writer stops the thread and comes back to the producer as the
 // writer's own exception at its next call.
 #include "platform/mcl/mpeg_writer.h"
+#include "platform/mcl/video_feed.h"
+#include <QImage>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -17,15 +19,17 @@
 class EncodeQueue {
 public:
     // The writer must outlive the queue; from now on only the queue's thread uses it.
-    explicit EncodeQueue(MpegWriter& writer, int maxPictures = 3);
+    // Pictures are converted to frames of frameSize.
+    EncodeQueue(MpegWriter& writer, QSize frameSize, int maxPictures = 3);
     // Stops the thread without finishing the file: whatever still waits is dropped.
     ~EncodeQueue();
     EncodeQueue(const EncodeQueue&) = delete;
     EncodeQueue& operator=(const EncodeQueue&) = delete;
 
-    // Queues one frame of the picture; the queue takes its own reference, so the caller may
-    // reuse the frame once its buffer is no longer shared (av_frame_is_writable).
-    void PushVideo(const AVFrame* picture);
+    // Queues one frame of the picture (a null image for black). The queue keeps a shared
+    // copy, so the caller may draw on its image at once: the image then detaches. The
+    // picture queued before, unchanged (the same cache key), is not converted again.
+    void PushVideo(const QImage& picture);
     // Queues AudioBlockSize() frames of interleaved stereo samples (copied).
     void PushAudio(const float* samples, int count);
     // Waits until everything queued is written, then completes the file. Rethrows a failure
@@ -39,13 +43,16 @@ public:
 
 private:
     struct Job {
-        ffmpeg::Frame picture; // null for a block of sound
+        bool video = false;
+        QImage picture; // null for black
         std::vector<float> samples;
     };
     void Work();
+    void WriteVideo(const QImage& picture);
     void RethrowLocked(std::unique_lock<std::mutex>& lock);
 
     MpegWriter& writer_;
+    VideoFeed feed_; // the queue's thread's alone
     const int maxPictures_;
     std::mutex mutex_;
     std::condition_variable changed_;

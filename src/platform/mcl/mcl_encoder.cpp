@@ -3,7 +3,6 @@
 #include "platform/mcl/encoder_preset.h"
 #include "platform/mcl/mpeg_writer.h"
 #include "platform/mcl/music_feed.h"
-#include "platform/mcl/video_feed.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -146,7 +145,7 @@ template <typename Call> void Guarded(MclEncoder* e, const char* what, Call call
 class Conversion {
 public:
     Conversion(MclEncoder* e, const QString& file)
-        : e_(e), writer_(e->format, e->outputSize, SampleAspect(*e), file), video_(e->outputSize),
+        : e_(e), writer_(e->format, e->outputSize, SampleAspect(*e), file),
           music_(
               writer_.SampleRate(), [this] { return AskMusic(); },
               [this](const QString& note) {
@@ -154,7 +153,8 @@ public:
                   qWarning().noquote() << note;
               }),
           fps_(av_q2d(e->format.frameRate)), sampleRate_(writer_.SampleRate()),
-          blockSize_(writer_.AudioBlockSize()), block_(static_cast<size_t>(blockSize_) * 2), queue_(writer_) {
+          blockSize_(writer_.AudioBlockSize()), block_(static_cast<size_t>(blockSize_) * 2),
+          queue_(writer_, e->outputSize) {
     }
 
     // Runs the frames; false when aborted or failed (the reason is in lastError).
@@ -168,11 +168,11 @@ public:
             if (e_->abortRequested)
                 break;
             if (source.handed) {
-                video_.Take(source.picture);
+                // A null picture is shown as black.
+                picture_ = source.picture;
                 Hold(source.rate, frameNumber);
             } else if (!e_->finished) {
-                if (!video_.HasPicture())
-                    video_.TakeBlack();
+                // Before the first picture, black.
                 Hold(0.0, frameNumber);
             }
             if (e_->abortRequested)
@@ -233,7 +233,7 @@ private:
         position_ += length;
         const long long end = std::llround(position_);
         while (videoFrames_ < end && !e_->abortRequested) {
-            queue_.PushVideo(video_.Current());
+            queue_.PushVideo(picture_);
             ++videoFrames_;
             KeepAudioBehind();
             if (videoFrames_ < end && !e_->abortRequested)
@@ -280,7 +280,7 @@ private:
 
     MclEncoder* e_;
     MpegWriter writer_;
-    VideoFeed video_;
+    QImage picture_; // the one shown now
     MusicFeed music_;
     double fps_;
     int sampleRate_;

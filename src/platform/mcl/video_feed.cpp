@@ -23,7 +23,7 @@ void VideoFeed::MakeWritable() {
 void VideoFeed::Take(const QImage& picture) {
     // A QImage's key changes with every change of its pixels, so an equal key means the
     // very picture converted last time.
-    if (has_ && picture.cacheKey() == lastKey_)
+    if (has_ && !black_ && picture.cacheKey() == lastKey_)
         return;
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) {
         TakeBlack();
@@ -46,10 +46,13 @@ void VideoFeed::Take(const QImage& picture) {
     sws_scale(scaler_.get(), src, srcStride, 0, source->height(), frame_->data, frame_->linesize);
     lastKey_ = picture.cacheKey();
     has_ = true;
+    black_ = false;
     ++conversions_;
 }
 
 void VideoFeed::TakeBlack() {
+    if (has_ && black_)
+        return;
     MakeWritable();
     for (int plane = 0; plane < 3; ++plane) {
         const int h = plane == 0 ? size_.height() : (size_.height() + 1) / 2;
@@ -58,4 +61,5 @@ void VideoFeed::TakeBlack() {
     }
     lastKey_ = 0;
     has_ = true;
+    black_ = true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the pictures of the video source into encoder frames. A picture handed over again
-// unchanged (the same image, not drawn on since) is not converted a second time, and a
-// picture of another size than the frame is scaled to it.
+// unchanged (the same image, not drawn on since), or black again, is not converted a
+// second time: the frame is the very one of before. A picture of another size than the
+// frame is scaled to it.
 #include "platform/mcl/ffmpeg_handles.h"
 #include <QImage>
 #include <QSize>
@@ -27,5 +28,6 @@ private:
     ffmpeg::Scaler scaler_;
     qint64 lastKey_ = 0;
     bool has_ = false;
+    bool black_ = false;
     long long conversions_ = 0;
 };
