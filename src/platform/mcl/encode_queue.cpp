@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 EncodeQueue::EncodeQueue(MpegWriter& writer, QSize frameSize, int maxPictures)
-    : writer_(writer), feed_(frameSize), maxPictures_(std::max(1, maxPictures)) {
+    : writer_(writer), feed_(frameSize), frameSize_(frameSize), maxPictures_(std::max(1, maxPictures)) {
     thread_ = std::thread([this] { Work(); });
 }
 
@@ -30,12 +30,69 @@ void EncodeQueue::CheckFailure() {
     RethrowLocked(lock);
 }
 
+// Converts the first waiting picture nobody converts yet, unlocked meanwhile; false when
+// there is none. The job stays in the queue: the writer waits for an underway conversion
+// before it takes the job, and a deque keeps its other elements in place.
+bool EncodeQueue::ConvertOneWaiting(std::unique_lock<std::mutex>& lock) {
+    if (!callerConverts_)
+        return false;
+    Job* job = nullptr;
+    for (Job& j : jobs_) {
+        if (j.video && !j.again && !j.picture.isNull() && j.conversion == Conversion::Open) {
+            job = &j;
+            break;
+        }
+    }
+    if (!job)
+        return false;
+    job->conversion = Conversion::Underway;
+    const QImage picture = job->picture;
+    lock.unlock();
+    ffmpeg::Frame frame;
+    try {
+        frame = VideoFeed::Converted(callerScaler_, picture, frameSize_);
+    } catch (...) {
+        // The writer converts it then, and reports what fails; this thread stops helping.
+        lock.lock();
+        callerConverts_ = false;
+        job->conversion = Conversion::Open;
+        changed_.notify_all();
+        return false;
+    }
+    lock.lock();
+    job->converted = std::move(frame);
+    job->conversion = Conversion::Done;
+    changed_.notify_all();
+    return true;
+}
+
 void EncodeQueue::PushVideo(const QImage& picture) {
+    const qint64 key = picture.isNull() ? 0 : picture.cacheKey();
+    const bool again = pushedAny_ && key == lastPushedKey_;
+    lastPushedKey_ = key;
+    pushedAny_ = true;
+    const bool fresh = !again && !picture.isNull();
+    // A picture shown again costs the queue nothing but a place in line; new ones hold
+    // their pixels until written.
+    const auto room = [&] {
+        return queuedFrames_ < MaxFrames && (!fresh || queuedPictures_ < maxPictures_);
+    };
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return failure_ || queuedPictures_ < maxPictures_; });
-    RethrowLocked(lock);
-    jobs_.push_back(Job{true, picture, {}});
-    ++queuedPictures_;
+    for (;;) {
+        RethrowLocked(lock);
+        if (room())
+            break;
+        if (!ConvertOneWaiting(lock))
+            changed_.wait(lock, [&] { return failure_ || room(); });
+    }
+    Job job;
+    job.video = true;
+    job.picture = picture;
+    job.again = again;
+    jobs_.push_back(std::move(job));
+    ++queuedFrames_;
+    if (fresh)
+        ++queuedPictures_;
     lock.unlock();
     changed_.notify_all();
 }
@@ -49,7 +106,9 @@ void EncodeQueue::PushAudio(const float* samples, int count) {
         spareBlocks_.pop_back();
     }
     block.assign(samples, samples + count);
-    jobs_.push_back(Job{false, QImage(), std::move(block)});
+    Job job;
+    job.samples = std::move(block);
+    jobs_.push_back(std::move(job));
     lock.unlock();
     changed_.notify_all();
 }
@@ -74,6 +133,11 @@ bool EncodeQueue::Finish(const std::function<bool()>& whileWaiting) {
     return true;
 }
 
+void EncodeQueue::WriteConverted(Job& job) {
+    feed_.TakeConverted(job.picture, std::move(job.converted));
+    writer_.WriteVideo(feed_.Current());
+}
+
 void EncodeQueue::WriteVideo(const QImage& picture) {
     if (picture.isNull())
         feed_.TakeBlack();
@@ -91,10 +155,17 @@ void EncodeQueue::Work() {
         const bool last = jobs_.empty();
         Job job;
         if (!last) {
+            // A picture the calling thread converts is taken once it is done.
+            changed_.wait(lock, [&] { return stopping_ || jobs_.front().conversion != Conversion::Underway; });
+            if (stopping_)
+                return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
-            if (job.video)
-                --queuedPictures_;
+            if (job.video) {
+                --queuedFrames_;
+                if (!job.again && !job.picture.isNull())
+                    --queuedPictures_;
+            }
             ++taken_;
             changed_.notify_all();
         }
@@ -103,6 +174,8 @@ void EncodeQueue::Work() {
         try {
             if (last)
                 writer_.Finish();
+            else if (job.video && job.conversion == Conversion::Done)
+                WriteConverted(job);
             else if (job.video)
                 WriteVideo(job.picture);
             else

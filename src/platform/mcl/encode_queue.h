@@ -2,9 +2,10 @@
 // The encoding half of a conversion, on a thread of its own: pictures and blocks of sound
 // are queued in the order the calling thread produces them, and the thread converts the
 // pictures to the encoder's frames and hands everything to the MPEG writer in that same
-// order, so the file is the same as if the calling thread had written it. Only a few pictures wait at a time; a full queue makes the producer
-// wait. A failure of the writer stops the thread and comes back to the producer as the
-// writer's own exception at its next call.
+// order, so the file is the same as if the calling thread had written it. Only a few new
+// pictures (and under a second of frames) wait at a time; a full queue makes the producer
+// wait, or convert waiting pictures itself. A failure of the writer stops the thread and
+// comes back to the producer as the writer's own exception at its next call.
 #include "platform/mcl/mpeg_writer.h"
 #include "platform/mcl/video_feed.h"
 #include <QImage>
@@ -29,6 +30,8 @@ public:
     // Queues one frame of the picture (a null image for black). The queue keeps a shared
     // copy, so the caller may draw on its image at once: the image then detaches. The
     // picture queued before, unchanged (the same cache key), is not converted again.
+    // While the queue is full, the caller converts waiting pictures itself instead of
+    // waiting idle; either thread gives the same frame.
     void PushVideo(const QImage& picture);
     // Queues AudioBlockSize() frames of interleaved stereo samples (copied).
     void PushAudio(const float* samples, int count);
@@ -42,23 +45,36 @@ public:
     void CheckFailure();
 
 private:
+    enum class Conversion { Open, Underway, Done };
     struct Job {
         bool video = false;
         QImage picture; // null for black
         std::vector<float> samples;
+        bool again = false; // the picture of the video job before
+        Conversion conversion = Conversion::Open; // by the calling thread
+        ffmpeg::Frame converted;
     };
+    bool ConvertOneWaiting(std::unique_lock<std::mutex>& lock);
+    void WriteConverted(Job& job);
     void Work();
     void WriteVideo(const QImage& picture);
     void RethrowLocked(std::unique_lock<std::mutex>& lock);
 
     MpegWriter& writer_;
     VideoFeed feed_; // the queue's thread's alone
+    const QSize frameSize_;
+    ffmpeg::Scaler callerScaler_; // the calling thread's alone
+    qint64 lastPushedKey_ = 0;
+    bool pushedAny_ = false;
+    bool callerConverts_ = true;
     const int maxPictures_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Job> jobs_;
     std::vector<std::vector<float>> spareBlocks_;
-    int queuedPictures_ = 0;
+    static constexpr int MaxFrames = 24;
+    int queuedFrames_ = 0;   // video jobs waiting
+    int queuedPictures_ = 0; // ... of them new pictures
     long long taken_ = 0; // pieces the writer has taken so far
     bool finishing_ = false;
     bool finished_ = false;

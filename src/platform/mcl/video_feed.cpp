@@ -20,6 +20,36 @@ void VideoFeed::MakeWritable() {
         throw std::runtime_error("Out of memory.");
 }
 
+void VideoFeed::ConvertInto(ffmpeg::Scaler& scaler, const QImage& picture, AVFrame* frame) {
+    QImage rgb;
+    const QImage* source = &picture;
+    if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32) {
+        rgb = picture.convertToFormat(QImage::Format_RGB32);
+        source = &rgb;
+    }
+    scaler.reset(sws_getCachedContext(scaler.release(), source->width(), source->height(), AV_PIX_FMT_RGB32,
+                                      frame->width, frame->height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr,
+                                      nullptr, nullptr));
+    if (!scaler)
+        throw std::runtime_error("Cannot convert the pictures of the movie.");
+    const uint8_t* src[1] = {source->constBits()};
+    const int srcStride[1] = {static_cast<int>(source->bytesPerLine())};
+    sws_scale(scaler.get(), src, srcStride, 0, source->height(), frame->data, frame->linesize);
+}
+
+ffmpeg::Frame VideoFeed::Converted(ffmpeg::Scaler& scaler, const QImage& picture, QSize frameSize) {
+    ffmpeg::Frame frame(av_frame_alloc());
+    if (!frame)
+        throw std::runtime_error("Out of memory.");
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = frameSize.width();
+    frame->height = frameSize.height();
+    if (av_frame_get_buffer(frame.get(), 0) < 0)
+        throw std::runtime_error("Out of memory.");
+    ConvertInto(scaler, picture, frame.get());
+    return frame;
+}
+
 void VideoFeed::Take(const QImage& picture) {
     // A QImage's key changes with every change of its pixels, so an equal key means the
     // very picture converted last time.
@@ -29,21 +59,16 @@ void VideoFeed::Take(const QImage& picture) {
         TakeBlack();
         return;
     }
-    QImage rgb;
-    const QImage* source = &picture;
-    if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32) {
-        rgb = picture.convertToFormat(QImage::Format_RGB32);
-        source = &rgb;
-    }
-    scaler_.reset(sws_getCachedContext(scaler_.release(), source->width(), source->height(), AV_PIX_FMT_RGB32,
-                                       size_.width(), size_.height(), AV_PIX_FMT_YUV420P, SWS_BICUBIC,
-                                       nullptr, nullptr, nullptr));
-    if (!scaler_)
-        throw std::runtime_error("Cannot convert the pictures of the movie.");
     MakeWritable();
-    const uint8_t* src[1] = {source->constBits()};
-    const int srcStride[1] = {static_cast<int>(source->bytesPerLine())};
-    sws_scale(scaler_.get(), src, srcStride, 0, source->height(), frame_->data, frame_->linesize);
+    ConvertInto(scaler_, picture, frame_.get());
+    lastKey_ = picture.cacheKey();
+    has_ = true;
+    black_ = false;
+    ++conversions_;
+}
+
+void VideoFeed::TakeConverted(const QImage& picture, ffmpeg::Frame frame) {
+    frame_ = std::move(frame);
     lastKey_ = picture.cacheKey();
     has_ = true;
     black_ = false;

@@ -12,6 +12,11 @@ public:
     explicit VideoFeed(QSize frameSize);
 
     void Take(const QImage& picture);
+    // Takes a frame that Converted() made of picture elsewhere.
+    void TakeConverted(const QImage& picture, ffmpeg::Frame frame);
+    // A new frame of frameSize holding picture (not null), converted with scaler (made or
+    // reused as needed); the same pixels Take() would give.
+    static ffmpeg::Frame Converted(ffmpeg::Scaler& scaler, const QImage& picture, QSize frameSize);
     // Black, for a video source that repeats a picture before it has handed any over.
     void TakeBlack();
     bool HasPicture() const { return has_; }
@@ -22,6 +27,7 @@ public:
 
 private:
     void MakeWritable();
+    static void ConvertInto(ffmpeg::Scaler& scaler, const QImage& picture, AVFrame* frame);
 
     QSize size_;
     ffmpeg::Frame frame_;
