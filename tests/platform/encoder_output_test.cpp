@@ -1,6 +1,7 @@
 // Short clips in every output format, read back by ffprobe and handed to the disc
 // authoring tools.
 #include "encoder_fixture.h"
+#include "platform/mcl/encoder_preset.h"
 #include "temp_dir.h"
 #include <QDir>
 #include <QFileInfo>
@@ -291,7 +292,12 @@ TEST_P(EncoderOutput, FileReadsBackAsTheFormat) {
         EXPECT_EQ(v.value("sample_aspect_ratio").toString(), QString(c.sar));
     }
     EXPECT_NEAR(Ratio(v, "sample_aspect_ratio") * c.width / c.height, c.dar, c.dar * 0.01);
-    EXPECT_EQ(Number(v, "nb_read_frames"), c.outputFrames);
+    // Where the container keeps durations, held pictures are not coded for every frame
+    // (the MP4 tests look at their timing).
+    if (FindEncoderPreset(c.job.preset, c.job.tv)->lastingPictures)
+        EXPECT_LT(Number(v, "nb_read_frames"), c.outputFrames);
+    else
+        EXPECT_EQ(Number(v, "nb_read_frames"), c.outputFrames);
     EXPECT_EQ(VideoBufferKb(movie), c.videoBufferKb);
 
     const QJsonObject& a = probed.audio;

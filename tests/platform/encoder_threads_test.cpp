@@ -27,6 +27,7 @@ TEST(EncoderThreads, TheSameSourceGivesTheSameBytes) {
         {"DVD NTSC", {MclPresetDvd, MclTvNtsc, MclAspect4x3, {}}},
         {"Video CD PAL", {MclPresetVcd, MclTvPal, MclAspect4x3, {}}},
         {"MPEG-2 800x600", {MclPresetMpeg2, MclTvNtsc, MclAspectComputer, QSize(800, 600)}},
+        {"MP4 1024x768", {MclPresetMp4, MclTvNtsc, MclAspectComputer, QSize(1024, 768)}},
     };
     for (const SameBytesCase& c : cases) {
         SCOPED_TRACE(c.name);

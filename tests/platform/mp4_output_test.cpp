@@ -10,6 +10,29 @@
 
 namespace {
 
+// How much each of the first `frames` frames differs from the one before (mean absolute
+// difference of a small grey copy, 0 to 255), decoded by ffmpeg at the constant rate
+// given. (ffmpeg guesses the last picture's length from the gap before it, so the count
+// is fixed rather than read from the file; the durations are checked on their own.)
+std::vector<double> FrameChanges(const QString& movie, const char* rate, int frames) {
+    const ToolRun run = RunTool(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), movie, QStringLiteral("-map"),
+         QStringLiteral("0:v"), QStringLiteral("-frames:v"), QString::number(frames), QStringLiteral("-vf"),
+         QStringLiteral("fps=%1,scale=32:24,format=gray").arg(QString::fromLatin1(rate)),
+         QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-")});
+    constexpr int Size = 32 * 24;
+    std::vector<double> changes;
+    for (qsizetype at = 0; at + Size <= run.out.size(); at += Size) {
+        double sum = 0;
+        for (int i = 0; at > 0 && i < Size; ++i)
+            sum += std::abs(static_cast<unsigned char>(run.out[at + i]) -
+                            static_cast<unsigned char>(run.out[at - Size + i]));
+        changes.push_back(sum / Size);
+    }
+    return changes;
+}
+
 // The names of the file's top-level boxes, in file order.
 QStringList TopLevelBoxes(const QString& path) {
     QFile file(path);
@@ -86,6 +109,21 @@ TEST_P(Mp4Output, ReadsBackInFfprobeAndGStreamerWithTheIndexFirst) {
     const double fps =
         QString(c.frameRate).section('/', 0, 0).toDouble() / QString(c.frameRate).section('/', 1).toDouble();
     EXPECT_NEAR(Number(probed.video, "duration"), c.outputFrames / fps, 1.5 / fps);
+
+    // A held picture is coded about once a second and lasts; shown at the movie's frame
+    // rate, every picture still starts and ends on its own frame: the first picture
+    // stands for two seconds, ten pictures follow one a frame, the last stands to the end.
+    EXPECT_LT(Number(probed.video, "nb_read_frames"), c.outputFrames / 4);
+    const std::vector<double> change = FrameChanges(movie, c.frameRate, c.outputFrames);
+    ASSERT_EQ(change.size(), static_cast<size_t>(c.outputFrames));
+    const int firstNew = c.outputFrames - 10 - static_cast<int>(std::lround(3 * fps));
+    for (int n = 1; n < c.outputFrames; ++n) {
+        SCOPED_TRACE(n);
+        if (n >= firstNew && n <= firstNew + 10)
+            EXPECT_GT(change[n], 1.5) << "a new picture";
+        else
+            EXPECT_LT(change[n], 0.5) << "the same picture";
+    }
 
     // The index comes before the data, so a browser starts playing at once.
     const QStringList boxes = TopLevelBoxes(movie);

@@ -92,6 +92,7 @@ std::optional<EncoderPreset> FindEncoderPreset(int preset, int tvStandard) {
         p.audioBitRate = 192000;
         p.muxer = "mp4";
         p.indexFirst = true;
+        p.lastingPictures = true;
         break;
     default:
         return std::nullopt;

@@ -44,6 +44,9 @@ struct EncoderPreset {
     int preloadMicros = -1; // -1 keeps the multiplexer's own
     int maxDelayMicros = 700000;
     bool indexFirst = false; // the file's index before the data, so playback starts at once
+    // The container keeps each picture's own duration: a picture held on screen is written
+    // once and lasts, instead of being coded again for every frame.
+    bool lastingPictures = false;
 };
 
 // The preset for a format number (0, 1, 2, 5, 6, 7) and TV standard (1 NTSC, 0 PAL).

@@ -110,6 +110,15 @@ void MpegWriter::AddStreams(const EncoderPreset& preset, QSize frameSize, AVRati
     // threads on top cost a fifth more processor and wall time (bench/export), and a
     // fixed count keeps the file the same on every machine.
     video_->thread_count = 1;
+    // The H.264 encoder codes far fewer pictures but spends long on each: two frame
+    // threads of its own (a fixed count, and its output does not depend on how they
+    // interleave).
+    if (preset.videoEncoder)
+        video_->thread_count = 2;
+    // Pictures that last have their decoding times equal to their showing times only
+    // without B-pictures; otherwise the times of the last pictures trail far behind.
+    if (preset.lastingPictures)
+        video_->max_b_frames = 0;
     if (preset.videoProfile)
         av_opt_set(video_->priv_data, "profile", preset.videoProfile, 0);
     if (preset.videoSpeed)
@@ -127,6 +136,12 @@ void MpegWriter::AddStreams(const EncoderPreset& preset, QSize frameSize, AVRati
     int rc = avcodec_open2(video_.get(), vcodec, nullptr);
     if (rc < 0)
         Fail(QStringLiteral("Cannot start the video encoder"), rc);
+    lastingPictures_ = preset.lastingPictures;
+    if (lastingPictures_) {
+        heldBack_.reset(av_packet_alloc());
+        if (!heldBack_)
+            throw std::runtime_error("Out of memory.");
+    }
     // Repeats are coded by hand where the stream allows it: MPEG-1 or MPEG-2 with I and P
     // pictures only, at a variable rate (a constant rate would need the encoder's buffer
     // model to pad each repeat to its share of the rate).
@@ -213,6 +228,17 @@ void MpegWriter::Drain(AVCodecContext* codec, AVStream* stream) {
         const long long frame = packet_->pts;
         av_packet_rescale_ts(packet_.get(), codec->time_base, stream->time_base);
         packet_->stream_index = stream->index;
+        if (codec == video_.get() && lastingPictures_) {
+            // Each picture's duration comes from the next one's; the last one's is only
+            // known at the end, so one picture is kept back.
+            if (heldBack_->data) {
+                rc = av_interleaved_write_frame(output_, heldBack_.get());
+                if (rc < 0)
+                    Fail(QStringLiteral("Cannot write the movie file"), rc);
+            }
+            av_packet_move_ref(heldBack_.get(), packet_.get());
+            continue;
+        }
         rc = av_interleaved_write_frame(output_, packet_.get());
         if (rc < 0)
             Fail(QStringLiteral("Cannot write the movie file"), rc);
@@ -274,6 +300,20 @@ void MpegWriter::WriteRepeatsAfter(long long encoderFrame) {
 void MpegWriter::WriteVideo(AVFrame* picture) {
     const bool held = lastPicture_ && picture->buf[0] && lastPicture_->buf[0] &&
                       lastPicture_->buf[0]->buffer == picture->buf[0]->buffer;
+    if (lastingPictures_) {
+        const long long frame = videoFrames_;
+        // A still is coded again every second, so that no picture lasts long (players
+        // and the encoder's look-ahead both like it short).
+        if (held && frame - lastCoded_ < std::max(1, video_->gop_size / 2)) {
+            ++videoFrames_;
+            return;
+        }
+        const bool keyDue = lastKeyAsked_ < 0 || frame - lastKeyAsked_ >= video_->gop_size;
+        picture->pict_type = keyDue ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+        if (keyDue)
+            lastKeyAsked_ = frame;
+        lastCoded_ = frame;
+    }
     if (repeat_) {
         // A group of pictures starts with an intra picture at most every gop_size frames,
         // repeats included; within a group a held picture is a repeat.
@@ -333,8 +373,31 @@ void MpegWriter::WriteAudio(const float* samples) {
 void MpegWriter::Finish() {
     if (finished_)
         return;
+    // A held picture at the end is coded once more on the last frame, so that the movie
+    // lasts to its end.
+    if (lastingPictures_ && lastPicture_ && lastCoded_ < videoFrames_ - 1) {
+        ffmpeg::Frame last(av_frame_alloc());
+        if (!last || av_frame_ref(last.get(), lastPicture_.get()) < 0)
+            throw std::runtime_error("Out of memory.");
+        last->pict_type = AV_PICTURE_TYPE_NONE;
+        last->pts = videoFrames_ - 1;
+        lastCoded_ = videoFrames_ - 1;
+        int rc = avcodec_send_frame(video_.get(), last.get());
+        if (rc < 0)
+            Fail(QStringLiteral("Video encoding failed"), rc);
+        Drain(video_.get(), videoStream_);
+    }
     avcodec_send_frame(video_.get(), nullptr);
     Drain(video_.get(), videoStream_);
+    if (lastingPictures_ && heldBack_->data) {
+        // The last picture in decoding order lasts to the end of the movie.
+        const int64_t end = av_rescale_q(videoFrames_, video_->time_base, videoStream_->time_base);
+        const int64_t frame = av_rescale_q(1, video_->time_base, videoStream_->time_base);
+        heldBack_->duration = std::max(frame, end - heldBack_->dts);
+        int rc = av_interleaved_write_frame(output_, heldBack_.get());
+        if (rc < 0)
+            Fail(QStringLiteral("Cannot write the movie file"), rc);
+    }
     avcodec_send_frame(audio_.get(), nullptr);
     Drain(audio_.get(), audioStream_);
     int rc = av_write_trailer(output_);

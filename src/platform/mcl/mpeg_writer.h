@@ -22,7 +22,8 @@ public:
     // handed in again (the very buffer of the frame before) is, in a variable-rate MPEG-1
     // or MPEG-2 stream, coded by hand as a repeat of the reference picture unless a group
     // of pictures starts there; otherwise it is coded without a motion search: nothing in
-    // it moved.
+    // it moved. Where the container keeps durations, a picture handed in again is coded
+    // only once a second: the one before lasts longer.
     void WriteVideo(AVFrame* picture);
     long long VideoFrames() const { return videoFrames_; }
     AVPixelFormat PixelFormat() const { return video_->pix_fmt; }
@@ -68,6 +69,12 @@ private:
     long long lastEncoderFrame_ = -1;
     long long encoderPending_ = 0;
     int timeCodeRate_ = 30;
+    // Pictures that last: the last frame given to the encoder, and the last asked to be
+    // a key picture (one at least every gop_size frames of the movie's time).
+    bool lastingPictures_ = false;
+    long long lastCoded_ = -1;
+    long long lastKeyAsked_ = -1;
+    ffmpeg::Packet heldBack_; // the last coded picture, not yet written
     ffmpeg::Resampler audioFormat_;
     long long videoFrames_ = 0;
     long long audioFrames_ = 0;
