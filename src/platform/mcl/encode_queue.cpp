@@ -32,7 +32,8 @@ void EncodeQueue::CheckFailure() {
 
 // Converts the first waiting picture nobody converts yet, unlocked meanwhile; false when
 // there is none. The job stays in the queue: the writer waits for an underway conversion
-// before it takes the job, and a deque keeps its other elements in place.
+// before it takes the job, and a deque keeps its other elements in place. Only a failure
+// of the writer drops it meanwhile.
 bool EncodeQueue::ConvertOneWaiting(std::unique_lock<std::mutex>& lock) {
     if (!callerConverts_)
         return false;
@@ -55,11 +56,15 @@ bool EncodeQueue::ConvertOneWaiting(std::unique_lock<std::mutex>& lock) {
         // The writer converts it then, and reports what fails; this thread stops helping.
         lock.lock();
         callerConverts_ = false;
-        job->conversion = Conversion::Open;
+        if (!failure_)
+            job->conversion = Conversion::Open;
         changed_.notify_all();
         return false;
     }
     lock.lock();
+    // A failed writer has dropped every job, this one too.
+    if (failure_)
+        return false;
     job->converted = std::move(frame);
     job->conversion = Conversion::Done;
     changed_.notify_all();

@@ -147,7 +147,10 @@ void MpegWriter::AddStreams(const EncoderPreset& preset, QSize frameSize, AVRati
     // model to pad each repeat to its share of the rate).
     const bool mpeg = preset.videoCodec == AV_CODEC_ID_MPEG1VIDEO || preset.videoCodec == AV_CODEC_ID_MPEG2VIDEO;
     const bool constantRate = video_->rc_min_rate > 0 && video_->rc_min_rate == video_->rc_max_rate;
-    if (mpeg && !preset.videoEncoder && !constantRate && video_->max_b_frames == 0 && video_->gop_size > 0) {
+    // Slices are numbered 1 to 175 without the extension that taller pictures need.
+    const bool sliceNumbers = frameSize.height() <= 175 * 16;
+    if (mpeg && !preset.videoEncoder && !constantRate && video_->max_b_frames == 0 && video_->gop_size > 0 &&
+        sliceNumbers) {
         repeat_.emplace(preset.videoCodec == AV_CODEC_ID_MPEG2VIDEO, frameSize.width(), frameSize.height());
         repeatPacket_.reset(av_packet_alloc());
         if (!repeatPacket_)
