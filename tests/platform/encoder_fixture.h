@@ -165,6 +165,17 @@ inline void WriteToneWav(const QString& path, double seconds, double hertz = 440
     out.writeRawData(pcm.constData(), pcm.size());
 }
 
+// The script the format tests encode, with a 1.5 s tone for music written to toneFile:
+// the first picture held 2 s, ten pictures of one frame each, the last held 3 s.
+inline ScriptedSource HoldsAndStillScript(const QString& toneFile) {
+    WriteToneWav(toneFile, 1.5);
+    ScriptedSource source;
+    source.frames = 12;
+    source.holds = {{0, 0.5}, {11, 1.0 / 3}};
+    source.music = {toneFile};
+    return source;
+}
+
 struct ToolRun {
     int exitCode = -1;
     QByteArray out;

@@ -272,11 +272,7 @@ void ExpectAuthored(Authoring authoring, const QString& movie, const TestDir& di
 TEST_P(EncoderOutput, FileReadsBackAsTheFormat) {
     const OutputCase& c = GetParam();
     TestDir dir;
-    WriteToneWav(dir.File(QStringLiteral("tone.wav")), 1.5);
-    ScriptedSource source;
-    source.frames = 12;
-    source.holds = {{0, 0.5}, {11, 1.0 / 3}};
-    source.music = {dir.File(QStringLiteral("tone.wav"))};
+    ScriptedSource source = HoldsAndStillScript(dir.File(QStringLiteral("tone.wav")));
     const QString movie = dir.File(QStringLiteral("movie.mpg"));
 
     const EncodeResult result = Encode(source, c.job, movie);

@@ -87,11 +87,7 @@ protected:
 TEST_P(Mp4Output, ReadsBackInFfprobeAndGStreamerWithTheIndexFirst) {
     const Mp4Case& c = GetParam();
     TestDir dir;
-    WriteToneWav(dir.File(QStringLiteral("tone.wav")), 1.5);
-    ScriptedSource source;
-    source.frames = 12;
-    source.holds = {{0, 0.5}, {11, 1.0 / 3}};
-    source.music = {dir.File(QStringLiteral("tone.wav"))};
+    ScriptedSource source = HoldsAndStillScript(dir.File(QStringLiteral("tone.wav")));
     // A name with a space and no .mp4 ending: the format comes from the preset.
     const QString movie = dir.File(QStringLiteral("slide show.movie"));
     const EncodeResult result =

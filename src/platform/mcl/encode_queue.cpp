@@ -39,7 +39,7 @@ bool EncodeQueue::ConvertOneWaiting(std::unique_lock<std::mutex>& lock) {
         return false;
     Job* job = nullptr;
     for (Job& j : jobs_) {
-        if (j.video && !j.again && !j.picture.isNull() && j.conversion == Conversion::Open) {
+        if (j.fresh && j.conversion == Conversion::Open) {
             job = &j;
             break;
         }
@@ -73,10 +73,9 @@ bool EncodeQueue::ConvertOneWaiting(std::unique_lock<std::mutex>& lock) {
 
 void EncodeQueue::PushVideo(const QImage& picture) {
     const qint64 key = picture.isNull() ? 0 : picture.cacheKey();
-    const bool again = pushedAny_ && key == lastPushedKey_;
+    const bool fresh = !picture.isNull() && !(pushedAny_ && key == lastPushedKey_);
     lastPushedKey_ = key;
     pushedAny_ = true;
-    const bool fresh = !again && !picture.isNull();
     // A picture shown again costs the queue nothing but a place in line; new ones hold
     // their pixels until written.
     const auto room = [&] {
@@ -93,7 +92,7 @@ void EncodeQueue::PushVideo(const QImage& picture) {
     Job job;
     job.video = true;
     job.picture = picture;
-    job.again = again;
+    job.fresh = fresh;
     jobs_.push_back(std::move(job));
     ++queuedFrames_;
     if (fresh)
@@ -168,7 +167,7 @@ void EncodeQueue::Work() {
             jobs_.pop_front();
             if (job.video) {
                 --queuedFrames_;
-                if (!job.again && !job.picture.isNull())
+                if (job.fresh)
                     --queuedPictures_;
             }
             ++taken_;

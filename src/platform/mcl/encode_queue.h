@@ -50,7 +50,7 @@ private:
         bool video = false;
         QImage picture; // null for black
         std::vector<float> samples;
-        bool again = false; // the picture of the video job before
+        bool fresh = false; // a picture to convert: not black, not the one of the job before
         Conversion conversion = Conversion::Open; // by the calling thread
         ffmpeg::Frame converted;
     };

@@ -215,6 +215,12 @@ void MpegWriter::AddStreams(const EncoderPreset& preset, QSize frameSize, AVRati
         Fail(QStringLiteral("Cannot prepare the audio encoder"), rc);
 }
 
+void MpegWriter::WritePacket(AVPacket* packet) {
+    const int rc = av_interleaved_write_frame(output_, packet);
+    if (rc < 0)
+        Fail(QStringLiteral("Cannot write the movie file"), rc);
+}
+
 void MpegWriter::Drain(AVCodecContext* codec, AVStream* stream) {
     for (;;) {
         int rc = avcodec_receive_packet(codec, packet_.get());
@@ -234,20 +240,20 @@ void MpegWriter::Drain(AVCodecContext* codec, AVStream* stream) {
         if (codec == video_.get() && lastingPictures_) {
             // Each picture's duration comes from the next one's; the last one's is only
             // known at the end, so one picture is kept back.
-            if (heldBack_->data) {
-                rc = av_interleaved_write_frame(output_, heldBack_.get());
-                if (rc < 0)
-                    Fail(QStringLiteral("Cannot write the movie file"), rc);
-            }
+            if (heldBack_->data)
+                WritePacket(heldBack_.get());
             av_packet_move_ref(heldBack_.get(), packet_.get());
             continue;
         }
-        rc = av_interleaved_write_frame(output_, packet_.get());
-        if (rc < 0)
-            Fail(QStringLiteral("Cannot write the movie file"), rc);
+        WritePacket(packet_.get());
         if (codec == video_.get() && repeat_)
             WriteRepeatsAfter(frame);
     }
+}
+
+// The temporal reference of a frame written now: its place in the group of pictures.
+int MpegWriter::InGroup(long long frame) const {
+    return static_cast<int>(frame - std::max(0LL, lastIntraWritten_));
 }
 
 // One of the encoder's pictures, numbered by its pts (the stream's frame number): its
@@ -263,8 +269,7 @@ void MpegWriter::PlaceVideoPacket(AVPacket* packet) {
         lastIntraWritten_ = frame;
         lastIntraPlanned_ = std::max(lastIntraPlanned_, frame);
     }
-    const long long inGroup = frame - std::max(0LL, lastIntraWritten_);
-    RepeatedPicture::Stamp(packet->data, packet->size, static_cast<int>(inGroup), frame, timeCodeRate_);
+    RepeatedPicture::Stamp(packet->data, packet->size, InGroup(frame), frame, timeCodeRate_);
     // Decoded one picture ahead of its showing, as the encoder itself stamps I and P
     // pictures that follow each other.
     packet->dts = frame - 1;
@@ -275,7 +280,7 @@ void MpegWriter::WriteRepeat(long long frame) {
     // stream the repeat cannot follow must not be written as if it could.
     if (!repeat_->Ready())
         throw std::runtime_error("The video encoder's pictures cannot be repeated.");
-    const std::vector<uint8_t>& coded = repeat_->Code(static_cast<int>(frame - std::max(0LL, lastIntraWritten_)));
+    const std::vector<uint8_t>& coded = repeat_->Code(InGroup(frame));
     AVPacket* packet = repeatPacket_.get();
     av_packet_unref(packet);
     int rc = av_new_packet(packet, static_cast<int>(coded.size()));
@@ -287,9 +292,7 @@ void MpegWriter::WriteRepeat(long long frame) {
     packet->duration = 1;
     av_packet_rescale_ts(packet, video_->time_base, videoStream_->time_base);
     packet->stream_index = videoStream_->index;
-    rc = av_interleaved_write_frame(output_, packet);
-    if (rc < 0)
-        Fail(QStringLiteral("Cannot write the movie file"), rc);
+    WritePacket(packet);
 }
 
 void MpegWriter::WriteRepeatsAfter(long long encoderFrame) {
@@ -351,7 +354,11 @@ void MpegWriter::WriteVideo(AVFrame* picture) {
             throw std::runtime_error("Out of memory.");
     }
     picture->pts = videoFrames_++;
-    int rc = avcodec_send_frame(video_.get(), picture);
+    Encode(picture);
+}
+
+void MpegWriter::Encode(AVFrame* picture) {
+    const int rc = avcodec_send_frame(video_.get(), picture);
     if (rc < 0)
         Fail(QStringLiteral("Video encoding failed"), rc);
     Drain(video_.get(), videoStream_);
@@ -385,10 +392,7 @@ void MpegWriter::Finish() {
         last->pict_type = AV_PICTURE_TYPE_NONE;
         last->pts = videoFrames_ - 1;
         lastCoded_ = videoFrames_ - 1;
-        int rc = avcodec_send_frame(video_.get(), last.get());
-        if (rc < 0)
-            Fail(QStringLiteral("Video encoding failed"), rc);
-        Drain(video_.get(), videoStream_);
+        Encode(last.get());
     }
     avcodec_send_frame(video_.get(), nullptr);
     Drain(video_.get(), videoStream_);
@@ -397,9 +401,7 @@ void MpegWriter::Finish() {
         const int64_t end = av_rescale_q(videoFrames_, video_->time_base, videoStream_->time_base);
         const int64_t frame = av_rescale_q(1, video_->time_base, videoStream_->time_base);
         heldBack_->duration = std::max(frame, end - heldBack_->dts);
-        int rc = av_interleaved_write_frame(output_, heldBack_.get());
-        if (rc < 0)
-            Fail(QStringLiteral("Cannot write the movie file"), rc);
+        WritePacket(heldBack_.get());
     }
     avcodec_send_frame(audio_.get(), nullptr);
     Drain(audio_.get(), audioStream_);

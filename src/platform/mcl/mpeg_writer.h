@@ -40,6 +40,9 @@ public:
 private:
     void AddStreams(const EncoderPreset& preset, QSize frameSize, AVRational sampleAspect);
     void Drain(AVCodecContext* codec, AVStream* stream);
+    void WritePacket(AVPacket* packet);
+    void Encode(AVFrame* picture);
+    int InGroup(long long frame) const;
     void WriteRepeat(long long frame);
     void PlaceVideoPacket(AVPacket* packet);
     void WriteRepeatsAfter(long long encoderFrame);
