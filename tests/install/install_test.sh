@@ -53,8 +53,11 @@ grep -q "x-pictavo-album" "$prefix/share/applications/mimeinfo.cache" || fail "e
 with_data_home() { as_user XDG_DATA_HOME="$prefix/share" XDG_DATA_DIRS=/usr/share "$@"; }
 [[ "$(with_data_home gio info -a standard::content-type "$sample")" == *"content-type: application/x-pictavo-album"* ]] ||
     fail "album file not recognised"
-with_data_home gio mime application/x-pictavo-album | grep -q "^Default application.*pictavo.desktop$" ||
-    fail "album files do not open with the program: $(with_data_home gio mime application/x-pictavo-album)"
+# The whole answer is read first: grep -q stops reading at its match, and with pipefail a
+# gio still writing would then fail the check by its broken pipe.
+handler=$(with_data_home gio mime application/x-pictavo-album)
+grep -q "^Default application.*pictavo.desktop$" <<<"$handler" ||
+    fail "album files do not open with the program: $handler"
 
 templates=$(as_user "$prefix/bin/pictavo-export" --list-templates) || fail "listing templates"
 [[ "$templates" == "Classic Blue"* ]] || fail "templates: $templates"
