@@ -14,6 +14,7 @@
 #include "ui/photo_list_view.h"
 #include "ui/picture_preview.h"
 #include "ui/thumb_pool.h"
+#include "common/stall_meter.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -95,33 +96,6 @@ void Pump(int ms, const std::function<bool()>& done) {
         QThread::usleep(500);
     }
 }
-
-// Watches the event loop: records the longest gap between two ticks of a fast timer.
-class StallMeter : public QObject {
-public:
-    StallMeter() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(2);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            longest_ = std::max(longest_, now - last_);
-            last_ = now;
-        });
-    }
-    void Start() {
-        clock_.start();
-        last_ = 0;
-        longest_ = 0;
-        timer_.start();
-    }
-    double LongestMs() const { return longest_ / 1e6; }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 longest_ = 0;
-};
 
 QList<int> VisibleRows(TPhotoListView* view) {
     QList<int> rows;

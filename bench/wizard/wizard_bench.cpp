@@ -10,6 +10,7 @@
 #include "ui/frm_enquire.h"
 #include "ui/frm_export.h"
 #include "ui/main_dialogs.h"
+#include "common/stall_meter.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -29,45 +30,6 @@
 #include <functional>
 
 namespace {
-class StallMeter : public QObject {
-public:
-    StallMeter() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(2);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            if (now - last_ > longest_) {
-                longest_ = now - last_;
-                longestEnd_ = now;
-                if (Where)
-                    where_ = Where();
-            }
-            last_ = now;
-        });
-    }
-    void Start() {
-        clock_.start();
-        last_ = 0;
-        longest_ = 0;
-        timer_.start();
-    }
-    void Stop() { timer_.stop(); }
-    // What the window showed when the longest stall ended.
-    std::function<QString()> Where;
-    QString WhereText() const { return where_; }
-    double LongestMs() const { return longest_ / 1e6; }
-    // When the longest stall ended, from the start.
-    double LongestEndMs() const { return longestEnd_ / 1e6; }
-
-private:
-    qint64 longestEnd_ = 0;
-    QString where_;
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 longest_ = 0;
-};
-
 // Notes the moment a widget is first painted.
 class FirstPaint : public QObject {
 public:

@@ -197,12 +197,24 @@ TEST(ExportTool, CtrlCStopsTheExportWithoutAFile) {
 }
 
 namespace {
-// A settings store whose temp folder is the given one.
-void UseTempFolder(const TestDir& config, const QString& temp) {
-    QSettings store(config.Path() + QStringLiteral("Marovin Software/Pictavo.conf"), QSettings::IniFormat);
-    store.beginGroup(QStringLiteral("SOFTWARE/Marovin Software/Pictavo"));
-    store.setValue(QStringLiteral("Default Temp Path"), temp);
-}
+// A saved album, and a settings store whose temp folder is the named folder beside it.
+struct BurnFolders {
+    explicit BurnFolders(const QString& tempName) : temp(dir.File(tempName + QLatin1Char('/'))) {
+        QDir().mkpath(temp);
+        QSettings store(config.Path() + QStringLiteral("Marovin Software/Pictavo.conf"), QSettings::IniFormat);
+        store.beginGroup(QStringLiteral("SOFTWARE/Marovin Software/Pictavo"));
+        store.setValue(QStringLiteral("Default Temp Path"), temp);
+        album = SaveAlbum(dir, {});
+    }
+    // A file where the video folder must go: the authoring cannot make it, so the image
+    // cannot be made and the burn fails after the drive is prepared.
+    bool BlockVideoFolder() const {
+        QFile blocker(temp + QStringLiteral("VIDEO_TS"));
+        return blocker.open(QIODevice::WriteOnly);
+    }
+    TestDir dir, config;
+    QString temp, album;
+};
 } // namespace
 
 TEST(ExportTool, ListsTheBurnersOrSaysWhyNot) {
@@ -225,11 +237,8 @@ TEST(ExportTool, ListsTheBurnersOrSaysWhyNot) {
 }
 
 TEST(ExportTool, BurnsADVDOntoAFileDrive) {
-    TestDir dir, config;
-    const QString temp = dir.File(QStringLiteral("temp folder/"));
-    QDir().mkpath(temp);
-    UseTempFolder(config, temp);
-    const QString album = SaveAlbum(dir, {});
+    BurnFolders folders(QStringLiteral("temp folder"));
+    const auto& [dir, config, temp, album] = folders;
     const QString iso = dir.File(QStringLiteral("disc.iso"));
     QProcess process;
     PrepareTool(process, config);
@@ -265,16 +274,9 @@ TEST(ExportTool, BurnsADVDOntoAFileDrive) {
 }
 
 TEST(ExportTool, AFailedBurnWithoutATerminalGivesUpWithTheWizardsWords) {
-    TestDir dir, config;
-    const QString temp = dir.File(QStringLiteral("temp/"));
-    QDir().mkpath(temp);
-    UseTempFolder(config, temp);
-    const QString album = SaveAlbum(dir, {});
-    // A file where the video folder must go: the authoring cannot make it, so the
-    // image cannot be made and the burn fails after the drive is prepared.
-    QFile blocker(temp + QStringLiteral("VIDEO_TS"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    BurnFolders folders(QStringLiteral("temp"));
+    ASSERT_TRUE(folders.BlockVideoFolder());
+    const auto& [dir, config, temp, album] = folders;
     QProcess process;
     PrepareTool(process, config);
     process.start(ToolPath(), {QStringLiteral("--type"), QStringLiteral("dvd"), QStringLiteral("--burn"),
@@ -305,14 +307,9 @@ TEST(ExportTool, OnATerminalYesBurnsAgainAndNoGivesUp) {
     const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
     if (script.isEmpty())
         GTEST_SKIP() << "script(1) is not installed";
-    TestDir dir, config;
-    const QString temp = dir.File(QStringLiteral("temp/"));
-    QDir().mkpath(temp);
-    UseTempFolder(config, temp);
-    const QString album = SaveAlbum(dir, {});
-    QFile blocker(temp + QStringLiteral("VIDEO_TS"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    BurnFolders folders(QStringLiteral("temp"));
+    ASSERT_TRUE(folders.BlockVideoFolder());
+    const auto& [dir, config, temp, album] = folders;
     const QStringList command{ToolPath(),
                               QStringLiteral("--type"),
                               QStringLiteral("dvd"),

@@ -124,6 +124,19 @@ bool AskToTryAgain(const QString& question) {
     }
 }
 
+// The burner shows its steps, bars and log on the terminal. A Ctrl-C that came before the
+// recording began is passed on once it runs.
+void ReportOnTerminal(TBurnDevices& burner, TerminalProgress& progress) {
+    progress.OnUpdate = [] {
+        if (interrupted)
+            StarBurn_CancelRecording();
+    };
+    burner.StatusLabel = progress.StatusLabel();
+    burner.StepBar = progress.StepBar();
+    burner.TotalBar = progress.TotalBar();
+    burner.LogList = progress.LogList();
+}
+
 } // namespace
 
 int RunListBurnersCommand() {
@@ -164,12 +177,6 @@ int RunBurn(const BurnRequest& request) {
     InterruptGuard guard(OnBurnInterrupt);
     interrupted = 0;
     TerminalProgress progress(stderr);
-    // A Ctrl-C that came before the recording began is passed on once it runs.
-    progress.OnUpdate = [] {
-        if (interrupted)
-            StarBurn_CancelRecording();
-    };
-
     TBurnDevices burner;
     ActiveScope scope(&burner);
     QString error;
@@ -178,10 +185,7 @@ int RunBurn(const BurnRequest& request) {
         Print(stderr, QStringLiteral("pictavo-export: ") + error + QLatin1Char('\n'));
         return 1;
     }
-    burner.StatusLabel = progress.StatusLabel();
-    burner.StepBar = progress.StepBar();
-    burner.TotalBar = progress.TotalBar();
-    burner.LogList = progress.LogList();
+    ReportOnTerminal(burner, progress);
 
     const QString disc = DiscWord(request.kind);
     for (;;) {
@@ -221,16 +225,9 @@ int RunDiscImage(const BurnRequest& request, const QString& path) {
     InterruptGuard guard(OnBurnInterrupt);
     interrupted = 0;
     TerminalProgress progress(stderr);
-    progress.OnUpdate = [] {
-        if (interrupted)
-            StarBurn_CancelRecording();
-    };
     TBurnDevices burner;
     ActiveScope scope(&burner);
-    burner.StatusLabel = progress.StatusLabel();
-    burner.StepBar = progress.StepBar();
-    burner.TotalBar = progress.TotalBar();
-    burner.LogList = progress.LogList();
+    ReportOnTerminal(burner, progress);
     progress.TotalBar()->SetPosition(request.totalStart);
     const bool saved = SaveDiscImage(burner, request.kind, request.movieFile, request.workFolder, path);
     if (saved) {
