@@ -447,6 +447,17 @@ private:
         return d.Fail(STARBURN_UNEXPECTED, "The drive reported an unknown disc state.");
     }
 
+    // A recording begins on a held drive with a writable disc, unless it was cancelled first.
+    static std::uint8_t ReadyToRecord(const RealDevice& dev, const Diagnostics& d) {
+        if (!dev.drive)
+            return d.Fail(STARBURN_INVALID_STATE, "The device is not held.");
+        if (const auto code = StatusCode(burn_disc_get_status(dev.drive), d, true))
+            return code;
+        if (CancelRequested())
+            return d.Fail(STARBURN_USER_ABORT, "The recording was cancelled before it began.");
+        return STARBURN_OK;
+    }
+
     bool started_ = false;
     std::vector<std::string> pseudo_;
     std::vector<KnownDrive> known_;
@@ -471,12 +482,8 @@ std::uint8_t RealBackend::RecordVideoCD(void* device, const Diagnostics& d, cons
     const auto& known = known_[dev.known];
     if (known.pseudo)
         return d.Fail(STARBURN_DEVICE_UNSUPPORTED, "A Video CD cannot be written to a file drive.");
-    if (!dev.drive)
-        return d.Fail(STARBURN_INVALID_STATE, "The device is not held.");
-    if (const auto code = StatusCode(burn_disc_get_status(dev.drive), d, true))
+    if (const auto code = ReadyToRecord(dev, d))
         return code;
-    if (CancelRequested())
-        return d.Fail(STARBURN_USER_ABORT, "The recording was cancelled before it began.");
     TempFolder folder;
     if (!folder.Ok())
         return d.Fail(STARBURN_SYSTEM_CALL_FAILED, folder.Error(), static_cast<std::uint32_t>(errno));
@@ -508,12 +515,8 @@ std::uint8_t RealBackend::RecordVideoCD(void* device, const Diagnostics& d, cons
 
 std::uint8_t RealBackend::RecordImage(void* device, const Diagnostics& d, const Image& image) {
     auto& dev = Dev(device);
-    if (!dev.drive)
-        return d.Fail(STARBURN_INVALID_STATE, "The device is not held.");
-    if (const auto code = StatusCode(burn_disc_get_status(dev.drive), d, true))
+    if (const auto code = ReadyToRecord(dev, d))
         return code;
-    if (CancelRequested())
-        return d.Fail(STARBURN_USER_ABORT, "The recording was cancelled before it began.");
 
     ProgressReporter report{dev};
     return RecordImageOnDrive(dev.drive, dev.bup, image.request, d, std::ref(report));
