@@ -31,6 +31,7 @@ struct ScriptedSource {
     int abortAtTurn = -1;        // MclAbort from the n-th (from 0) report of kind 2
     int throwAtFrame = -1;       // the video callback throws
     int renderStep = 1;          // a new picture on multiples of it; the same one again between
+    bool caption = false;        // the pictures differ in a band of rows only (CaptionPicture)
     QStringList music;           // named in turn, from the first again after the last
     // What it saw.
     std::vector<int> frameNumbers;
@@ -58,6 +59,17 @@ inline QImage TestPicture(QSize size, int frameNumber) {
     return image;
 }
 
+// The first test picture with a caption sliding along its lower part: the pictures differ
+// from each other in that band of rows only.
+inline QImage CaptionPicture(QSize size, int frameNumber) {
+    QImage image = TestPicture(size, 0);
+    QPainter p(&image);
+    const int w = std::max(8, size.width() / 6);
+    p.fillRect((frameNumber * 11) % std::max(1, size.width() - w), size.height() * 3 / 4, w, size.height() / 10,
+               QColor(250, 220, 40));
+    return image;
+}
+
 inline void ScriptedVideo(HMCLSOURCE source, int frameNumber) {
     ScriptedSource& s = *CurrentSource;
     s.frameNumbers.push_back(frameNumber);
@@ -72,7 +84,7 @@ inline void ScriptedVideo(HMCLSOURCE source, int frameNumber) {
     if (auto hold = s.holds.find(frameNumber); hold != s.holds.end())
         MclSourceSetFrameRate(s.encoder, hold->second);
     if (frameNumber % std::max(1, s.renderStep) == 0 || frameNumber == 0)
-        MclDIBToImg(s.picture, TestPicture(s.size, frameNumber));
+        MclDIBToImg(s.picture, s.caption ? CaptionPicture(s.size, frameNumber) : TestPicture(s.size, frameNumber));
     MclSourceSetImage(source, s.picture);
 }
 

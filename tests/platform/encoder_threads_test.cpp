@@ -20,6 +20,7 @@ QByteArray ReadAll(const QString& path) {
 struct SameBytesCase {
     const char* name;
     EncodeJob job;
+    bool caption = false; // pictures pieced together from converted bands of rows
 };
 
 TEST(EncoderThreads, TheSameSourceGivesTheSameBytes) {
@@ -28,6 +29,7 @@ TEST(EncoderThreads, TheSameSourceGivesTheSameBytes) {
         {"Video CD PAL", {MclPresetVcd, MclTvPal, MclAspect4x3, {}}},
         {"MPEG-2 800x600", {MclPresetMpeg2, MclTvNtsc, MclAspectComputer, QSize(800, 600)}},
         {"MP4 1024x768", {MclPresetMp4, MclTvNtsc, MclAspectComputer, QSize(1024, 768)}},
+        {"DVD NTSC, a caption sliding in", {MclPresetDvd, MclTvNtsc, MclAspect4x3, {}}, true},
     };
     for (const SameBytesCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -38,6 +40,7 @@ TEST(EncoderThreads, TheSameSourceGivesTheSameBytes) {
             ScriptedSource source;
             source.frames = 90;
             source.renderStep = 3; // pictures handed over again, as a slideshow does
+            source.caption = c.caption;
             source.holds = {{0, 0.5}, {45, 1.0 / 3}};
             source.music = {dir.File("tone.wav")};
             const QString movie = dir.File(QStringLiteral("movie%1.mpg").arg(run));

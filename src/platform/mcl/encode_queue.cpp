@@ -48,10 +48,15 @@ bool EncodeQueue::ConvertOneWaiting(std::unique_lock<std::mutex>& lock) {
         return false;
     job->conversion = Conversion::Underway;
     const QImage picture = job->picture;
+    const std::optional<RowBand> band = job->band;
     lock.unlock();
     ffmpeg::Frame frame;
+    ConvertedRows rows;
     try {
-        frame = VideoFeed::Converted(callerScaler_, picture, frameSize_);
+        if (band)
+            rows = VideoFeed::ConvertedBand(callerScaler_, picture, *band);
+        else
+            frame = VideoFeed::Converted(callerScaler_, picture, frameSize_);
     } catch (...) {
         // The writer converts it then, and reports what fails; this thread stops helping.
         lock.lock();
@@ -66,6 +71,7 @@ bool EncodeQueue::ConvertOneWaiting(std::unique_lock<std::mutex>& lock) {
     if (failure_)
         return false;
     job->converted = std::move(frame);
+    job->convertedRows = std::move(rows);
     job->conversion = Conversion::Done;
     changed_.notify_all();
     return true;
@@ -74,6 +80,12 @@ bool EncodeQueue::ConvertOneWaiting(std::unique_lock<std::mutex>& lock) {
 void EncodeQueue::PushVideo(const QImage& picture) {
     const qint64 key = picture.isNull() ? 0 : picture.cacheKey();
     const bool fresh = !picture.isNull() && !(pushedAny_ && key == lastPushedKey_);
+    // Comparing the rows costs a small part of converting them.
+    std::optional<RowBand> band;
+    if (fresh)
+        band = VideoFeed::RowsToConvert(lastPushed_, picture, frameSize_);
+    const qint64 before = lastPushedKey_;
+    lastPushed_ = picture;
     lastPushedKey_ = key;
     pushedAny_ = true;
     // A picture shown again costs the queue nothing but a place in line; new ones hold
@@ -93,6 +105,8 @@ void EncodeQueue::PushVideo(const QImage& picture) {
     job.video = true;
     job.picture = picture;
     job.fresh = fresh;
+    job.band = band;
+    job.before = before;
     jobs_.push_back(std::move(job));
     ++queuedFrames_;
     if (fresh)
@@ -138,15 +152,20 @@ bool EncodeQueue::Finish(const std::function<bool()>& whileWaiting) {
 }
 
 void EncodeQueue::WriteConverted(Job& job) {
-    feed_.TakeConverted(job.picture, std::move(job.converted));
+    if (job.band)
+        feed_.TakeRows(job.picture, job.before, job.convertedRows);
+    else
+        feed_.TakeConverted(job.picture, std::move(job.converted));
     writer_.WriteVideo(feed_.Current());
 }
 
-void EncodeQueue::WriteVideo(const QImage& picture) {
-    if (picture.isNull())
+void EncodeQueue::WriteVideo(const Job& job) {
+    if (job.picture.isNull())
         feed_.TakeBlack();
+    else if (job.band)
+        feed_.TakeBand(job.picture, job.before, *job.band);
     else
-        feed_.Take(picture);
+        feed_.Take(job.picture);
     writer_.WriteVideo(feed_.Current());
 }
 
@@ -181,7 +200,7 @@ void EncodeQueue::Work() {
             else if (job.video && job.conversion == Conversion::Done)
                 WriteConverted(job);
             else if (job.video)
-                WriteVideo(job.picture);
+                WriteVideo(job);
             else
                 writer_.WriteAudio(job.samples.data());
         } catch (...) {
@@ -192,6 +211,7 @@ void EncodeQueue::Work() {
             return;
         }
         job.picture = QImage();
+        job.convertedRows = ConvertedRows();
         lock.lock();
         if (last) {
             finished_ = true;

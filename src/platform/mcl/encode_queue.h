@@ -14,6 +14,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -31,7 +32,8 @@ public:
     // copy, so the caller may draw on its image at once: the image then detaches. The
     // picture queued before, unchanged (the same cache key), is not converted again.
     // While the queue is full, the caller converts waiting pictures itself instead of
-    // waiting idle; either thread gives the same frame.
+    // waiting idle; either thread gives the same frame. A picture that differs from the
+    // one before in a band of rows only has only those rows converted.
     void PushVideo(const QImage& picture);
     // Queues AudioBlockSize() frames of interleaved stereo samples (copied).
     void PushAudio(const float* samples, int count);
@@ -51,19 +53,25 @@ private:
         QImage picture; // null for black
         std::vector<float> samples;
         bool fresh = false; // a picture to convert: not black, not the one of the job before
+        // For a picture that differs from the one of the job before (whose key is
+        // before) in a band of rows only: those rows.
+        std::optional<RowBand> band;
+        qint64 before = 0;
         Conversion conversion = Conversion::Open; // by the calling thread
         ffmpeg::Frame converted;
+        ConvertedRows convertedRows;
     };
     bool ConvertOneWaiting(std::unique_lock<std::mutex>& lock);
     void WriteConverted(Job& job);
     void Work();
-    void WriteVideo(const QImage& picture);
+    void WriteVideo(const Job& job);
     void RethrowLocked(std::unique_lock<std::mutex>& lock);
 
     MpegWriter& writer_;
     VideoFeed feed_; // the queue's thread's alone
     const QSize frameSize_;
     ffmpeg::Scaler callerScaler_; // the calling thread's alone
+    QImage lastPushed_; // null for black
     qint64 lastPushedKey_ = 0;
     bool pushedAny_ = false;
     bool callerConverts_ = true;

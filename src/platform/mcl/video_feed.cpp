@@ -1,6 +1,44 @@
 #include "platform/mcl/video_feed.h"
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
+
+namespace {
+// Bands are converted in whole macroblock rows, with this many rows more on either side:
+// the conversion's vertical chroma filter reaches a few rows beyond the band, and beyond
+// the window's edges it would see other rows than a whole conversion does.
+constexpr int MacroblockRows = 16;
+constexpr int WindowMargin = 16;
+
+bool Converts(const QImage& picture) {
+    return picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+}
+
+// Scales rows of a picture in 4-byte pixels into the frame's planes.
+void Scale(ffmpeg::Scaler& scaler, const uchar* bits, int bytesPerLine, int width, int height, AVFrame* frame) {
+    scaler.reset(sws_getCachedContext(scaler.release(), width, height, AV_PIX_FMT_RGB32, frame->width,
+                                      frame->height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr,
+                                      nullptr));
+    if (!scaler)
+        throw std::runtime_error("Cannot convert the pictures of the movie.");
+    const uint8_t* src[1] = {bits};
+    const int srcStride[1] = {bytesPerLine};
+    sws_scale(scaler.get(), src, srcStride, 0, height, frame->data, frame->linesize);
+}
+
+ffmpeg::Frame NewFrame(int width, int height) {
+    ffmpeg::Frame frame(av_frame_alloc());
+    if (!frame)
+        throw std::runtime_error("Out of memory.");
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = width;
+    frame->height = height;
+    if (av_frame_get_buffer(frame.get(), 0) < 0)
+        throw std::runtime_error("Out of memory.");
+    return frame;
+}
+
+} // namespace
 
 VideoFeed::VideoFeed(QSize frameSize) : size_(frameSize), frame_(av_frame_alloc()) {
     if (!frame_)
@@ -27,27 +65,52 @@ void VideoFeed::ConvertInto(ffmpeg::Scaler& scaler, const QImage& picture, AVFra
         rgb = picture.convertToFormat(QImage::Format_RGB32);
         source = &rgb;
     }
-    scaler.reset(sws_getCachedContext(scaler.release(), source->width(), source->height(), AV_PIX_FMT_RGB32,
-                                      frame->width, frame->height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr,
-                                      nullptr, nullptr));
-    if (!scaler)
-        throw std::runtime_error("Cannot convert the pictures of the movie.");
-    const uint8_t* src[1] = {source->constBits()};
-    const int srcStride[1] = {static_cast<int>(source->bytesPerLine())};
-    sws_scale(scaler.get(), src, srcStride, 0, source->height(), frame->data, frame->linesize);
+    Scale(scaler, source->constBits(), static_cast<int>(source->bytesPerLine()), source->width(),
+          source->height(), frame);
 }
 
 ffmpeg::Frame VideoFeed::Converted(ffmpeg::Scaler& scaler, const QImage& picture, QSize frameSize) {
-    ffmpeg::Frame frame(av_frame_alloc());
-    if (!frame)
-        throw std::runtime_error("Out of memory.");
-    frame->format = AV_PIX_FMT_YUV420P;
-    frame->width = frameSize.width();
-    frame->height = frameSize.height();
-    if (av_frame_get_buffer(frame.get(), 0) < 0)
-        throw std::runtime_error("Out of memory.");
+    ffmpeg::Frame frame = NewFrame(frameSize.width(), frameSize.height());
     ConvertInto(scaler, picture, frame.get());
     return frame;
+}
+
+std::optional<RowBand> VideoFeed::RowsToConvert(const QImage& before, const QImage& picture, QSize frameSize) {
+    if (before.isNull() || picture.isNull() || picture.size() != frameSize || before.size() != frameSize ||
+        before.format() != picture.format() || !Converts(picture) || picture.height() % 2 != 0)
+        return std::nullopt;
+    const int height = picture.height();
+    const size_t rowBytes = static_cast<size_t>(picture.width()) * 4;
+    const auto same = [&](int y) {
+        return std::memcmp(before.constScanLine(y), picture.constScanLine(y), rowBytes) == 0;
+    };
+    int top = 0;
+    while (top < height && same(top))
+        ++top;
+    if (top == height)
+        return RowBand{};
+    int bottom = height;
+    while (bottom > top && same(bottom - 1))
+        --bottom;
+    const RowBand band{top / MacroblockRows * MacroblockRows,
+                       std::min(height, (bottom + MacroblockRows - 1) / MacroblockRows * MacroblockRows)};
+    // A band of most of the picture costs about as much as the whole, and more to piece in.
+    if ((band.bottom - band.top) * 4 > height * 3)
+        return std::nullopt;
+    return band;
+}
+
+ConvertedRows VideoFeed::ConvertedBand(ffmpeg::Scaler& scaler, const QImage& picture, RowBand band) {
+    ConvertedRows rows;
+    rows.band = band;
+    if (band.Empty())
+        return rows;
+    rows.windowTop = std::max(0, band.top - WindowMargin);
+    const int bottom = std::min(picture.height(), band.bottom + WindowMargin);
+    rows.window = NewFrame(picture.width(), bottom - rows.windowTop);
+    Scale(scaler, picture.constScanLine(rows.windowTop), static_cast<int>(picture.bytesPerLine()),
+          picture.width(), bottom - rows.windowTop, rows.window.get());
+    return rows;
 }
 
 void VideoFeed::Take(const QImage& picture) {
@@ -73,6 +136,41 @@ void VideoFeed::TakeConverted(const QImage& picture, ffmpeg::Frame frame) {
     has_ = true;
     black_ = false;
     ++conversions_;
+}
+
+void VideoFeed::TakeRows(const QImage& picture, qint64 before, const ConvertedRows& rows) {
+    if (!Follows(before)) {
+        Take(picture);
+        return;
+    }
+    lastKey_ = picture.cacheKey();
+    // The same pixels as the picture before: the very frame again.
+    if (rows.band.Empty())
+        return;
+    // The encoder may still hold the frame before: then this copies it to a buffer of our own.
+    if (av_frame_make_writable(frame_.get()) < 0)
+        throw std::runtime_error("Out of memory.");
+    const AVFrame* window = rows.window.get();
+    for (int plane = 0; plane < 3; ++plane) {
+        const int shift = plane == 0 ? 0 : 1;
+        const int first = rows.band.top >> shift, end = rows.band.bottom >> shift;
+        const int from = first - (rows.windowTop >> shift);
+        const size_t bytes = static_cast<size_t>(plane == 0 ? size_.width() : (size_.width() + 1) / 2);
+        for (int y = first; y < end; ++y)
+            std::memcpy(frame_->data[plane] + static_cast<ptrdiff_t>(y) * frame_->linesize[plane],
+                        window->data[plane] + static_cast<ptrdiff_t>(from + y - first) * window->linesize[plane],
+                        bytes);
+    }
+    ++conversions_;
+    ++bandConversions_;
+}
+
+void VideoFeed::TakeBand(const QImage& picture, qint64 before, RowBand band) {
+    if (!Follows(before)) {
+        Take(picture);
+        return;
+    }
+    TakeRows(picture, before, ConvertedBand(scaler_, picture, band));
 }
 
 void VideoFeed::TakeBlack() {

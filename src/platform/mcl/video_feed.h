@@ -2,10 +2,29 @@
 // Turns the pictures of the video source into encoder frames. A picture handed over again
 // unchanged (the same image, not drawn on since), or black again, is not converted a
 // second time: the frame is the very one of before. A picture of another size than the
-// frame is scaled to it.
+// frame is scaled to it. A picture that differs from the one before only in a band of
+// rows (a title sliding in, a description fading) has only those rows converted, and the
+// rest of the frame is taken from the frame before: the pixels are the same a whole
+// conversion gives.
 #include "platform/mcl/ffmpeg_handles.h"
 #include <QImage>
 #include <QSize>
+#include <optional>
+
+// Rows of a picture from top up to, not including, bottom.
+struct RowBand {
+    int top = 0;
+    int bottom = 0;
+    bool Empty() const { return bottom <= top; }
+};
+
+// Rows of a frame converted on their own: the band, and the rows around it that the
+// conversion needed to give the band's rows exactly as a whole conversion does.
+struct ConvertedRows {
+    ffmpeg::Frame window;
+    int windowTop = 0; // the picture row of the window's first row
+    RowBand band;      // empty when the picture equals the one before
+};
 
 class VideoFeed {
 public:
@@ -17,16 +36,33 @@ public:
     // A new frame of frameSize holding picture (not null), converted with scaler (made or
     // reused as needed); the same pixels Take() would give.
     static ffmpeg::Frame Converted(ffmpeg::Scaler& scaler, const QImage& picture, QSize frameSize);
+
+    // The rows to convert of picture when before was handed over just before it, widened
+    // to whole macroblock rows (an empty band: no pixel differs); none when only a whole
+    // conversion will do (another size or format, not the frame's size, most rows changed).
+    static std::optional<RowBand> RowsToConvert(const QImage& before, const QImage& picture, QSize frameSize);
+    // Those rows of picture converted, with scaler (made or reused as needed).
+    static ConvertedRows ConvertedBand(ffmpeg::Scaler& scaler, const QImage& picture, RowBand band);
+    // Takes picture, which follows the picture whose cache key is before and differs from
+    // it in the rows converted elsewhere. Should the current frame not be that picture's,
+    // picture is converted whole instead.
+    void TakeRows(const QImage& picture, qint64 before, const ConvertedRows& rows);
+    // The same, converting the rows here.
+    void TakeBand(const QImage& picture, qint64 before, RowBand band);
+
     // Black, for a video source that repeats a picture before it has handed any over.
     void TakeBlack();
     bool HasPicture() const { return has_; }
     // The current frame; the encoder takes its own reference when it is written.
     AVFrame* Current() const { return frame_.get(); }
-    // How many pictures were actually converted (the rest were reused).
+    // How many pictures were actually converted (the rest were reused), and how many of
+    // those in a band of rows only.
     long long Conversions() const { return conversions_; }
+    long long BandConversions() const { return bandConversions_; }
 
 private:
     void MakeWritable();
+    bool Follows(qint64 before) const { return has_ && !black_ && lastKey_ == before; }
     static void ConvertInto(ffmpeg::Scaler& scaler, const QImage& picture, AVFrame* frame);
 
     QSize size_;
@@ -36,4 +72,5 @@ private:
     bool has_ = false;
     bool black_ = false;
     long long conversions_ = 0;
+    long long bandConversions_ = 0;
 };
