@@ -2,6 +2,7 @@
 // insert, resize and brightness many times, so those run as plain scanline loops.
 #include "platform/mcl/mcl_image.h"
 #include "platform/mcl/mcl_image_data.h"
+#include "platform/mcl/smooth_scale.h"
 #include "platform/picture/picture_reader.h"
 #include <QPainter>
 #include <QRect>
@@ -186,7 +187,7 @@ QImage ScaleSmooth(const QImage& source, int width, int height, QImage::Format b
     QImage input = source;
     if (back == QImage::Format_ARGB32)
         input = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage scaled = input.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage scaled = SmoothScaled(input, width, height);
     if (scaled.format() != back)
         scaled = scaled.convertToFormat(back);
     return scaled;

@@ -79,23 +79,12 @@ std::optional<RowBand> VideoFeed::RowsToConvert(const QImage& before, const QIma
     if (before.isNull() || picture.isNull() || picture.size() != frameSize || before.size() != frameSize ||
         before.format() != picture.format() || !Converts(picture) || picture.height() % 2 != 0)
         return std::nullopt;
-    const int height = picture.height();
-    const size_t rowBytes = static_cast<size_t>(picture.width()) * 4;
-    const auto same = [&](int y) {
-        return std::memcmp(before.constScanLine(y), picture.constScanLine(y), rowBytes) == 0;
-    };
-    int top = 0;
-    while (top < height && same(top))
-        ++top;
-    if (top == height)
+    const RowBand changed = DifferingRows(before, picture);
+    if (changed.Empty())
         return RowBand{};
-    int bottom = height;
-    while (bottom > top && same(bottom - 1))
-        --bottom;
-    const RowBand band{top / MacroblockRows * MacroblockRows,
-                       std::min(height, (bottom + MacroblockRows - 1) / MacroblockRows * MacroblockRows)};
+    const RowBand band = WidenedToBlocks(changed, MacroblockRows, picture.height());
     // A band of most of the picture costs about as much as the whole, and more to piece in.
-    if ((band.bottom - band.top) * 4 > height * 3)
+    if (band.Height() * 4 > picture.height() * 3)
         return std::nullopt;
     return band;
 }

@@ -6,17 +6,11 @@
 // rows (a title sliding in, a description fading) has only those rows converted, and the
 // rest of the frame is taken from the frame before: the pixels are the same a whole
 // conversion gives.
+#include "platform/mcl/changed_rows.h"
 #include "platform/mcl/ffmpeg_handles.h"
 #include <QImage>
 #include <QSize>
 #include <optional>
-
-// Rows of a picture from top up to, not including, bottom.
-struct RowBand {
-    int top = 0;
-    int bottom = 0;
-    bool Empty() const { return bottom <= top; }
-};
 
 // Rows of a frame converted on their own: the band, and the rows around it that the
 // conversion needed to give the band's rows exactly as a whole conversion does.

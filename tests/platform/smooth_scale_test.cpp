@@ -1,0 +1,75 @@
+// Scaling a page that differs from the one before in a band of rows scales that band
+// only: the result must be the very one a whole scaling gives.
+#include "platform/mcl/smooth_scale.h"
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Grain everywhere, so that every result row depends on its own source rows.
+QImage Grain(QSize size, quint32 seed) {
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = 0xff000000u | (random.generate() & 0xffffffu);
+    }
+    return image;
+}
+
+struct ScaleCase {
+    const char* name;
+    QSize from, to;
+    int top, bottom; // the rows drawn anew
+    bool band;       // scaled as a band
+};
+
+TEST(SmoothScale, ABandOfRowsGivesTheResultAWholeScalingGives) {
+    const ScaleCase cases[] = {
+        {"a DVD page, a description line", {800, 600}, {720, 480}, 452, 497, true},
+        {"a DVD page, one row", {800, 600}, {720, 480}, 301, 302, true},
+        {"a DVD page, the top rows", {800, 600}, {720, 480}, 0, 7, true},
+        {"a DVD page, the bottom rows", {800, 600}, {720, 480}, 590, 600, true},
+        {"a page halved", {1600, 1200}, {800, 600}, 700, 760, true},
+        {"a page enlarged by 3:2", {600, 400}, {900, 600}, 150, 170, false},
+        {"rows that map onto no small block", {701, 467}, {434, 289}, 100, 120, false},
+        {"most rows", {800, 600}, {720, 480}, 10, 590, false},
+    };
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage before = Grain(c.from, 1);
+        QImage after = before.copy();
+        const QImage fresh = Grain(c.from, 2);
+        for (int y = c.top; y < c.bottom; ++y)
+            std::memcpy(after.scanLine(y), fresh.constScanLine(y), static_cast<size_t>(c.from.width()) * 4);
+        const QImage expected = after.scaled(c.to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+
+        EXPECT_EQ(SmoothScaled(before, c.to.width(), c.to.height()),
+                  before.scaled(c.to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        const long long bands = SmoothScaledBands();
+        const QImage result = SmoothScaled(after, c.to.width(), c.to.height());
+        EXPECT_EQ(SmoothScaledBands() - bands, c.band ? 1 : 0);
+        ASSERT_EQ(result.size(), c.to);
+        EXPECT_EQ(result.format(), expected.format());
+        EXPECT_TRUE(result == expected) << "the pieced result differs from a whole scaling";
+    }
+}
+
+TEST(SmoothScale, EqualPixelsGiveTheResultBeforeAndOtherPicturesAWholeScaling) {
+    const QImage page = Grain({800, 600}, 1);
+    const QImage first = SmoothScaled(page, 720, 480);
+    // Equal pixels under a new key: a copy of the result of before, not scaled again.
+    const long long bands = SmoothScaledBands();
+    const QImage again = SmoothScaled(page.copy(), 720, 480);
+    EXPECT_EQ(again, first);
+    EXPECT_NE(again.cacheKey(), first.cacheKey());
+    EXPECT_EQ(SmoothScaledBands() - bands, 1);
+    // Another target size, another source size, alpha: scaled whole, as Qt does.
+    const QImage other = Grain({800, 600}, 3);
+    EXPECT_EQ(SmoothScaled(other, 640, 480), other.scaled(640, 480, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const QImage alpha = Grain({400, 300}, 4).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(SmoothScaled(alpha, 360, 240), alpha.scaled(360, 240, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+} // namespace
