@@ -43,6 +43,7 @@ struct BandCase {
     const char* name;
     QSize size;
     int top, bottom; // the rows drawn anew
+    AVColorSpace space = AVCOL_SPC_UNSPECIFIED;
 };
 
 TEST(VideoFeed, ABandOfRowsGivesTheFrameAWholeConversionGives) {
@@ -52,7 +53,7 @@ TEST(VideoFeed, ABandOfRowsGivesTheFrameAWholeConversionGives) {
         {"DVD, the top rows", {720, 480}, 0, 5},
         {"DVD, the bottom rows", {720, 480}, 470, 480},
         {"a height that is no multiple of 16", {1090, 246}, 200, 241},
-        {"1080p, a title", {1920, 1080}, 860, 1000},
+        {"1080p in BT.709, a title", {1920, 1080}, 860, 1000, AVCOL_SPC_BT709},
     };
     for (const BandCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,17 +67,17 @@ TEST(VideoFeed, ABandOfRowsGivesTheFrameAWholeConversionGives) {
         EXPECT_LE(band->bottom - band->top, c.bottom - c.top + 30) << "whole macroblock rows, no more";
 
         ffmpeg::Scaler scaler;
-        const ffmpeg::Frame whole = VideoFeed::Converted(scaler, after, c.size);
+        const ffmpeg::Frame whole = VideoFeed::Converted(scaler, after, c.size, c.space);
         // On the feed's own thread, and converted on another one beforehand.
-        VideoFeed here(c.size);
+        VideoFeed here(c.size, c.space);
         here.Take(before);
         here.TakeBand(after, before.cacheKey(), *band);
         EXPECT_EQ(here.BandConversions(), 1);
         EXPECT_TRUE(SamePixels(here.Current(), whole.get()));
-        VideoFeed elsewhere(c.size);
+        VideoFeed elsewhere(c.size, c.space);
         elsewhere.Take(before);
         ffmpeg::Scaler other;
-        elsewhere.TakeRows(after, before.cacheKey(), VideoFeed::ConvertedBand(other, after, *band));
+        elsewhere.TakeRows(after, before.cacheKey(), VideoFeed::ConvertedBand(other, after, *band, c.space));
         EXPECT_EQ(elsewhere.BandConversions(), 1);
         EXPECT_TRUE(SamePixels(elsewhere.Current(), whole.get()));
     }

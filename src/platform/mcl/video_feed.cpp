@@ -21,18 +21,24 @@ void Scale(ffmpeg::Scaler& scaler, const uchar* bits, int bytesPerLine, int widt
                                       nullptr));
     if (!scaler)
         throw std::runtime_error("Cannot convert the pictures of the movie.");
+    // The scaler's own matrix is BT.601; HD frames take BT.709's, into the video range.
+    if (frame->colorspace == AVCOL_SPC_BT709) {
+        const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+        sws_setColorspaceDetails(scaler.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    }
     const uint8_t* src[1] = {bits};
     const int srcStride[1] = {bytesPerLine};
     sws_scale(scaler.get(), src, srcStride, 0, height, frame->data, frame->linesize);
 }
 
-ffmpeg::Frame NewFrame(int width, int height) {
+ffmpeg::Frame NewFrame(int width, int height, AVColorSpace colorSpace) {
     ffmpeg::Frame frame(av_frame_alloc());
     if (!frame)
         throw std::runtime_error("Out of memory.");
     frame->format = AV_PIX_FMT_YUV420P;
     frame->width = width;
     frame->height = height;
+    frame->colorspace = colorSpace;
     if (av_frame_get_buffer(frame.get(), 0) < 0)
         throw std::runtime_error("Out of memory.");
     return frame;
@@ -40,7 +46,8 @@ ffmpeg::Frame NewFrame(int width, int height) {
 
 } // namespace
 
-VideoFeed::VideoFeed(QSize frameSize) : size_(frameSize), frame_(av_frame_alloc()) {
+VideoFeed::VideoFeed(QSize frameSize, AVColorSpace colorSpace)
+    : size_(frameSize), colorSpace_(colorSpace), frame_(av_frame_alloc()) {
     if (!frame_)
         throw std::runtime_error("Out of memory.");
 }
@@ -54,6 +61,7 @@ void VideoFeed::MakeWritable() {
     frame_->format = AV_PIX_FMT_YUV420P;
     frame_->width = size_.width();
     frame_->height = size_.height();
+    frame_->colorspace = colorSpace_;
     if (av_frame_get_buffer(frame_.get(), 0) < 0)
         throw std::runtime_error("Out of memory.");
 }
@@ -69,8 +77,9 @@ void VideoFeed::ConvertInto(ffmpeg::Scaler& scaler, const QImage& picture, AVFra
           source->height(), frame);
 }
 
-ffmpeg::Frame VideoFeed::Converted(ffmpeg::Scaler& scaler, const QImage& picture, QSize frameSize) {
-    ffmpeg::Frame frame = NewFrame(frameSize.width(), frameSize.height());
+ffmpeg::Frame VideoFeed::Converted(ffmpeg::Scaler& scaler, const QImage& picture, QSize frameSize,
+                                   AVColorSpace colorSpace) {
+    ffmpeg::Frame frame = NewFrame(frameSize.width(), frameSize.height(), colorSpace);
     ConvertInto(scaler, picture, frame.get());
     return frame;
 }
@@ -89,14 +98,15 @@ std::optional<RowBand> VideoFeed::RowsToConvert(const QImage& before, const QIma
     return band;
 }
 
-ConvertedRows VideoFeed::ConvertedBand(ffmpeg::Scaler& scaler, const QImage& picture, RowBand band) {
+ConvertedRows VideoFeed::ConvertedBand(ffmpeg::Scaler& scaler, const QImage& picture, RowBand band,
+                                       AVColorSpace colorSpace) {
     ConvertedRows rows;
     rows.band = band;
     if (band.Empty())
         return rows;
     rows.windowTop = std::max(0, band.top - WindowMargin);
     const int bottom = std::min(picture.height(), band.bottom + WindowMargin);
-    rows.window = NewFrame(picture.width(), bottom - rows.windowTop);
+    rows.window = NewFrame(picture.width(), bottom - rows.windowTop, colorSpace);
     Scale(scaler, picture.constScanLine(rows.windowTop), static_cast<int>(picture.bytesPerLine()),
           picture.width(), bottom - rows.windowTop, rows.window.get());
     return rows;
@@ -159,7 +169,7 @@ void VideoFeed::TakeBand(const QImage& picture, qint64 before, RowBand band) {
         Take(picture);
         return;
     }
-    TakeRows(picture, before, ConvertedBand(scaler_, picture, band));
+    TakeRows(picture, before, ConvertedBand(scaler_, picture, band, colorSpace_));
 }
 
 void VideoFeed::TakeBlack() {

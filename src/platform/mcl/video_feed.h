@@ -22,21 +22,24 @@ struct ConvertedRows {
 
 class VideoFeed {
 public:
-    explicit VideoFeed(QSize frameSize);
+    // colorSpace: the matrix of the frames, AVCOL_SPC_BT709 for HD; anything else BT.601.
+    explicit VideoFeed(QSize frameSize, AVColorSpace colorSpace = AVCOL_SPC_UNSPECIFIED);
 
     void Take(const QImage& picture);
     // Takes a frame that Converted() made of picture elsewhere.
     void TakeConverted(const QImage& picture, ffmpeg::Frame frame);
     // A new frame of frameSize holding picture (not null), converted with scaler (made or
     // reused as needed); the same pixels Take() would give.
-    static ffmpeg::Frame Converted(ffmpeg::Scaler& scaler, const QImage& picture, QSize frameSize);
+    static ffmpeg::Frame Converted(ffmpeg::Scaler& scaler, const QImage& picture, QSize frameSize,
+                                   AVColorSpace colorSpace = AVCOL_SPC_UNSPECIFIED);
 
     // The rows to convert of picture when before was handed over just before it, widened
     // to whole macroblock rows (an empty band: no pixel differs); none when only a whole
     // conversion will do (another size or format, not the frame's size, most rows changed).
     static std::optional<RowBand> RowsToConvert(const QImage& before, const QImage& picture, QSize frameSize);
     // Those rows of picture converted, with scaler (made or reused as needed).
-    static ConvertedRows ConvertedBand(ffmpeg::Scaler& scaler, const QImage& picture, RowBand band);
+    static ConvertedRows ConvertedBand(ffmpeg::Scaler& scaler, const QImage& picture, RowBand band,
+                                       AVColorSpace colorSpace = AVCOL_SPC_UNSPECIFIED);
     // Takes picture, which follows the picture whose cache key is before and differs from
     // it in the rows converted elsewhere. Should the current frame not be that picture's,
     // picture is converted whole instead.
@@ -60,6 +63,7 @@ private:
     static void ConvertInto(ffmpeg::Scaler& scaler, const QImage& picture, AVFrame* frame);
 
     QSize size_;
+    AVColorSpace colorSpace_;
     ffmpeg::Frame frame_;
     ffmpeg::Scaler scaler_;
     qint64 lastKey_ = 0;
