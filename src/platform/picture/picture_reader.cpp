@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QCoreApplication>
 #include <QThreadPool>
 #include <cmath>
 #include <future>
@@ -100,8 +101,10 @@ Decoded Decode(const QString& fileName, QSize coverHint) {
 }
 
 // The one picture read ahead, and the worker that reads it. The pool is the reader's
-// own, so that a slow decoding never waits behind other work of the program; it is
-// destroyed at exit after its last task.
+// own, so that a slow decoding never waits behind other work of the program. A decoding
+// still under way when the application object goes (an export stopped by Ctrl-C) is
+// waited for then: it scales with Qt's shared pool, which is gone by the time this pool
+// would be destroyed at exit.
 struct Ahead {
     std::mutex mutex;
     ReadKey key;
@@ -118,6 +121,7 @@ QThreadPool& AheadPool() {
     static const bool once = [] {
         pool.setMaxThreadCount(1);
         pool.setExpiryTimeout(5000);
+        qAddPostRoutine([] { AheadPool().waitForDone(); });
         return true;
     }();
     (void)once;
