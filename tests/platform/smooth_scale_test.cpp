@@ -45,6 +45,8 @@ TEST(SmoothScale, ABandOfRowsGivesTheResultAWholeScalingGives) {
             std::memcpy(after.scanLine(y), fresh.constScanLine(y), static_cast<size_t>(c.from.width()) * 4);
         const QImage expected = after.scaled(c.to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
+        // A page after a page of the same sizes, as a slideshow scales them.
+        SmoothScaled(Grain(c.from, 5), c.to.width(), c.to.height());
         EXPECT_EQ(SmoothScaled(before, c.to.width(), c.to.height()),
                   before.scaled(c.to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         const long long bands = SmoothScaledBands();
@@ -58,6 +60,7 @@ TEST(SmoothScale, ABandOfRowsGivesTheResultAWholeScalingGives) {
 
 TEST(SmoothScale, EqualPixelsGiveTheResultBeforeAndOtherPicturesAWholeScaling) {
     const QImage page = Grain({800, 600}, 1);
+    SmoothScaled(Grain({800, 600}, 5), 720, 480);
     const QImage first = SmoothScaled(page, 720, 480);
     // Equal pixels under a new key: a copy of the result of before, not scaled again.
     const long long bands = SmoothScaledBands();
@@ -68,6 +71,12 @@ TEST(SmoothScale, EqualPixelsGiveTheResultBeforeAndOtherPicturesAWholeScaling) {
     // Another target size, another source size, alpha: scaled whole, as Qt does.
     const QImage other = Grain({800, 600}, 3);
     EXPECT_EQ(SmoothScaled(other, 640, 480), other.scaled(640, 480, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // Scaled once, as a photo to its place: not kept, so not reused either.
+    const QImage photo = Grain({900, 600}, 6);
+    SmoothScaled(photo, 450, 300);
+    const long long kept = SmoothScaledBands();
+    EXPECT_EQ(SmoothScaled(photo.copy(), 450, 300), photo.scaled(450, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    EXPECT_EQ(SmoothScaledBands(), kept);
     const QImage alpha = Grain({400, 300}, 4).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(SmoothScaled(alpha, 360, 240), alpha.scaled(360, 240, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }

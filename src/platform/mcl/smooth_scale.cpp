@@ -7,6 +7,9 @@
 namespace {
 
 struct LastScaling {
+    // The pixels are kept only for a scaling of the same sizes as the one before it (a
+    // page after page), not for a photo scaled once to its place.
+    QSize sourceSize, resultSize;
     QImage source;
     QImage result;
     long long bands = 0;
@@ -73,8 +76,11 @@ QImage SmoothScaled(const QImage& source, int width, int height) {
     }
     if (result.isNull())
         result = Whole(source, width, height);
-    last.source = source;
-    last.result = result;
+    const bool again = last.sourceSize == source.size() && last.resultSize == QSize(width, height);
+    last.sourceSize = source.size();
+    last.resultSize = QSize(width, height);
+    last.source = again ? source : QImage();
+    last.result = again ? result : QImage();
     return result;
 }
 

@@ -5,7 +5,7 @@
 
 // source scaled smoothly to width x height: the very pixels QImage::scaled gives with
 // Qt::SmoothTransformation. The last Format_RGB32 source scaled on this thread is kept with
-// its result; when the next one has the same size, goes to the same size and differs from
+// its result when it had the sizes of the scaling before it; when the next one has the same size, goes to the same size and differs from
 // it in a band of rows only, only the rows of the result that the band reaches are scaled
 // again (where whole blocks of a few source rows map onto whole blocks of result rows), and
 // a source with the same pixels gets a copy of the last result, not scaled again.
