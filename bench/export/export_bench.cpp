@@ -9,11 +9,13 @@
 //       libavcodec loop (the same settings, silence for sound) and prints wall and
 //       processor times, frames per second, output seconds per wall second, the ratio to
 //       the bare encode, and the process's peak resident memory. --no-bare skips the
-//       baseline.
+//       baseline. --keep FILE keeps the movie there (bench/export/compare_movie judges two
+//       of them); the effects come from a fixed seed, so two runs draw the same frames.
 //
 // The photos are generated in a process of their own, so that drawing them does not
 // count in the export's peak memory.
 #include "app/heap_tuning.h"
+#include "app/random.h"
 #include "common/bare_encode.h"
 #include "common/cpu_seconds.h"
 #include "model/album.h"
@@ -22,6 +24,7 @@
 #include "templet/templet.h"
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -158,7 +161,7 @@ struct CountingLabel : ILabelPort {
 };
 
 int Export(const QString& folder, int photos, const QString& templetFile, bool bare,
-           const BenchPreset& bench) {
+           const BenchPreset& bench, const QString& keep) {
     QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
         std::fprintf(stderr, "no photos in %s\n", qPrintable(folder));
@@ -193,6 +196,8 @@ int Export(const QString& folder, int photos, const QString& templetFile, bool b
     creater.AspectRatio = bench.aspect;
     creater.ComputerSize = bench.computer;
 
+    // The same effects on every run, so that the movies of two builds show the same frames.
+    SeedProgramRandom(24);
     QElapsedTimer wall;
     wall.start();
     const double cpu0 = CpuSeconds();
@@ -209,6 +214,12 @@ int Export(const QString& folder, int photos, const QString& templetFile, bool b
     const double fps = creater.FrameRate;
     const long long source = frames.text.toLongLong();
     const long long written = VideoFrames(movie, fps);
+    const qint64 bytes = QFileInfo(movie).size();
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        if (!QFile::rename(movie, keep) && !QFile::copy(movie, keep))
+            std::fprintf(stderr, "cannot keep the movie as %s\n", qPrintable(keep));
+    }
     QFile::remove(movie);
 
     std::printf("photos %d (6000x4000 JPEG, titles and descriptions), %s, bundled template\n", photos,
@@ -217,6 +228,7 @@ int Export(const QString& folder, int photos, const QString& templetFile, bool b
                 "%lld written frames = %.1f s of movie (%.2f movie seconds per wall second)\n",
                 exportWall, exportCpu, source, source / exportWall, written, written / fps,
                 written / fps / exportWall);
+    std::printf("movie file: %lld bytes (%.2f MB)\n", static_cast<long long>(bytes), bytes / 1e6);
     std::printf("peak RSS after the export: %.1f MB\n", exportRss);
     std::fflush(stdout);
     if (!bare)
@@ -253,8 +265,10 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "unknown preset %s\n", qPrintable(args[at + 1]));
                 return 2;
             }
+            const qsizetype keepAt = args.indexOf(QStringLiteral("--keep"));
+            const QString keep = keepAt > 0 && keepAt + 1 < args.size() ? args[keepAt + 1] : QString();
             return Export(args[2], std::max(1, args[3].toInt()), args[4],
-                          !args.contains(QStringLiteral("--no-bare")), *preset);
+                          !args.contains(QStringLiteral("--no-bare")), *preset, keep);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
