@@ -28,6 +28,7 @@ struct EncoderPreset {
     const char* videoEncoder = nullptr;
     const char* videoProfile = nullptr;
     const char* videoSpeed = nullptr; // the encoder's own speed preset, where it has one
+    const char* videoOptions = nullptr; // the H.264 encoder's own options on top of its preset
     const char* videoLevel = nullptr; // the highest level the stream may need, where it matters
     int constantQuality = 0;          // quality-based rate control (capped by maxRate), 0 for none
     // The pictures are converted with BT.601 coefficients; files whose players would

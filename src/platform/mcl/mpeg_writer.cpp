@@ -110,9 +110,8 @@ void MpegWriter::AddStreams(const EncoderPreset& preset, QSize frameSize, AVRati
     // threads on top cost a fifth more processor and wall time (bench/export), and a
     // fixed count keeps the file the same on every machine.
     video_->thread_count = 1;
-    // The H.264 encoder codes far fewer pictures but spends long on each: two frame
-    // threads of its own (a fixed count, and its output does not depend on how they
-    // interleave).
+    // The H.264 encoder codes far fewer pictures but spends long on each: two threads of
+    // its own (a fixed count, so the same pictures give the same file on every machine).
     if (preset.videoEncoder)
         video_->thread_count = 2;
     // Pictures that last have their decoding times equal to their showing times only
@@ -123,6 +122,8 @@ void MpegWriter::AddStreams(const EncoderPreset& preset, QSize frameSize, AVRati
         av_opt_set(video_->priv_data, "profile", preset.videoProfile, 0);
     if (preset.videoSpeed)
         av_opt_set(video_->priv_data, "preset", preset.videoSpeed, 0);
+    if (preset.videoOptions)
+        av_opt_set(video_->priv_data, "x264-params", preset.videoOptions, 0);
     if (preset.videoLevel)
         av_opt_set(video_->priv_data, "level", preset.videoLevel, 0);
     if (preset.constantQuality > 0)
