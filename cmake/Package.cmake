@@ -12,16 +12,15 @@ set(CPACK_PACKAGE_VENDOR "Marovin Software")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${PICTAVO_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "photo albums made into slideshow movies and discs")
-# The lines after the first of the long description; every line starts with a blank
-# in the control file, so CPack is given them so.
+# The long description; CPack starts every line with the blank the control file needs.
 set(CPACK_PACKAGE_DESCRIPTION
     "Pictavo keeps photos in albums and turns an album into a slideshow movie:\n"
-    " every photo in a frame of the chosen template, with its name, its description\n"
-    " and music. It makes movies for DVD-Video, Super Video CD and Video CD discs\n"
-    " (NTSC or PAL), MPEG files for computers and MP4 files for computers, phones\n"
-    " and televisions, and burns them on CDs and DVDs or saves disc images.\n"
-    " .\n"
-    " pictavo-export does the same from a shell, for scripts.")
+    "every photo in a frame of the chosen template, with its name, its description\n"
+    "and music. It makes movies for DVD-Video, Super Video CD and Video CD discs\n"
+    "(NTSC or PAL), MPEG files for computers and MP4 files for computers, phones\n"
+    "and televisions, and burns them on CDs and DVDs or saves disc images.\n"
+    ".\n"
+    "pictavo-export does the same from a shell, for scripts.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
