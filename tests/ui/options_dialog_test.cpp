@@ -132,7 +132,7 @@ TEST_F(OptionsDialogTest, CloseCheckRefusesWhileAStoredFolderIsMissing) {
         dialog.close(); // the title bar
         openAfter << dialog.isVisible();
         QDir().mkpath(options.OutputPath);
-        QTest::keyClick(&dialog, Qt::Key_Escape);
+        PressKey(Qt::Key_Escape);
         openAfter << dialog.isVisible();
         // Saving a valid temp folder (and the recreated output one) lets it close.
         dialog.edtOutput->setText(options.OutputPath);
