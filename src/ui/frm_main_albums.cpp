@@ -26,8 +26,11 @@ void TfrmMain::btnNewAlbumClick() {
         return;
     const int index =
         WorkList->AddAlbum(fields->name, fields->creator, fields->iconIndex, fields->description);
+    // The user goes on with the new album: it is the selected one either way.
     if (fields->addPhotoNow)
         AddPhotos(index);
+    else
+        AlbumList->SelectAlbum(index);
 }
 
 void TfrmMain::btnOpenAlbumClick() {

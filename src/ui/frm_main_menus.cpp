@@ -99,6 +99,11 @@ void TfrmMain::BuildShortcuts() {
         if (btnSaveAlbum->isEnabled())
             SaveAlbum(SelectedAlbum());
     });
+    // F1 on Linux desktops: the same user guide as the toolbar's Help button.
+    bind(QKeySequence::HelpContents, this, [this] {
+        if (btnHelp->isEnabled())
+            btnHelpClick();
+    });
     bind(QKeySequence::Delete, lstPhotos, [this] {
         if (btnDeletePhoto->isEnabled())
             btnDeletePhotoClick();

@@ -64,11 +64,11 @@ TEST_P(TypedFolder, OkTakesCreatesOrRefuses) {
             script.Queue(answer);
         bool openAfterOk = false;
         WhenShown(&dialog, [&] {
-            dialog.edtPath->setText(typed);
+            TypeInto(dialog.edtPath, typed);
             if (enter)
-                QTest::keyClick(dialog.edtPath, Qt::Key_Return);
+                PressKey(Qt::Key_Return);
             else
-                QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+                ClickAt(dialog.btnOK);
             openAfterOk = dialog.isVisible();
             if (openAfterOk) {
                 EXPECT_EQ(dialog.edtPath->text(), typed) << "a refused path stays as typed";
@@ -88,7 +88,7 @@ TEST_P(TypedFolder, OkTakesCreatesOrRefuses) {
             asked << q.message;
         QStringList expected;
         for (const QString& m : c.asked)
-            expected << QString(m).replace("%1", typed);
+            expected << QString(m).replace("%1", typed).replace("%F", dir.File("plain.txt"));
         EXPECT_EQ(asked, expected);
         if (!c.mustExist.isEmpty()) {
             EXPECT_TRUE(QFileInfo(dir.File(c.mustExist)).isDir());
@@ -110,11 +110,28 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"missing_no", "new/a", {AnswerNo}, {kCreate}, false, "", "", "new"},
         TypedCase{"missing_closed", "new/a", {AnswerNone}, {kCreate}, false, "", "", "new"},
         TypedCase{"empty", "", {AnswerClose}, {"The path must entered."}, false, "", "", ""},
-        // A plain file stands where a folder is needed: creation fails and says so.
+        // A file given as the folder, or standing where a parent folder would be, is named
+        // as a file; nothing is offered to create.
+        TypedCase{"a_file",
+                  "plain.txt",
+                  {AnswerClose},
+                  {"The path: %1 is a file, not a folder."},
+                  false,
+                  "",
+                  "",
+                  ""},
+        TypedCase{"a_file_with_slash",
+                  "plain.txt/",
+                  {AnswerClose},
+                  {"The path: %1 is a file, not a folder."},
+                  false,
+                  "",
+                  "",
+                  ""},
         TypedCase{"blocked_by_file",
-                  "plain.txt/sub",
-                  {AnswerYes, AnswerClose},
-                  {kCreate, "Invalid directory: \r\n%1"},
+                  "plain.txt/sub/deeper",
+                  {AnswerClose},
+                  {"The path: %1 can not be a folder: %F is a file."},
                   false,
                   "",
                   "",
@@ -162,9 +179,9 @@ TEST_P(AlbumValidation, ReportsOnlyTheFirstEmptyField) {
     EnquireScript script({AnswerClose});
     bool openAfter = false;
     WhenShown(&dialog, [&] {
-        QTest::keyClicks(dialog.edtName, c.albumName);
-        QTest::keyClicks(dialog.edtCreator, c.creator);
-        dialog.memDescription->setPlainText(c.description);
+        TypeInto(dialog.edtName, c.albumName);
+        TypeInto(dialog.edtCreator, c.creator);
+        TypeInto(dialog.memDescription, c.description);
         QTest::mouseClick(dialog.btnCreate, Qt::LeftButton);
         openAfter = dialog.isVisible();
         if (openAfter) {
