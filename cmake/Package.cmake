@@ -3,8 +3,6 @@
 # out by dpkg-shlibdeps; the programs the burner and the DVD authoring run are named
 # here. The desktop's MIME, application and icon databases are brought up to date by
 # the triggers of the packages that own them (dist/debian/triggers), not by a script.
-set(PICTAVO_PACKAGE_MAINTAINER "Pictavo developers <pictavo@quillfen.example>" CACHE STRING
-    "The Maintainer field of the Debian package")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pictavo)
