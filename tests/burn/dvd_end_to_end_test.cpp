@@ -3,6 +3,7 @@
 // the players' library (lsdvd) and the image labels with isoinfo.
 #include "burn_fixtures.h"
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -76,12 +77,36 @@ TEST_F(DVDEndToEnd, BurnsAPlayableDVDOntoAFileDrive) {
     EXPECT_TRUE(LogTexts(log).contains("Found burn device: " + drive.Name + " (stdio:" + iso + ")"));
 
     total.SetPosition(60);
+    // The work folder is the user's temporary folder, where other things lie: only the
+    // DVD-Video folder goes on the disc.
     const QString work = dir.File("work folder");
+    const qint64 junk = 3 << 20;
+    ASSERT_TRUE(QDir().mkpath(work + "/OLD_STUF") && QDir().mkpath(work + "/VIDEO_TS/OLD"));
+    ASSERT_TRUE(QFile::copy(movie, work + "/TEMP.MPG"));
+    for (const char* name : {"/private-notes.txt", "/OLD_STUF/NOTES.TXT", "/VIDEO_TS/OLD/VTS_09_1.VOB"}) {
+        QFile file(work + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(junk)) << name;
+    }
     ASSERT_TRUE(burner.BurnDVDDiskFromMpegFile(movie, work, drive.Index)) << burner.LastError.toStdString();
     EXPECT_EQ(LogTexts(log).last(), "Eject DVD...OK!");
     EXPECT_EQ(step.Position(), 100);
     EXPECT_EQ(total.Position(), 100);
     EXPECT_TRUE(QFile::exists(work + "/VIDEO_TS/VIDEO_TS.IFO"));
+
+    QStringList expected{"/AUDIO_TS", "/VIDEO_TS"};
+    qint64 videoBytes = 0;
+    for (const QFileInfo& file : QDir(work + "/VIDEO_TS").entryInfoList(QDir::Files)) {
+        expected << "/VIDEO_TS/" + file.fileName() + ";1";
+        videoBytes += file.size();
+    }
+    const ToolRun listing = Start("isoinfo", {"-f", "-i", iso});
+    ASSERT_EQ(listing.exitCode, 0) << listing.err.toStdString();
+    QStringList listed = listing.out.split('\n', Qt::SkipEmptyParts);
+    listed.sort();
+    expected.sort();
+    EXPECT_EQ(listed, expected) << listing.out.toStdString();
+    // What the file system adds to the files is well under the junk beside them.
+    EXPECT_LE(QFileInfo(iso).size(), videoBytes + junk / 3) << "the files hold " << videoBytes;
 
     const ToolRun dvd = Start("lsdvd", {iso});
     ASSERT_EQ(dvd.exitCode, 0) << dvd.err.toStdString();
