@@ -2,6 +2,7 @@
 // real burning path writing onto a file pseudo-drive; then the disc is read back with
 // the players' library (lsdvd) and the image labels with isoinfo.
 #include "burn_fixtures.h"
+#include "drive_holds.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -69,7 +70,13 @@ TEST_F(DVDEndToEnd, BurnsAPlayableDVDOntoAFileDrive) {
     ASSERT_TRUE(QFile::exists(AuthoringLibraryInPlace::Target()));
 
     starburn::UseRealBackend({("stdio:" + iso).toStdString()});
+    DriveHolds& holds = LibburnDriveHolds();
+    holds = {};
     ASSERT_TRUE(burner.FindDevices()) << burner.LastError.toStdString();
+    // Probing reads each drive's facts and lets it go again, without loading a disc.
+    EXPECT_FALSE(holds.loads.empty());
+    EXPECT_EQ(std::count(holds.loads.begin(), holds.loads.end(), 0), qsizetype(holds.loads.size()));
+    EXPECT_EQ(holds.held, 0);
     // The file drive comes after any real drive and writes DVDs.
     const TBurnDevice& drive = burner.Devices.back();
     EXPECT_EQ(drive.DriveLetter, "stdio:" + iso);
@@ -92,6 +99,7 @@ TEST_F(DVDEndToEnd, BurnsAPlayableDVDOntoAFileDrive) {
     EXPECT_EQ(step.Position(), 100);
     EXPECT_EQ(total.Position(), 100);
     EXPECT_TRUE(QFile::exists(work + "/VIDEO_TS/VIDEO_TS.IFO"));
+    EXPECT_EQ(holds.held, 0) << "the drive is let go after the burn";
 
     QStringList expected{"/AUDIO_TS", "/VIDEO_TS"};
     qint64 videoBytes = 0;
