@@ -256,12 +256,17 @@ bool TBurnDevices::AuthorVideoFolder(const QString& mpegFile, const QString& wor
     if (FolderExists(videoFolder))
         DeleteFolderFiles(videoFolder);
 
-    const QString notLoaded = QStringLiteral("A error raised in TBurnDevices.BurnDVDDiskFromMpegFile(); Can "
-                                             "not load function address from DLL file.");
-    if (!CallAuthoringLibrary(titles))
-        return Fail(notLoaded);
-    if (!CallAuthoringLibrary(contents))
-        return Fail(notLoaded);
+    for (const QStringList& call : {titles, contents}) {
+        const AuthoringCall result = CallAuthoringLibrary(call);
+        if (result == AuthoringCall::NotLoaded)
+            return Fail(
+                QStringLiteral("A error raised in TBurnDevices.BurnDVDDiskFromMpegFile(); Can not load "
+                               "function address from DLL file."));
+        // Cancelled while authoring: nothing is recorded.
+        if (result == AuthoringCall::Cancelled)
+            return Fail(QStringLiteral("A error raised in TBurnDevices.BurnDVDDiskFromMpegFile(); ") +
+                        ErrorCodeText(STARBURN_USER_ABORT));
+    }
 
     SetProgress(0.02);
     AddLog(QStringLiteral("Create DVD image item...OK!"));

@@ -3,11 +3,14 @@
 // the players' library (lsdvd) and the image labels with isoinfo.
 #include "burn_fixtures.h"
 #include "drive_holds.h"
+#include "stand_in.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <chrono>
+#include <thread>
 
 using namespace burnfx;
 
@@ -147,6 +150,32 @@ TEST_F(DVDEndToEnd, BurnsAPlayableDVDOntoAFileDrive) {
     EXPECT_TRUE(info.out.contains("Volume id: Pictavo DVD")) << info.out.toStdString();
     EXPECT_TRUE(info.out.contains("Publisher id: Quillfen Software, Inc.")) << info.out.toStdString();
     EXPECT_TRUE(info.out.contains("Application id: Zendra Pictavo 4.0")) << info.out.toStdString();
+}
+
+// A cancel (Ctrl-C in the export tool) while the DVD-Video folder is authored ends
+// dvdauthor at once and the burn with the user's abort; no drive is touched.
+TEST_F(DVDEndToEnd, ACancelWhileAuthoringStopsTheBurn) {
+    TestDir dir;
+    const QString movie = MakeDVDMovie(dir, 1.0);
+    const AuthoringLibraryInPlace library(StagedAuthoringLibrary());
+    const QString started = dir.File("started"), slept = dir.File("slept");
+    const StandInOnPath dvdauthor("dvdauthor", QString(": > '%1'\nsleep 20\n: > '%2'\n").arg(started, slept));
+    ASSERT_TRUE(dvdauthor.Ok());
+    Probe({Drive(WritesDVD)});
+    const int opened = starburn::SimulatedCountsNow().devicesOpened;
+    std::thread canceller([&] {
+        for (int i = 0; i < 200 && !QFile::exists(started); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        StarBurn_CancelRecording();
+    });
+    EXPECT_FALSE(burner.BurnDVDDiskFromMpegFile(movie, dir.File("work"), 0));
+    canceller.join();
+    EXPECT_EQ(burner.LastError,
+              "A error raised in TBurnDevices.BurnDVDDiskFromMpegFile(); This is not a real "
+              "exception just the result of user interaction.");
+    EXPECT_TRUE(QFile::exists(started));
+    EXPECT_FALSE(QFile::exists(slept)) << "the burn waited for dvdauthor instead of ending it";
+    EXPECT_EQ(starburn::SimulatedCountsNow().devicesOpened, opened);
 }
 
 } // namespace

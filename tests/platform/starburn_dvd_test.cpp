@@ -4,6 +4,7 @@
 #include "authoring_fixture.h"
 #include "burn_fixture.h"
 #include "platform/starburn/starburn_backend.h"
+#include "stand_in.h"
 #include "temp_dir.h"
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -185,31 +186,17 @@ protected:
     void TearDown() override { starburn::UseRealBackend(); }
 };
 
-// genisoimage's stand-in on PATH for the object's lifetime, in bin: asked for the size
-// it runs the real one; asked for the image it runs the shell lines first.
-class GenisoimageStandIn {
+// genisoimage's stand-in: asked for the size it runs the real one; asked for the image
+// it runs the shell lines first.
+class GenisoimageStandIn : public StandInOnPath {
 public:
-    GenisoimageStandIn(const TestDir& bin, const QString& beforeImage) : oldPath_(qgetenv("PATH")) {
-        const QString real = QStandardPaths::findExecutable(QStringLiteral("genisoimage"));
-        QFile script(bin.File(QStringLiteral("genisoimage")));
-        if (real.isEmpty() || !script.open(QIODevice::WriteOnly))
-            return;
-        script.write(QStringLiteral("#!/bin/sh\n"
-                                    "for a in \"$@\"; do [ \"$a\" = -print-size ] && exec '%1' \"$@\"; done\n"
-                                    "%2"
-                                    "exec '%1' \"$@\"\n")
-                         .arg(real, beforeImage)
-                         .toUtf8());
-        script.close();
-        ok_ = script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("PATH", bin.Path().toLocal8Bit() + ":" + oldPath_);
-    }
-    ~GenisoimageStandIn() { qputenv("PATH", oldPath_); }
-    bool Ok() const { return ok_; }
-
-private:
-    QByteArray oldPath_;
-    bool ok_ = false;
+    explicit GenisoimageStandIn(const QString& beforeImage)
+        : StandInOnPath(
+              QStringLiteral("genisoimage"),
+              QStringLiteral("for a in \"$@\"; do [ \"$a\" = -print-size ] && exec '%1' \"$@\"; done\n"
+                             "%2"
+                             "exec '%1' \"$@\"\n")
+                  .arg(QStandardPaths::findExecutable(QStringLiteral("genisoimage")), beforeImage)) {}
 };
 
 // Without drives or pseudo-drives discovery answers 0 (only where the machine has none).
@@ -365,11 +352,11 @@ TEST_F(DvdBurn, OddNamesGoThroughAndAFileDriveIsWrittenAgain) {
 TEST_F(DvdBurn, CancelAbortsTheRecordingAndFreesTheDrive) {
     const QString movie = ShortMovie(MclPresetDvd);
     ASSERT_FALSE(movie.isEmpty());
-    TestDir dir, bin;
+    TestDir dir;
     const QString work = dir.File(QStringLiteral("work"));
     ASSERT_EQ(AuthorDvd(work, movie), 0);
     // A slow genisoimage: the size is told at once, the image comes late when asked.
-    const GenisoimageStandIn slow(bin, "[ -n \"$SLOW_IMAGE\" ] && sleep 20 && : > \"$SLOW_IMAGE\"\n");
+    const GenisoimageStandIn slow("[ -n \"$SLOW_IMAGE\" ] && sleep 20 && : > \"$SLOW_IMAGE\"\n");
     ASSERT_TRUE(slow.Ok());
 
     const QString iso = dir.File(QStringLiteral("disc.iso"));
@@ -436,11 +423,10 @@ TEST_F(DvdBurn, CancelAbortsTheRecordingAndFreesTheDrive) {
 TEST_F(DvdBurn, FilesAddedWhileTheImageIsMadeStayOffTheDisc) {
     const QString movie = ShortMovie(MclPresetDvd);
     ASSERT_FALSE(movie.isEmpty());
-    TestDir dir, bin;
+    TestDir dir;
     const QString work = dir.File(QStringLiteral("work"));
     ASSERT_EQ(AuthorDvd(work, movie), 0);
-    const GenisoimageStandIn growing(bin,
-                                     QStringLiteral("head -c 1000000 /dev/zero > '%1/VIDEO_TS/VTS_02_1.VOB'\n"
+    const GenisoimageStandIn growing(QStringLiteral("head -c 1000000 /dev/zero > '%1/VIDEO_TS/VTS_02_1.VOB'\n"
                                                     "head -c 1000000 /dev/zero > '%1/LATE.MPG'\n")
                                          .arg(work));
     ASSERT_TRUE(growing.Ok());
