@@ -252,9 +252,17 @@ bool TBurnDevices::AuthorVideoFolder(const QString& mpegFile, const QString& wor
             tooLong);
 
     // No file of an earlier export may end up on this disc; folders are left alone.
+    // One that cannot be deleted would go on the disc beside the new ones: the burn stops.
     const QString videoFolder = JoinPath(workFolder, QStringLiteral("VIDEO_TS/"));
+    QStringList kept;
     if (FolderExists(videoFolder))
-        DeleteFolderFiles(videoFolder);
+        DeleteFolderFiles(videoFolder, &kept);
+    if (!kept.isEmpty())
+        return Fail(
+            QStringLiteral("A error raised in TBurnDevices.BurnDVDDiskFromMpegFile(); Can not delete the "
+                           "old file ") +
+            kept.first() +
+            (kept.size() > 1 ? QStringLiteral(" (and %1 more)").arg(kept.size() - 1) : QString()));
 
     for (const QStringList& call : {titles, contents}) {
         const AuthoringCall result = CallAuthoringLibrary(call);
