@@ -6,7 +6,7 @@
 #include "burn/authoring_library.h"
 #include "burn/burn_devices.h"
 #include "burn/library_session.h"
-#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTime>
@@ -300,8 +300,10 @@ bool TBurnDevices::BurnDVDDiskFromMpegFile(const QString& mpegFile, const QStrin
     SetStatus(QStringLiteral("Try to create DVD-Video image..."));
     AddLog(QStringLiteral("Create DVD-Video image..."));
     session.diagnostics.Clear();
-    const QDate today = QDate::currentDate();
-    const QTime now = QTime::currentTime();
+    // Date and time from one reading of the clock, so they cannot fall either side of midnight.
+    const QDateTime clock = QDateTime::currentDateTime();
+    const QDate today = clock.date();
+    const QTime now = clock.time();
     const QByteArray folder = QFile::encodeName(JoinPath(workFolder, QStringLiteral("VIDEO_TS/")));
     const QByteArray publisher = MakerName.toUtf8();
     const QByteArray application = (ProductName + QLatin1Char(' ') + ProductVersion).toUtf8();

@@ -1,6 +1,7 @@
 // A DVD made for real: a short DVD-preset movie, the real authoring library, and the
 // real burning path writing onto a file pseudo-drive; then the disc is read back with
 // the players' library (lsdvd) and the image labels with isoinfo.
+#include "burn/disc_image.h"
 #include "burn_fixtures.h"
 #include "drive_holds.h"
 #include "stand_in.h"
@@ -150,6 +151,20 @@ TEST_F(DVDEndToEnd, BurnsAPlayableDVDOntoAFileDrive) {
     EXPECT_TRUE(info.out.contains("Volume id: Pictavo DVD")) << info.out.toStdString();
     EXPECT_TRUE(info.out.contains("Publisher id: Quillfen Software, Inc.")) << info.out.toStdString();
     EXPECT_TRUE(info.out.contains("Application id: Zendra Pictavo 4.0")) << info.out.toStdString();
+}
+
+// "Save Disc Image..." for a DVD goes the burning way onto a file and ends with words
+// of its own, not those of a disc being ejected.
+TEST_F(DVDEndToEnd, ASavedImageEndsWithItsOwnStatus) {
+    TestDir dir;
+    const QString movie = MakeDVDMovie(dir, 1.0);
+    const AuthoringLibraryInPlace library(StagedAuthoringLibrary());
+    ASSERT_TRUE(SaveDiscImage(burner, 2, movie, dir.File("work"), dir.File("album")))
+        << burner.LastError.toStdString();
+    EXPECT_TRUE(status.history.contains("Try to eject the DVD..."))
+        << "the image was made by the burn procedure";
+    EXPECT_EQ(status.Text(), "Make the DVD image...OK!");
+    EXPECT_EQ(Start("lsdvd", {dir.File("album.iso")}).exitCode, 0);
 }
 
 // A cancel (Ctrl-C in the export tool) while the DVD-Video folder is authored ends
