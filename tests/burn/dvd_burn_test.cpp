@@ -147,6 +147,25 @@ TEST_F(DVDBurning, ClearsTheOldFilesOfTheVideoFolderButKeepsItsFolders) {
     }
 }
 
+// A DVD-Video folder that is there but broken (the stand-in library writes a few bytes
+// for each file) fails when the image is made from it: the recording's text, nothing
+// written, everything released.
+TEST_F(DVDBurning, ABrokenVideoFolderFailsTheRecording) {
+    const AuthoringLibraryInPlace library(PICTAVO_FAKE_AUTHORING);
+    const QString movie = WriteMovie(dir);
+    auto drive = Drive(WritesDVD);
+    drive.outputPath = dir.File("disc.iso").toStdString();
+    Probe({drive});
+    EXPECT_FALSE(burner.BurnDVDDiskFromMpegFile(movie, work, 0));
+    EXPECT_TRUE(QFileInfo(work + "/VIDEO_TS/VIDEO_TS.IFO").isFile()) << "the folder was there";
+    EXPECT_EQ(burner.LastError,
+              "A error raised in TBurnDevices.BurnDVDDiskFromMpegFile() when try to burn the DVD. " +
+                  TBurnDevices::ErrorCodeText(STARBURN_SYSTEM_CALL_FAILED));
+    EXPECT_EQ(LogTexts(log).last(), "Burning...");
+    EXPECT_FALSE(QFile::exists(dir.File("disc.iso")));
+    ExpectAllReleased(2);
+}
+
 // An old file that stays would reach the disc beside the new ones: the burn stops
 // before authoring, naming it.
 TEST_F(DVDBurning, AnOldFileThatCannotBeDeletedStopsTheBurnAndIsNamed) {
