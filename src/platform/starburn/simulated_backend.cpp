@@ -242,8 +242,7 @@ public:
             size = static_cast<std::int64_t>(fs::file_size(drive.outputPath, ec));
         } else {
             std::error_code ec;
-            for (const auto& entry :
-                 fs::recursive_directory_iterator(fs::path(image.request.root) / "VIDEO_TS", ec))
+            for (const auto& entry : fs::directory_iterator(fs::path(image.request.root) / "VIDEO_TS", ec))
                 if (entry.is_regular_file(ec))
                     size += static_cast<std::int64_t>(entry.file_size(ec));
         }
