@@ -29,6 +29,14 @@ bool Running(int pid) {
     return end > 0 && stat.size() > end + 2 && stat[end + 2] != 'Z';
 }
 
+// A killed process may take a moment to go on a busy machine; one that was never told
+// to stop (the sleeper lasts 20 s) is still there after this.
+bool StillRunningAfterAMoment(int pid) {
+    for (int i = 0; i < 40 && Running(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return Running(pid);
+}
+
 TEST(Authoring, TelevisionSystemFollowsTheMovie) {
     struct Case {
         int tv;
@@ -151,7 +159,7 @@ TEST(Authoring, CancelEndsDvdauthorAndLeavesNoProcess) {
     for (const QString& file : {shell, sleeper}) {
         const int pid = ReadAll(file).trimmed().toInt();
         ASSERT_GT(pid, 0) << file.toStdString();
-        EXPECT_FALSE(Running(pid)) << file.toStdString();
+        EXPECT_FALSE(StillRunningAfterAMoment(pid)) << file.toStdString();
     }
 }
 
