@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtDebug>
 #include <algorithm>
 #include <cmath>
 
@@ -282,6 +283,10 @@ bool TMpegCreater::MakeMovie() {
 
     PreviewCount = 0;
     MusicIndex = 0;
+    albumMusic_ = MusicFiles.isEmpty() ? Album->MusicFiles : MusicFiles;
+    albumMusicBroken_ = false;
+    lastMusicUsed_ = -1;
+    lastMusic_.clear();
     PrevState = StateStart;
     State = StateStart;
     NextStep = StateTransition;
@@ -378,7 +383,29 @@ void TMpegCreater::FreeWork() {
     ForgetPictureAhead();
 }
 
-void TMpegCreater::AudioSource(int /*request*/, int /*usedMilliseconds*/) {
+void TMpegCreater::AudioSource(int /*request*/, int usedMilliseconds) {
+    if (!albumMusic_.isEmpty() && !albumMusicBroken_) {
+        // A file of the album's that gave no sound since it was named has gone or broken
+        // since the album was opened: the movie goes on with the template's music.
+        if (lastMusicUsed_ >= 0 && usedMilliseconds <= lastMusicUsed_) {
+            albumMusicBroken_ = true;
+            MusicIndex = 0;
+            const QString note =
+                QStringLiteral("The music file \"%1\" cannot be played; the template's music plays from there on.")
+                    .arg(lastMusic_);
+            notes_.append(note);
+            qWarning().noquote() << note;
+        } else {
+            if (MusicIndex < 0 || MusicIndex >= albumMusic_.size())
+                MusicIndex = 0;
+            lastMusic_ = albumMusic_[MusicIndex];
+            lastMusicUsed_ = usedMilliseconds;
+            MclSourceSetFile(Encoder, lastMusic_);
+            // The list plays again from its first file for as long as the movie lasts.
+            MusicIndex = (MusicIndex + 1) % static_cast<int>(albumMusic_.size());
+            return;
+        }
+    }
     if (!Templet || Templet->MusicCount() == 0)
         return;
     if (MusicIndex < 0 || MusicIndex >= Templet->MusicCount())

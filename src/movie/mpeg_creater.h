@@ -92,6 +92,9 @@ public:
     int TvStandard = MclTvNtsc;
     int AspectRatio = MclAspect4x3;
     bool ComputerSize = false; // a file for computers: 800x600, or 1024x768 for the MP4 preset
+    // Music for this export in place of the album's own (MusicFiles of the album); empty
+    // for the album's. With neither, the template's music plays.
+    QStringList MusicFiles;
     int StageStart = 0;
     int PhotoSlot = 0;
     std::unique_ptr<TTransition> Transition;
@@ -192,6 +195,13 @@ private:
     void AddToTotalBar(double fraction);
     void ShowInPreview(HMCLIMG image);
     void FreeWork();
+
+    // The music handed to the encoder: the album's (or MusicFiles) until one of its files
+    // gives no sound, then the template's for the rest of the movie.
+    QStringList albumMusic_;
+    bool albumMusicBroken_ = false;
+    int lastMusicUsed_ = -1; // the encoder's music length when the last album file was named
+    QString lastMusic_;
 
     bool prepared_ = false;
     double movieFrames_ = 0; // frames of the movie so far, held pictures at their length

@@ -179,7 +179,7 @@ void TfrmExport::btnStep1ModifyClick() {
     const std::optional<TAlbumFields> fields = dialogs_->EditAlbum(Album);
     if (!fields)
         return;
-    // One redraw of the album in the main window for the four changes.
+    // One redraw of the album in the main window for the changes.
     Album->NotifyEnabled = false;
     Album->SetName(fields->name);
     FillAlbumFields();
@@ -188,6 +188,7 @@ void TfrmExport::btnStep1ModifyClick() {
     Album->SetDescription(fields->description);
     FillAlbumFields();
     Album->SetClass(fields->iconIndex);
+    Album->SetMusicFiles(fields->music);
     Album->NotifyEnabled = true;
     Album->NotifyRefresh();
 }
@@ -464,6 +465,12 @@ void TfrmExport::ShowSummary() {
     labSumExportType->setText(ExportTypeText());
     const TTemplet* templet = SelectedTemplet();
     labSumTempletName->setText(templet ? templet->Name : QString());
+    QStringList music;
+    for (const QString& file : Album ? Album->MusicFiles : QStringList())
+        music.append(QFileInfo(file).fileName());
+    labSumMusic->setText(QStringLiteral("Music: ") +
+                         (music.isEmpty() ? QStringLiteral("the templet's") : music.join(QStringLiteral(", "))));
+    labSumMusic->setToolTip(Album ? Album->MusicFiles.join(QLatin1Char('\n')) : QString());
 }
 
 // ---------------------------------------------------------------------------------------

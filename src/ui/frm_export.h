@@ -128,6 +128,7 @@ public:
     QLabel* labSumPhotoCount = nullptr;
     QLabel* labSumExportType = nullptr;
     QLabel* labSumTempletName = nullptr;
+    QLabel* labSumMusic = nullptr; // "Music: " and the album's music files or the template's
     QPushButton* btnStep5Back = nullptr;
     QPushButton* btnExport = nullptr;
     QPushButton* btnStep5Cancel = nullptr;

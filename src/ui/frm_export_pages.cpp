@@ -367,6 +367,11 @@ void TfrmExport::BuildPage5() {
         *row.value = value;
         top += row.height + 10;
     }
+    // The soundtrack: the album's own music or the template's.
+    labSumMusic = Text(palSetp5, QString(), captionLeft, top, kPanelWidth - captionLeft - kMargin, 44);
+    labSumMusic->setObjectName(QStringLiteral("labSumMusic"));
+    labSumMusic->setWordWrap(true);
+    labSumMusic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     NavigationButtons(palSetp5, &btnStep5Back, "btnStep5Back", &btnExport, "btnExport",
                       QStringLiteral("Export"), &btnStep5Cancel, "btnStep5Cancel");
     connect(btnStep5Back, &QPushButton::clicked, this, &TfrmExport::btnStep5BackClick);

@@ -155,8 +155,10 @@ public:
     // Opens a document with the desktop's program for it; false when none could. Tests
     // put a fake here.
     std::function<bool(const QString&)> OpenDocument;
-    // The message after opening an album whose photos were left out for missing files.
-    static QString MissingPhotosMessage(const QString& albumName, const QStringList& files);
+    // The message after opening an album whose photos or music were left out for missing
+    // files.
+    static QString MissingPhotosMessage(const QString& albumName, const QStringList& files,
+                                        const QStringList& music = {});
     // Adds photos to the album at index: the chosen files of the add photo dialog, or
     // the given files (dropped on the thumbnail list).
     void AddPhotos(int albumIndex, const std::optional<QStringList>& files = std::nullopt);

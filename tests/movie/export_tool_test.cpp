@@ -108,6 +108,34 @@ TEST(ExportTool, Mp4LastsAsTheFramePlanSays) {
     }
 }
 
+// --music names the soundtrack of one export: a file that does not play is refused before
+// anything is made; the album's own music that broke since it was chosen gives way to the
+// template's, and the exporter says so.
+TEST(ExportTool, MusicOfOneExportAndAnAlbumSongThatBroke) {
+    TestDir dir;
+    auto album = MakeAlbum({});
+    const QString broken = dir.File(QStringLiteral("broken song.wav"));
+    QFile garbage(broken);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("no sound here");
+    garbage.close();
+    album->SetMusicFiles({broken});
+    const QString file = dir.File(QStringLiteral("album.abm"));
+    album->SaveToFile(file);
+    const QString movie = dir.File(QStringLiteral("movie.mpg"));
+
+    const ToolRun refused = RunTool({"--type", "vcd", "--music", broken, file, movie});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("the music file \"" + broken + "\" cannot be played")) << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(movie));
+
+    const ToolRun made = RunTool({"--type", "vcd", file, movie});
+    EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(movie));
+    EXPECT_TRUE(made.err.contains("The music file \"" + broken + "\" cannot be played; the template's music plays"))
+        << made.err.toStdString();
+}
+
 TEST(ExportTool, RefusesBadInputWithTheExportMessages) {
     TestDir dir;
     const QString album = dir.File(QStringLiteral("good.abm"));

@@ -154,6 +154,24 @@ TEST_F(ExportImageTest, WidescreenChoicesAndWhereTheMp4sPlay) {
     EXPECT_EQ(wizard->edtMpegFile->text(), options.OutputPath + "Summer.mpg");
 }
 
+// The summary names the soundtrack: the template's, or the album's own files in order.
+TEST_F(ExportImageTest, SummaryNamesTheMusic) {
+    const auto summary = [&] {
+        Open();
+        Click(wizard->btnStep0Next);
+        Click(wizard->btnStep1Next);
+        Click(wizard->btnSetp2Next);
+        Click(wizard->btnStep3DVDNext);
+        Click(wizard->btnSetp4Next);
+        EXPECT_TRUE(wizard->labSumMusic->isVisible());
+        return wizard->labSumMusic->text();
+    };
+    EXPECT_EQ(summary(), "Music: the templet's");
+    album->SetMusicFiles({dir.File("Songs/b side.ogg"), dir.File(QString::fromUtf8("Songs/ä.flac"))});
+    wizard->hide();
+    EXPECT_EQ(summary(), QString::fromUtf8("Music: b side.ogg, ä.flac"));
+}
+
 TEST(ExportWizardRate, WidescreenRateFollowsTheLocalesCountry) {
     const struct {
         QLocale locale;

@@ -35,7 +35,8 @@ enum : int { MclProgressStart = 1, MclProgressWorking = 2, MclProgressFrames = 3
 using MclVideoSourceFunc = void (*)(HMCLSOURCE source, int frameNumber);
 // Called at the start and whenever the current music file has ended; it names the next
 // file with MclSourceSetFile. request counts the calls from 0; the second value is the
-// length of the music already used, in milliseconds.
+// length of the music taken from the files so far, in milliseconds: when it has not
+// grown since the last call, the file named then gave no sound.
 using MclAudioSourceFunc = void (*)(int request, int usedMilliseconds);
 // Called with every block of sound before it is encoded: interleaved stereo samples in
 // [-1, 1] that the callback may change, their number per channel and the channel count.

@@ -16,11 +16,16 @@ public:
 
     MusicFeed(int sampleRate, NextFile nextFile, Note note);
 
+    // Whether the file holds sound FFmpeg decodes, and how long it plays (seconds; 0
+    // when the file does not say). False with the reason otherwise.
+    static bool Probe(const QString& path, double* seconds, QString* why);
+
     // Asks for the first file.
     void Start();
     // Fills frames x 2 interleaved samples; silence where no music is left.
     void Read(float* out, int frames);
-    // Frames of music (not silence) handed out so far.
+    // Frames of music (not silence) taken from the files so far: a file that adds none
+    // gave no sound.
     long long MusicFrames() const { return musicFrames_; }
 
 private:
