@@ -105,7 +105,7 @@ bool TPreviewPlayer::Sounding() const {
 }
 
 long long TPreviewPlayer::ClockFrame() const {
-    if (!playing_)
+    if (!playing_ || waiting_)
         return clockBase_;
     if (Sounding())
         return sound_->Frame();
@@ -121,8 +121,15 @@ void TPreviewPlayer::Play() {
         return;
     if (Position() >= course_.frames - 1)
         Seek(0);
-    clock_.start();
     playing_ = true;
+    RunClock();
+}
+
+void TPreviewPlayer::RunClock() {
+    // After a start or a seek the clock waits for its first picture.
+    if (waiting_ || !playing_)
+        return;
+    clock_.start();
     if (Sounding()) {
         if (soundStarted_)
             sound_->Resume();
@@ -144,10 +151,11 @@ void TPreviewPlayer::Pause() {
 void TPreviewPlayer::Seek(long long frame) {
     frame = std::clamp<long long>(frame, 0, std::max<long long>(0, course_.frames - 1));
     clockBase_ = frame;
-    clock_.start();
+    waiting_ = true;
     lastShown_ = -1;
     if (Sounding()) {
-        sound_->Start(frame, !playing_);
+        // Ready to go on from there, once the picture is.
+        sound_->Start(frame, true);
         soundStarted_ = true;
     }
     {
@@ -190,7 +198,12 @@ bool TPreviewPlayer::Current(TMovieFrames::Picture* picture) {
         }
     }
     wake_.notify_all();
-    if (found)
+    if (found) {
         lastShown_ = picture->first;
+        if (waiting_) {
+            waiting_ = false;
+            RunClock();
+        }
+    }
     return found;
 }

@@ -40,7 +40,8 @@ public:
     void Play();
     void Pause();
     bool Playing() const { return playing_; }
-    // Goes to movie frame `frame`; the clock continues from there (or waits, paused).
+    // Goes to movie frame `frame`: the clock continues from there as soon as its picture is
+    // composed (or waits there, paused), so a seek always shows the picture it went to.
     void Seek(long long frame);
     // The clock's movie frame.
     long long Position() const;
@@ -62,6 +63,8 @@ signals:
 private:
     void Compose();
     long long ClockFrame() const;
+    // Starts the clock from clockBase_ once a picture is there to show.
+    void RunClock();
 
     TAlbum* album_;
     TTemplet* templet_;
@@ -86,6 +89,7 @@ private:
     double frameRate_ = 25;
     double aspect_ = 4.0 / 3.0;
     bool playing_ = false;
+    bool waiting_ = true; // for the first picture after the start or a seek
     QElapsedTimer clock_;
     long long clockBase_ = 0;
     long long lastShown_ = -1; // first frame of the picture shown last

@@ -1,6 +1,7 @@
 // The preview window as the user works it: opened from the wizard's template page, its
 // keys, slider and title, closing it, and the export after it using its seed.
 #include "export_wizard_fixture.h"
+#include "main_window_fixture.h"
 #include "movie/movie_frames.h"
 #include "templet/templet.h"
 #include "ui/enquire_script.h"
@@ -105,6 +106,11 @@ TEST_F(PreviewTest, KeysSliderAndTitleWorkTheWindow) {
     EXPECT_TRUE(player->Playing());
     const long long from = player->Position();
     EXPECT_TRUE(QTest::qWaitFor([&] { return player->Position() > from + 3; }, 2000));
+    // A jump while playing shows the frame it went to before going on.
+    Key(Qt::Key_Home);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->ShownFrame() == 0; }, 5000));
+    Key(Qt::Key_Right);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->ShownFrame() == starts[0]; }, 5000));
 
     // Esc closes the window, stops the composition and frees the player.
     QPointer<TfrmPreview> alive(preview);
@@ -146,6 +152,40 @@ TEST_F(PreviewTest, ATemplateThatCannotLoadGivesItsMessageInsteadOfAWindow) {
     EXPECT_FALSE(failure.isEmpty());
     ASSERT_EQ(script.asked.size(), 1);
     EXPECT_TRUE(script.asked[0].message.startsWith("The slideshow cannot be played: "));
+}
+
+// F5 and the toolbar button play the selected album once it has photos.
+TEST_F(MainWindowTest, PlaySlideshowPlaysTheSelectedAlbum) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PICTAVO_UI_TEMPLETS "act_plain.so"), dir.File("Templet/act_plain.so")));
+    EXPECT_EQ(main->mnuPlaySlideshow->text(), "Play Slideshow");
+    EXPECT_EQ(main->mnuPlaySlideshow->shortcut(), QKeySequence(Qt::Key_F5));
+    NewAlbum("Trip");
+    main->AlbumList->SelectAlbum(0);
+    EXPECT_FALSE(main->btnPlaySlideshow->isEnabled()) << "the album has no photos";
+    QTest::keyClick(main.get(), Qt::Key_F5);
+    EXPECT_EQ(main->findChild<TfrmPreview*>(), nullptr);
+
+    main->AlbumList->Buttons[0]->Deselect();
+    Album(0)->AddPhoto(Picture("A", QSize(320, 240)));
+    Album(0)->AddPhoto(Picture("B", QSize(240, 320)));
+    main->AlbumList->SelectAlbum(0);
+    EXPECT_TRUE(main->btnPlaySlideshow->isEnabled());
+    QTest::keyClick(main.get(), Qt::Key_F5);
+    TfrmPreview* preview = main->findChild<TfrmPreview*>();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible() && preview->ShownFrame() >= 0; }, 10000));
+    EXPECT_EQ(preview->windowTitle(), "Preview - Trip");
+    EXPECT_EQ(preview->Player->Course().photoStarts.size(), 2u);
+    QPointer<TfrmPreview> alive(preview);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 2000));
+
+    // The toolbar button does the same.
+    QTest::mouseClick(main->btnPlaySlideshow, Qt::LeftButton);
+    preview = main->findChild<TfrmPreview*>();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 10000));
+    preview->close();
 }
 
 } // namespace
