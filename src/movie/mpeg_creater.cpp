@@ -4,6 +4,7 @@
 #include "effects/name_transition.h"
 #include "effects/photo_transition.h"
 #include "effects/transition.h"
+#include "app/random.h"
 #include "model/album.h"
 #include "platform/picture/picture_reader.h"
 #include "templet/templet.h"
@@ -205,9 +206,10 @@ void TMpegCreater::Prepare() {
     }
     AddToTotalBar(0.03);
 
-    if (!OutputFile.isEmpty() && refused.isEmpty() && FrameRate > 0 && FrameWidth > 0 && FrameHeight > 0)
+    const bool named = ForPlayer || !OutputFile.isEmpty();
+    if (named && refused.isEmpty() && FrameRate > 0 && FrameWidth > 0 && FrameHeight > 0)
         prepared_ = true;
-    else if (OutputFile.isEmpty())
+    else if (!named)
         refused.append(QStringLiteral("No movie file is named."));
     lastError_ = refused.join(QLatin1Char(' '));
 }
@@ -282,8 +284,50 @@ bool TMpegCreater::MakeMovie() {
     TotalStart = TotalBar ? TotalBar->Position() : 0;
 
     PreviewCount = 0;
+    // Whatever happens, no chapter file is left that belongs to another movie than the
+    // one at OutputFile.
+    if (!OutputFile.isEmpty())
+        QFile::remove(ChapterFileFor(OutputFile));
+
+    BeginFrames();
+
+    SetLabel(StageLabel, QStringLiteral("Create the head of the movie..."));
+
+    // The callbacks find this creator through CurrentCreater; a caller that forgot to
+    // set it would otherwise get a conversion that never ends.
+    TMpegCreater* const previous = CurrentCreater;
+    CurrentCreater = this;
+    if (AbortButton) {
+        AbortButton->SetEnabled(true);
+        AbortButton->Repaint();
+    }
+    const int result = MclConvert(Encoder);
+    if (AbortButton) {
+        AbortButton->SetEnabled(false);
+        AbortButton->Repaint();
+    }
+    CurrentCreater = previous;
+
+    EndFrames();
+    notes_.append(MclGetMessages(Encoder));
+    if (result != 0) {
+        const QString why = MclGetLastError(Encoder);
+        if (lastError_.isEmpty())
+            lastError_ = why;
+        return false;
+    }
+    if (Preset == MclPresetDvd)
+        WriteChapterFile();
+    return true;
+}
+
+void TMpegCreater::BeginFrames() {
+    notes_.clear();
+    if (!Seed)
+        Seed = NewRandomSeed();
+    random_.seed(*Seed);
     MusicIndex = 0;
-    albumMusic_ = MusicFiles.isEmpty() ? Album->MusicFiles : MusicFiles;
+    albumMusic_ = !MusicFiles.isEmpty() ? MusicFiles : Album ? Album->MusicFiles : QStringList();
     albumMusicBroken_ = false;
     lastMusicUsed_ = -1;
     lastMusic_.clear();
@@ -296,11 +340,6 @@ bool TMpegCreater::MakeMovie() {
     movieFrames_ = 0;
     heldSeconds_ = 0;
     chapters_.assign(1, 0.0); // the cover
-
-    // Whatever happens, no chapter file is left that belongs to another movie than the
-    // one at OutputFile.
-    if (!OutputFile.isEmpty())
-        QFile::remove(ChapterFileFor(OutputFile));
 
     FreeWork();
     Frame = MclImgCreate();
@@ -320,38 +359,12 @@ bool TMpegCreater::MakeMovie() {
         MclImgCopy(image, photo_.Image());
         return photo_.StoredSize();
     };
-
     blankPage_.reset();
-
-    SetLabel(StageLabel, QStringLiteral("Create the head of the movie..."));
     ClearToBlack(Frame);
+}
 
-    // The callbacks find this creator through CurrentCreater; a caller that forgot to
-    // set it would otherwise get a conversion that never ends.
-    TMpegCreater* const previous = CurrentCreater;
-    CurrentCreater = this;
-    if (AbortButton) {
-        AbortButton->SetEnabled(true);
-        AbortButton->Repaint();
-    }
-    const int result = MclConvert(Encoder);
-    if (AbortButton) {
-        AbortButton->SetEnabled(false);
-        AbortButton->Repaint();
-    }
-    CurrentCreater = previous;
-
+void TMpegCreater::EndFrames() {
     FreeWork();
-    notes_.append(MclGetMessages(Encoder));
-    if (result != 0) {
-        const QString why = MclGetLastError(Encoder);
-        if (lastError_.isEmpty())
-            lastError_ = why;
-        return false;
-    }
-    if (Preset == MclPresetDvd)
-        WriteChapterFile();
-    return true;
 }
 
 void TMpegCreater::WriteChapterFile() {

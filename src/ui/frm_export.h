@@ -119,6 +119,7 @@ public:
     QGroupBox* grpLoadTemplet = nullptr;
     QProgressBar* pgbLoadTemplet = nullptr;
     QPushButton* btnDownloadTemplets = nullptr;
+    QPushButton* btnPreview = nullptr; // plays the album with the selected template
     QPushButton* btnStep4Back = nullptr;
     QPushButton* btnSetp4Next = nullptr;
     QPushButton* btnStep4Cancel = nullptr;
@@ -192,6 +193,7 @@ public:
     void btnMpegFileClick();
     void btnDownloadTempletsClick();
     void btnStep4BackClick();
+    void btnPreviewClick();
     void lstTempletsImageSelect();
     void btnSetp4NextClick();
     void btnStep5BackClick();
@@ -228,6 +230,8 @@ public:
     QString ExportTypeText() const;
     // Whether a movie is being made or a disc burned right now.
     bool Busy() const;
+    // The seed of the random choices of the last movie made.
+    std::uint32_t LastMovieSeed() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

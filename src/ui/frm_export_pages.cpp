@@ -3,6 +3,8 @@
 #include "app/constants.h"
 #include "ui/dialog_layout.h"
 #include "ui/frm_export.h"
+#include "ui/frm_export_run.h"
+#include "ui/frm_preview.h"
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -327,10 +329,24 @@ void TfrmExport::BuildPage4() {
         Button(palSetp4, "btnDownloadTemplets", QStringLiteral("Download More Templets"), kMargin, 190);
     NavigationButtons(palSetp4, &btnStep4Back, "btnStep4Back", &btnSetp4Next, "btnSetp4Next",
                       QStringLiteral("Next"), &btnStep4Cancel, "btnStep4Cancel");
+    btnPreview = Button(palSetp4, "btnPreview", QStringLiteral("Preview"),
+                        btnDownloadTemplets->geometry().right() + 7, 80);
+    connect(btnPreview, &QPushButton::clicked, this, &TfrmExport::btnPreviewClick);
     connect(btnDownloadTemplets, &QPushButton::clicked, this, &TfrmExport::btnDownloadTempletsClick);
     connect(btnStep4Back, &QPushButton::clicked, this, &TfrmExport::btnStep4BackClick);
     connect(btnSetp4Next, &QPushButton::clicked, this, &TfrmExport::btnSetp4NextClick);
     connect(btnStep4Cancel, &QPushButton::clicked, this, &TfrmExport::btnCancelClick);
+}
+
+std::uint32_t TfrmExport::LastMovieSeed() const {
+    return run_ ? run_->LastSeed() : 0;
+}
+
+void TfrmExport::btnPreviewClick() {
+    TTemplet* templet = SelectedTemplet();
+    if (loading_ || !Album || !templet)
+        return;
+    TfrmPreview::Play(Album, templet, WizardMovieChoice(*this), this);
 }
 
 void TfrmExport::BuildPage5() {

@@ -24,6 +24,7 @@ class TPhotoListView;
 class TPicFileProc;
 class TPicturePreview;
 class TStatusBar;
+class TTemplets;
 class TWorkList;
 class TfrmInit;
 class TfrmRate1;
@@ -49,6 +50,7 @@ public:
     TImageButton* btnDeleteAlbum = nullptr;
     TImageButton* btnProperty = nullptr;
     TImageButton* btnExprot = nullptr;
+    TImageButton* btnPlaySlideshow = nullptr;
     TImageButton* btnOptions = nullptr;
     TImageButton* btnHelp = nullptr;
     QWidget* btnS3 = nullptr;
@@ -100,6 +102,7 @@ public:
     QAction* mnuDelete = nullptr;
     QAction* mnuAddPhotos = nullptr;
     QAction* mnuProperty = nullptr;
+    QAction* mnuPlaySlideshow = nullptr;
     QMenu* ppmSort = nullptr;
     QMenu* ppmSortP = nullptr;
     QMenu* popP = nullptr;
@@ -150,6 +153,11 @@ public:
     void DeleteAlbum(TAlbum* album);
     void AlbumProperties(TAlbum* album);
     void btnExprotClick();
+    // "Play Slideshow": the album played with the template of the last export (the
+    // catalogue's first before any), in that export's format.
+    void PlaySlideshow(TAlbum* album);
+    // The template catalogue of the slideshows, built on the first one.
+    std::unique_ptr<TTemplets> SlideshowTemplets;
     void btnOptionsClick();
     void btnHelpClick();
     // Opens a document with the desktop's program for it; false when none could. Tests
@@ -208,6 +216,8 @@ private:
     void CreateModel();
     void ConnectWorkList();
     void SetAlbumButtons(bool on);
+    // Play Slideshow is offered for a selected album with photos.
+    void UpdatePlayCommands();
     void AlbumSelected(TAlbum* album, int index);
     void AlbumDeselected(TAlbum* album, int index);
     void ThumbnailClicked();

@@ -6,11 +6,14 @@
 #include "model/album_write_error.h"
 #include "model/work_list.h"
 #include "platform/profile/profile_file.h"
+#include "templet/templet.h"
+#include "templet/templets.h"
 #include "ui/album_btn.h"
 #include "ui/album_list.h"
 #include "ui/artwork.h"
 #include "ui/frm_enquire.h"
 #include "ui/frm_main.h"
+#include "ui/frm_preview.h"
 #include "ui/photo_list.h"
 #include "ui/program_dialogs.h"
 #include <QFileInfo>
@@ -183,6 +186,28 @@ void TfrmMain::btnExprotClick() {
         return;
     }
     Dialogs->ExportAlbum(*album, *Options, Options->OutputPath, Options->TempletPath, Options->TempPath);
+}
+
+void TfrmMain::PlaySlideshow(TAlbum* album) {
+    if (!album || album->PhotoCount() == 0 || !Options)
+        return;
+    if (!SlideshowTemplets) {
+        SlideshowTemplets = std::make_unique<TTemplets>();
+        SlideshowTemplets->Search(JoinPath(Options->TempletPath, QString()), Options->TempPath, nullptr);
+    }
+    TTemplet* templet = SlideshowTemplets->Items(0);
+    const QString last = TfrmPreview::LastTempletLibrary();
+    for (int i = 0; i < SlideshowTemplets->Count(); ++i) {
+        if (SlideshowTemplets->Items(i)->LibraryPath == last)
+            templet = SlideshowTemplets->Items(i);
+    }
+    if (!templet) {
+        ShowEnquire(QStringLiteral("The slideshow cannot be played: no template was found in ") +
+                        Options->TempletPath,
+                    1, EnquireIconError);
+        return;
+    }
+    TfrmPreview::Play(album, templet, TfrmPreview::LastChoice(), this);
 }
 
 void TfrmMain::btnOptionsClick() {

@@ -94,6 +94,25 @@ void MclSourceFinished(HMCLENC encoder);
 // Inside the audio callback: the music file to play next. Any file FFmpeg can read.
 void MclSourceSetFile(HMCLENC encoder, const QString& path);
 
+// A frame sink: a hand-over point of its own, so that a video source can be called
+// outside a conversion and what it hands over read back, frame by frame (a live preview
+// shows the movie's pictures this way, without encoding them). Creating one clears the
+// encoder's end of video and pending hold.
+HMCLSOURCE MclSinkCreate(HMCLENC encoder);
+void MclSinkFree(HMCLSOURCE sink);
+// Empties the sink before the next call of the video source.
+void MclSinkClear(HMCLSOURCE sink);
+// Whether the video source has ended the video (MclSourceFinished).
+bool MclSinkFinished(HMCLSOURCE sink);
+// What the last call of the video source handed over (a null image when nothing), and
+// how many movie frames it lasts at the format's rate: 1, or a hold's length. These two
+// may also be read by a video source of a conversion after it has handed over.
+QImage MclSourcePicture(HMCLSOURCE source);
+double MclSourceFrames(HMCLSOURCE source);
+// The music file the audio source named last (MclSourceSetFile), and forgets it; a
+// sound player outside a conversion asks the audio source this way.
+QString MclTakeNamedMusic(HMCLENC encoder);
+
 // Runs the whole conversion, calling the callbacks from within, on the calling thread and
 // one at a time; the encoding runs beside them on a thread of the library's own, and a
 // failure there ends the conversion like any other. The file is written under

@@ -17,6 +17,20 @@ MusicFeed::MusicFeed(int sampleRate, NextFile nextFile, Note note)
         throw std::runtime_error("Out of memory.");
 }
 
+long long MusicFeed::FadeStart(long long total, int sampleRate) {
+    return std::max<long long>(0, total - static_cast<long long>(FadeSeconds * sampleRate));
+}
+
+void MusicFeed::FadeOut(float* samples, int frames, long long first, long long fadeStart, long long total) {
+    const double fade = static_cast<double>(std::max<long long>(1, total - fadeStart));
+    for (int i = 0; i < frames; ++i) {
+        const long long at = first + i;
+        const double gain = at >= total ? 0.0 : at < fadeStart ? 1.0 : (total - at) / fade;
+        samples[2 * i] = static_cast<float>(samples[2 * i] * gain);
+        samples[2 * i + 1] = static_cast<float>(samples[2 * i + 1] * gain);
+    }
+}
+
 void MusicFeed::Start() {
     if (!input_ && !silent_)
         OpenNext();
