@@ -25,6 +25,12 @@ const QString kFile = QStringLiteral("File");
 // without it, such as those of older versions, are read exactly as they stand.
 const QString kLineBreaks = QStringLiteral("LineBreaks");
 const QString kEscaped = QStringLiteral("Escaped");
+// The album's music: "Count" and "File0".."FileN-1", after the photo sections.
+const QString kMusic = QStringLiteral("Music");
+
+QString MusicKey(int n) {
+    return kFile + QString::number(n);
+}
 
 QString PhotoSection(int n) {
     return QStringLiteral("Photo") + QString::number(n);
@@ -279,6 +285,28 @@ void TAlbum::LoadFromFile(const QString& fileName) {
         photo->SetDescription(text(section, kDescription));
         photo->SetDate(date(section));
     }
+
+    MusicFiles.clear();
+    MissingMusic.clear();
+    // A file holds at most one key per listed file: a huge "Count" costs nothing.
+    const int music = std::clamp(profile.ReadInteger(kMusic, kCount, 0), 0,
+                                 static_cast<int>(profile.KeyNames(kMusic).size()));
+    for (int n = 0; n < music; ++n) {
+        const QString file = text(kMusic, MusicKey(n));
+        if (file.isEmpty())
+            continue;
+        if (file.contains(QChar(0)) || !FileExists(file))
+            MissingMusic.append(file);
+        else
+            MusicFiles.append(file);
+    }
+}
+
+void TAlbum::SetMusicFiles(const QStringList& files) {
+    if (files == MusicFiles)
+        return;
+    MusicFiles = files;
+    Modified = true;
 }
 
 void TAlbum::SaveToFile(const QString& fileName) const {
@@ -286,6 +314,8 @@ void TAlbum::SaveToFile(const QString& fileName) const {
     for (const auto& p : Photos)
         escaped =
             escaped || HasLineBreak(p->FileName) || HasLineBreak(p->Name) || HasLineBreak(p->Description);
+    for (const QString& file : MusicFiles)
+        escaped = escaped || HasLineBreak(file);
     const auto text = [&](const QString& value) { return escaped ? Escape(value) : value; };
 
     ProfileFile profile;
@@ -304,6 +334,12 @@ void TAlbum::SaveToFile(const QString& fileName) const {
              profile.WriteString(section, kName, text(p.Name)) &&
              profile.WriteString(section, kDescription, text(p.Description)) &&
              profile.WriteString(section, kDate, DateTimeToText(p.Date));
+    }
+    // Only an album with music has the section, so one without saves as it always did.
+    if (ok && !MusicFiles.isEmpty()) {
+        ok = profile.WriteInteger(kMusic, kCount, static_cast<int>(MusicFiles.size()));
+        for (int n = 0; ok && n < MusicFiles.size(); ++n)
+            ok = profile.WriteString(kMusic, MusicKey(n), text(MusicFiles[n]));
     }
     if (!ok)
         throw AlbumWriteError(fileName);

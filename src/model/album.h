@@ -61,6 +61,12 @@ public:
     // the file's order ("" for a photo without a file name). Those photos are not in
     // Photos, so saving the album leaves them out; the file itself is not touched.
     QStringList MissingFiles;
+    // The album's own music, full paths in playing order; empty for the template's. Kept
+    // in the album file's "Music" section, which is written only when there is music.
+    QStringList MusicFiles;
+    // The music files named in the album file that LoadFromFile could not find, in the
+    // file's order; like MissingFiles, saving leaves them out.
+    QStringList MissingMusic;
 
     int PhotoCount() const { return int(Photos.size()); }
     TPhoto* GetPhoto(int index) const;
@@ -76,6 +82,9 @@ public:
     void SetDescription(const QString& description);
     void SetDate(TDateTime date);
     void SetClass(int albumClass);
+    // Sets the music list; when it differs, the album counts as modified (no callback:
+    // nothing the album list shows depends on it).
+    void SetMusicFiles(const QStringList& files);
     void NotifyRefresh();
 
     // Reads an album file into this (fresh, empty) album. Never fails on content:

@@ -4,12 +4,14 @@
 #include "effects/name_transition.h"
 #include "effects/photo_transition.h"
 #include "effects/transition.h"
+#include "app/random.h"
 #include "model/album.h"
 #include "platform/picture/picture_reader.h"
 #include "templet/templet.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtDebug>
 #include <algorithm>
 #include <cmath>
 
@@ -48,10 +50,25 @@ void OnProgress(int reserved, int kind, int number, int writtenFrames) {
     Guard([&](TMpegCreater* c) { c->ProgressReport(reserved, kind, number, writtenFrames); });
 }
 
-// The frame size of a file for computers: the MP4 for today's screens is larger than
+// The frame size of a file for computers: the MP4s for today's screens are larger than
 // the two MPEG files.
 QSize ComputerFrameSize(int preset) {
-    return preset == MclPresetMp4 ? QSize(1024, 768) : QSize(800, 600);
+    switch (preset) {
+    case MclPresetMp4:
+        return QSize(1024, 768);
+    case MclPresetMp4Hd720:
+        return QSize(1280, 720);
+    case MclPresetMp4Hd1080:
+        return QSize(1920, 1080);
+    default:
+        return QSize(800, 600);
+    }
+}
+
+// The HD movies are composed at their full size: the template is redrawn for the frame,
+// so that texts, boxes and photos are drawn sharp rather than enlarged afterwards.
+bool DrawnAtFrameSize(int preset) {
+    return preset == MclPresetMp4Hd720 || preset == MclPresetMp4Hd1080;
 }
 
 bool HasText(const QString& text) {
@@ -176,6 +193,8 @@ void TMpegCreater::Prepare() {
         templetLoaded = Templet->Load(StepBar);
         if (!templetLoaded)
             refused.append(QStringLiteral("The template cannot be loaded: ") + Templet->LastError());
+        else if (DrawnAtFrameSize(Preset) && FrameWidth > 0 && FrameHeight > 0)
+            Templet->ScaleTo(QSize(FrameWidth, FrameHeight));
     } else {
         refused.append(QStringLiteral("No template is chosen."));
     }
@@ -187,9 +206,10 @@ void TMpegCreater::Prepare() {
     }
     AddToTotalBar(0.03);
 
-    if (!OutputFile.isEmpty() && refused.isEmpty() && FrameRate > 0 && FrameWidth > 0 && FrameHeight > 0)
+    const bool named = ForPlayer || !OutputFile.isEmpty();
+    if (named && refused.isEmpty() && FrameRate > 0 && FrameWidth > 0 && FrameHeight > 0)
         prepared_ = true;
-    else if (OutputFile.isEmpty())
+    else if (!named)
         refused.append(QStringLiteral("No movie file is named."));
     lastError_ = refused.join(QLatin1Char(' '));
 }
@@ -264,7 +284,53 @@ bool TMpegCreater::MakeMovie() {
     TotalStart = TotalBar ? TotalBar->Position() : 0;
 
     PreviewCount = 0;
+    // Whatever happens, no chapter file is left that belongs to another movie than the
+    // one at OutputFile.
+    if (!OutputFile.isEmpty())
+        QFile::remove(ChapterFileFor(OutputFile));
+
+    BeginFrames();
+
+    SetLabel(StageLabel, QStringLiteral("Create the head of the movie..."));
+
+    // The callbacks find this creator through CurrentCreater; a caller that forgot to
+    // set it would otherwise get a conversion that never ends.
+    TMpegCreater* const previous = CurrentCreater;
+    CurrentCreater = this;
+    if (AbortButton) {
+        AbortButton->SetEnabled(true);
+        AbortButton->Repaint();
+    }
+    const int result = MclConvert(Encoder);
+    if (AbortButton) {
+        AbortButton->SetEnabled(false);
+        AbortButton->Repaint();
+    }
+    CurrentCreater = previous;
+
+    EndFrames();
+    notes_.append(MclGetMessages(Encoder));
+    if (result != 0) {
+        const QString why = MclGetLastError(Encoder);
+        if (lastError_.isEmpty())
+            lastError_ = why;
+        return false;
+    }
+    if (Preset == MclPresetDvd)
+        WriteChapterFile();
+    return true;
+}
+
+void TMpegCreater::BeginFrames() {
+    notes_.clear();
+    if (!Seed)
+        Seed = NewRandomSeed();
+    random_.seed(*Seed);
     MusicIndex = 0;
+    albumMusic_ = !MusicFiles.isEmpty() ? MusicFiles : Album ? Album->MusicFiles : QStringList();
+    albumMusicBroken_ = false;
+    lastMusicUsed_ = -1;
+    lastMusic_.clear();
     PrevState = StateStart;
     State = StateStart;
     NextStep = StateTransition;
@@ -274,11 +340,6 @@ bool TMpegCreater::MakeMovie() {
     movieFrames_ = 0;
     heldSeconds_ = 0;
     chapters_.assign(1, 0.0); // the cover
-
-    // Whatever happens, no chapter file is left that belongs to another movie than the
-    // one at OutputFile.
-    if (!OutputFile.isEmpty())
-        QFile::remove(ChapterFileFor(OutputFile));
 
     FreeWork();
     Frame = MclImgCreate();
@@ -298,38 +359,12 @@ bool TMpegCreater::MakeMovie() {
         MclImgCopy(image, photo_.Image());
         return photo_.StoredSize();
     };
-
     blankPage_.reset();
-
-    SetLabel(StageLabel, QStringLiteral("Create the head of the movie..."));
     ClearToBlack(Frame);
+}
 
-    // The callbacks find this creator through CurrentCreater; a caller that forgot to
-    // set it would otherwise get a conversion that never ends.
-    TMpegCreater* const previous = CurrentCreater;
-    CurrentCreater = this;
-    if (AbortButton) {
-        AbortButton->SetEnabled(true);
-        AbortButton->Repaint();
-    }
-    const int result = MclConvert(Encoder);
-    if (AbortButton) {
-        AbortButton->SetEnabled(false);
-        AbortButton->Repaint();
-    }
-    CurrentCreater = previous;
-
+void TMpegCreater::EndFrames() {
     FreeWork();
-    notes_.append(MclGetMessages(Encoder));
-    if (result != 0) {
-        const QString why = MclGetLastError(Encoder);
-        if (lastError_.isEmpty())
-            lastError_ = why;
-        return false;
-    }
-    if (Preset == MclPresetDvd)
-        WriteChapterFile();
-    return true;
 }
 
 void TMpegCreater::WriteChapterFile() {
@@ -361,7 +396,29 @@ void TMpegCreater::FreeWork() {
     ForgetPictureAhead();
 }
 
-void TMpegCreater::AudioSource(int /*request*/, int /*usedMilliseconds*/) {
+void TMpegCreater::AudioSource(int /*request*/, int usedMilliseconds) {
+    if (!albumMusic_.isEmpty() && !albumMusicBroken_) {
+        // A file of the album's that gave no sound since it was named has gone or broken
+        // since the album was opened: the movie goes on with the template's music.
+        if (lastMusicUsed_ >= 0 && usedMilliseconds <= lastMusicUsed_) {
+            albumMusicBroken_ = true;
+            MusicIndex = 0;
+            const QString note =
+                QStringLiteral("The music file \"%1\" cannot be played; the template's music plays from there on.")
+                    .arg(lastMusic_);
+            notes_.append(note);
+            qWarning().noquote() << note;
+        } else {
+            if (MusicIndex < 0 || MusicIndex >= albumMusic_.size())
+                MusicIndex = 0;
+            lastMusic_ = albumMusic_[MusicIndex];
+            lastMusicUsed_ = usedMilliseconds;
+            MclSourceSetFile(Encoder, lastMusic_);
+            // The list plays again from its first file for as long as the movie lasts.
+            MusicIndex = (MusicIndex + 1) % static_cast<int>(albumMusic_.size());
+            return;
+        }
+    }
     if (!Templet || Templet->MusicCount() == 0)
         return;
     if (MusicIndex < 0 || MusicIndex >= Templet->MusicCount())

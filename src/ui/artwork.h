@@ -29,6 +29,7 @@ enum class ToolSymbol {
     Property,
     Export,
     Options,
+    Play,
     Help
 };
 void PaintToolButton(QPainter& painter, const QRect& area, ButtonLook look, ToolSymbol symbol);

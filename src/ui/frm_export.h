@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -101,6 +102,8 @@ public:
     QRadioButton* rdbMpegFile1 = nullptr;
     QRadioButton* rdbMpegFile2 = nullptr;
     QRadioButton* rdbMpegFile3 = nullptr; // the MP4 for today's screens
+    QRadioButton* rdbMpegFile4 = nullptr; // the widescreen HD MP4, 1280x720
+    QRadioButton* rdbMpegFile5 = nullptr; // the widescreen Full HD MP4, 1920x1080
     QLineEdit* edtMpegFile = nullptr;
     QToolButton* btnMpegFile = nullptr;
     QPushButton* btnMpegFileBack = nullptr;
@@ -116,6 +119,7 @@ public:
     QGroupBox* grpLoadTemplet = nullptr;
     QProgressBar* pgbLoadTemplet = nullptr;
     QPushButton* btnDownloadTemplets = nullptr;
+    QPushButton* btnPreview = nullptr; // plays the album with the selected template
     QPushButton* btnStep4Back = nullptr;
     QPushButton* btnSetp4Next = nullptr;
     QPushButton* btnStep4Cancel = nullptr;
@@ -125,6 +129,7 @@ public:
     QLabel* labSumPhotoCount = nullptr;
     QLabel* labSumExportType = nullptr;
     QLabel* labSumTempletName = nullptr;
+    QLabel* labSumMusic = nullptr; // "Music: " and the album's music files or the template's
     QPushButton* btnStep5Back = nullptr;
     QPushButton* btnExport = nullptr;
     QPushButton* btnStep5Cancel = nullptr;
@@ -188,13 +193,14 @@ public:
     void btnMpegFileClick();
     void btnDownloadTempletsClick();
     void btnStep4BackClick();
+    void btnPreviewClick();
     void lstTempletsImageSelect();
     void btnSetp4NextClick();
     void btnStep5BackClick();
     void btnExportClick();
     void btnDoneClick();
     void btnSaveImageClick();
-    // The file field follows the movie file choice: ".mp4" for the MP4, ".mpg" otherwise.
+    // The file field follows the movie file choice: ".mp4" for the MP4s, ".mpg" otherwise.
     void MatchFileToChoice();
 
     void LoadTemplets();
@@ -213,14 +219,19 @@ public:
     std::function<QString(const QString& folder, const QString& proposed)> AskMpegFile;
     // Where "Save Disc Image..." asks; tests put their answer here instead of a file dialog.
     std::function<QString(const QString& folder, const QString& proposed)> AskImageFile;
-    // The MP4 is chosen on the movie file page.
+    // One of the MP4s is chosen on the movie file page.
     bool Mp4Chosen() const;
+    // The TV standard of the widescreen MP4s, which have no TV page: 25 frames a second
+    // (MclTvPal) where the locale's country broadcasts at 25, else 29.97 (MclTvNtsc).
+    static int HdTvStandardFor(const QLocale& locale);
     // The template selected on the template page, or null.
     TTemplet* SelectedTemplet() const;
     // The summary's export type line for the current choices.
     QString ExportTypeText() const;
     // Whether a movie is being made or a disc burned right now.
     bool Busy() const;
+    // The seed of the random choices of the last movie made.
+    std::uint32_t LastMovieSeed() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

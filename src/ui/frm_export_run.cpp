@@ -1,12 +1,16 @@
 #include "ui/frm_export_run.h"
 #include "app/options.h"
 #include "app/paths.h"
+#include "app/random.h"
 #include "model/album.h"
+#include "movie/movie_frames.h"
 #include "movie/mpeg_creater.h"
+#include "templet/templet.h"
 #include "platform/mcl/mcl_encoder.h"
 #include "ui/artwork.h"
 #include "ui/frm_enquire.h"
 #include "ui/frm_export.h"
+#include "ui/frm_preview.h"
 #include "ui/qt_button_port.h"
 #include "ui/qt_label_port.h"
 #include "ui/qt_picture_surface_port.h"
@@ -107,6 +111,9 @@ MovieSettings SettingsOf(const TfrmExport& f) {
         return {MclPresetMpeg1, MclTvNtsc, MclAspectComputer, true};
     if (f.rdbMpegFile3->isChecked())
         return {MclPresetMp4, MclTvNtsc, MclAspectComputer, true};
+    if (f.rdbMpegFile4->isChecked() || f.rdbMpegFile5->isChecked())
+        return {f.rdbMpegFile4->isChecked() ? MclPresetMp4Hd720 : MclPresetMp4Hd1080,
+                TfrmExport::HdTvStandardFor(QLocale()), MclAspectComputer, true};
     return {MclPresetMpeg2, MclTvNtsc, MclAspectComputer, true};
 }
 
@@ -136,6 +143,11 @@ TExportRun::TExportRun(TfrmExport& form) : f_(form) {
 }
 
 TExportRun::~TExportRun() = default;
+
+MovieChoice WizardMovieChoice(const TfrmExport& form) {
+    const MovieSettings settings = SettingsOf(form);
+    return {settings.preset, settings.tvStandard, settings.aspectRatio, settings.computerSize, QSize()};
+}
 
 void TExportRun::AskAbort() {
     if (creater_)
@@ -177,6 +189,13 @@ void TExportRun::RunExport() {
     creater.TvStandard = settings.tvStandard;
     creater.AspectRatio = settings.aspectRatio;
     creater.ComputerSize = settings.computerSize;
+    // What the user watched in the preview is what the movie shows.
+    creater.Seed = TfrmPreview::SeedFor(f_.Album, creater.Templet);
+    if (!creater.Seed)
+        creater.Seed = NewRandomSeed();
+    lastSeed_ = *creater.Seed;
+    if (creater.Templet)
+        TfrmPreview::RememberExport(creater.Templet->LibraryPath, WizardMovieChoice(f_));
 
     bool made = false;
     if (!f_.Album || !creater.Templet) {

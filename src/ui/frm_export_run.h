@@ -4,6 +4,7 @@
 // report repaints its control, and pending events are handled at most every 50 ms, so
 // the Abort button and the window's painting keep working.
 #include <QElapsedTimer>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -15,6 +16,7 @@ class QtPictureSurfacePort;
 class TBurnDevices;
 class TMpegCreater;
 class TfrmExport;
+struct MovieChoice;
 class ILabelPort;
 class IProgressBarPort;
 
@@ -32,6 +34,9 @@ private:
     QElapsedTimer since_;
 };
 
+// The movie the wizard's choices so far make (format, TV standard, shape).
+MovieChoice WizardMovieChoice(const TfrmExport& form);
+
 class TExportRun {
 public:
     explicit TExportRun(TfrmExport& form);
@@ -44,6 +49,8 @@ public:
     // "Save Disc Image...": the disc's image written to files the user chooses.
     void SaveImage();
     bool Making() const { return creater_ != nullptr; }
+    // The seed of the random choices of the last movie made (or being made).
+    std::uint32_t LastSeed() const { return lastSeed_; }
     // Whether the burners are being found or a disc burned.
     bool Burning() const { return burning_; }
     // The movie creator's own question; on Yes the conversion stops.
@@ -62,4 +69,5 @@ private:
     std::unique_ptr<QtButtonPort> abort_;
     TMpegCreater* creater_ = nullptr;
     bool burning_ = false;
+    std::uint32_t lastSeed_ = 0;
 };

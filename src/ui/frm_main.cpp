@@ -5,6 +5,7 @@
 #include "app/program_files.h"
 #include "model/pic_file_proc.h"
 #include "model/work_list.h"
+#include "templet/templets.h"
 #include "ui/album_icons.h"
 #include "ui/album_list.h"
 #include "ui/artwork.h"

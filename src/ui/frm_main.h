@@ -24,6 +24,7 @@ class TPhotoListView;
 class TPicFileProc;
 class TPicturePreview;
 class TStatusBar;
+class TTemplets;
 class TWorkList;
 class TfrmInit;
 class TfrmRate1;
@@ -49,6 +50,7 @@ public:
     TImageButton* btnDeleteAlbum = nullptr;
     TImageButton* btnProperty = nullptr;
     TImageButton* btnExprot = nullptr;
+    TImageButton* btnPlaySlideshow = nullptr;
     TImageButton* btnOptions = nullptr;
     TImageButton* btnHelp = nullptr;
     QWidget* btnS3 = nullptr;
@@ -100,6 +102,7 @@ public:
     QAction* mnuDelete = nullptr;
     QAction* mnuAddPhotos = nullptr;
     QAction* mnuProperty = nullptr;
+    QAction* mnuPlaySlideshow = nullptr;
     QMenu* ppmSort = nullptr;
     QMenu* ppmSortP = nullptr;
     QMenu* popP = nullptr;
@@ -150,13 +153,20 @@ public:
     void DeleteAlbum(TAlbum* album);
     void AlbumProperties(TAlbum* album);
     void btnExprotClick();
+    // "Play Slideshow": the album played with the template of the last export (the
+    // catalogue's first before any), in that export's format.
+    void PlaySlideshow(TAlbum* album);
+    // The template catalogue of the slideshows, built on the first one.
+    std::unique_ptr<TTemplets> SlideshowTemplets;
     void btnOptionsClick();
     void btnHelpClick();
     // Opens a document with the desktop's program for it; false when none could. Tests
     // put a fake here.
     std::function<bool(const QString&)> OpenDocument;
-    // The message after opening an album whose photos were left out for missing files.
-    static QString MissingPhotosMessage(const QString& albumName, const QStringList& files);
+    // The message after opening an album whose photos or music were left out for missing
+    // files.
+    static QString MissingPhotosMessage(const QString& albumName, const QStringList& files,
+                                        const QStringList& music = {});
     // Adds photos to the album at index: the chosen files of the add photo dialog, or
     // the given files (dropped on the thumbnail list).
     void AddPhotos(int albumIndex, const std::optional<QStringList>& files = std::nullopt);
@@ -206,6 +216,8 @@ private:
     void CreateModel();
     void ConnectWorkList();
     void SetAlbumButtons(bool on);
+    // Play Slideshow is offered for a selected album with photos.
+    void UpdatePlayCommands();
     void AlbumSelected(TAlbum* album, int index);
     void AlbumDeselected(TAlbum* album, int index);
     void ThumbnailClicked();

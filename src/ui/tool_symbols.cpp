@@ -202,6 +202,21 @@ void PaintToolButton(QPainter& painter, const QRect& area, ButtonLook look, Tool
         painter.drawPath(gear);
         break;
     }
+    case ToolSymbol::Play: {
+        // A round button with the play triangle.
+        painter.setPen(QPen(QColor(30, 110, 50), 1));
+        painter.setBrush(QColor(70, 170, 90));
+        painter.drawEllipse(QPointF(16, 16), 12.5, 12.5);
+        QPainterPath triangle;
+        triangle.moveTo(12.5, 9.5);
+        triangle.lineTo(23.5, 16);
+        triangle.lineTo(12.5, 22.5);
+        triangle.closeSubpath();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawPath(triangle);
+        break;
+    }
     case ToolSymbol::Help: {
         QRadialGradient fill(QPointF(12, 10), 18);
         fill.setColorAt(0, QColor(120, 170, 220));

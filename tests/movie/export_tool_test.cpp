@@ -69,6 +69,8 @@ TEST(ExportTool, WritesTheFormatOfEachType) {
         {{"--type", "vcd", "--tv", "pal"}, "mpeg1video,352,288"},
         {{"--type", "mpeg-svcd", "--tv", "pal"}, "mpeg2video,480,480"}, // movie files for burners are NTSC
         {{"--type", "mpeg2-800x600"}, "mpeg2video,800,600"},
+        {{"--type", "mp4-720", "--tv", "pal"}, "h264,1280,720"},
+        {{"--type", "mp4-1080"}, "h264,1920,1080"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
@@ -104,6 +106,34 @@ TEST(ExportTool, Mp4LastsAsTheFramePlanSays) {
         EXPECT_NEAR(probe.duration, seconds, 1.5 / c.fps);
         QFile::remove(movie);
     }
+}
+
+// --music names the soundtrack of one export: a file that does not play is refused before
+// anything is made; the album's own music that broke since it was chosen gives way to the
+// template's, and the exporter says so.
+TEST(ExportTool, MusicOfOneExportAndAnAlbumSongThatBroke) {
+    TestDir dir;
+    auto album = MakeAlbum({});
+    const QString broken = dir.File(QStringLiteral("broken song.wav"));
+    QFile garbage(broken);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("no sound here");
+    garbage.close();
+    album->SetMusicFiles({broken});
+    const QString file = dir.File(QStringLiteral("album.abm"));
+    album->SaveToFile(file);
+    const QString movie = dir.File(QStringLiteral("movie.mpg"));
+
+    const ToolRun refused = RunTool({"--type", "vcd", "--music", broken, file, movie});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("the music file \"" + broken + "\" cannot be played")) << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(movie));
+
+    const ToolRun made = RunTool({"--type", "vcd", file, movie});
+    EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(movie));
+    EXPECT_TRUE(made.err.contains("The music file \"" + broken + "\" cannot be played; the template's music plays"))
+        << made.err.toStdString();
 }
 
 TEST(ExportTool, RefusesBadInputWithTheExportMessages) {

@@ -1,3 +1,4 @@
+#include "../platform/encoder_fixture.h"
 #include "model/album.h"
 #include "temp_dir.h"
 #include "ui/album_icons.h"
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -272,6 +274,70 @@ TEST(AlbumDialog, PropertyAndCreateModes) {
     EXPECT_TRUE(create.boxVisible);
     EXPECT_TRUE(dialog.GetAddPhotoNow());
     EXPECT_EQ(create.icon, 0);
+}
+
+// The music list: files are added with their length, in order; a file that does not
+// decode is refused with a message naming it; Up, Down and Remove act on the selected
+// line; the album's list is shown in property mode and the dialog hands the new one back.
+TEST(AlbumDialog, MusicListAddsRefusesMovesAndRemoves) {
+    TestDir dir;
+    const QString a = dir.File("a song.wav"), b = dir.File(QString::fromUtf8("b ü.wav")),
+                  broken = dir.File("broken.mp3");
+    WriteToneWav(a, 1.5);
+    WriteToneWav(b, 62.4, 880, 8000);
+    QFile garbage(broken);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("not a sound");
+    garbage.close();
+
+    TAlbum album(QStringLiteral("Summer"), QStringLiteral("Bea"), 0, 0);
+    album.SetDescription(QStringLiteral("Lake days"));
+    album.SetMusicFiles({a});
+    TfrmAlbum dialog;
+    dialog.PropertyMode = true;
+    dialog.Album = &album;
+    QString folderAsked;
+    dialog.AskMusicFiles = [&](const QString& folder) {
+        folderAsked = folder;
+        return QStringList{b, broken};
+    };
+    EnquireScript script({AnswerClose});
+    QStringList lines, afterUp;
+    bool upAtTop = true, downAtBottom = true;
+    const auto texts = [&] {
+        QStringList out;
+        for (int i = 0; i < dialog.lstMusic->count(); ++i)
+            out.append(dialog.lstMusic->item(i)->text());
+        return out;
+    };
+    WhenShown(&dialog, [&] {
+        lines = texts();
+        QTest::mouseClick(dialog.btnMusicAdd, Qt::LeftButton);
+        lines += texts();
+        // The new last line is selected: up it goes, to the top.
+        QTest::mouseClick(dialog.btnMusicUp, Qt::LeftButton);
+        afterUp = texts();
+        upAtTop = dialog.btnMusicUp->isEnabled();
+        QListWidget* list = dialog.lstMusic;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        downAtBottom = dialog.btnMusicDown->isEnabled();
+        QTest::mouseClick(dialog.btnMusicRemove, Qt::LeftButton);
+        QTest::mouseClick(dialog.btnCreate, Qt::LeftButton);
+    });
+    Watchdog(&dialog);
+    EXPECT_TRUE(dialog.Execute());
+
+    EXPECT_EQ(lines, QStringList({"a song.wav (0:02)", "a song.wav (0:02)", QString::fromUtf8("b ü.wav (1:02)")}));
+    EXPECT_EQ(folderAsked, QDir(dir.Path()).absolutePath());
+    ASSERT_EQ(script.asked.size(), 1);
+    EXPECT_TRUE(script.asked[0].message.startsWith("The music file \"" + broken + "\" cannot be played"))
+        << script.asked[0].message.toStdString();
+    EXPECT_EQ(script.asked[0].icon, 0);
+    EXPECT_EQ(afterUp, QStringList({QString::fromUtf8("b ü.wav (1:02)"), "a song.wav (0:02)"}));
+    EXPECT_FALSE(upAtTop);
+    EXPECT_FALSE(downAtBottom);
+    EXPECT_EQ(dialog.GetMusicFiles(), QStringList({b}));
+    EXPECT_EQ(album.MusicFiles, QStringList({a})) << "the dialog only hands the list back";
 }
 
 // The chooser: one button per icon, a click selects exactly one, the scroll bar moves the

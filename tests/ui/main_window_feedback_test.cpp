@@ -124,6 +124,33 @@ TEST_F(MainWindowTest, OpeningAnAlbumWithMissingPhotosNamesThem) {
     }
 }
 
+// A music file gone since the album was saved is named in the same message as the
+// missing photos; the music that is there stays the album's.
+TEST_F(MainWindowTest, OpeningAnAlbumWithMissingMusicNamesItWithThePhotos) {
+    TAlbum album("Trip", "me", 0, 0);
+    album.SetDescription("sea");
+    album.AddPhoto(Picture("kept"));
+    const QString gonePhoto = Picture("gone photo");
+    album.AddPhoto(gonePhoto);
+    const QString song = Picture("song.mp3"), lost = Picture("lost song.ogg");
+    album.SetMusicFiles({lost, song});
+    const QString file = dir.File("Album/music.abm");
+    album.SaveToFile(file);
+    QFile::remove(gonePhoto);
+    QFile::remove(lost);
+
+    EnquireScript script({AnswerClose});
+    main->OpenAlbumFile(file);
+    TAlbum* opened = Album(main->WorkList->AlbumCount() - 1);
+    EXPECT_EQ(opened->MusicFiles, QStringList({song}));
+    ASSERT_EQ(script.asked.size(), 1);
+    const QString message = script.asked[0].message;
+    EXPECT_TRUE(message.contains(gonePhoto)) << message.toStdString();
+    EXPECT_TRUE(message.contains("1 music file of the album \"Trip\" was left out")) << message.toStdString();
+    EXPECT_TRUE(message.contains(lost)) << message.toStdString();
+    EXPECT_FALSE(message.contains(song)) << message.toStdString();
+}
+
 // Save As proposes the album's name with what cannot stand in a file name replaced.
 TEST_F(MainWindowTest, SaveAsProposesAFileNameFromTheAlbumName) {
     NewAlbum("Trip 1/2: Paris?");

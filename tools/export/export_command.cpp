@@ -9,6 +9,7 @@
 #include "interrupt_guard.h"
 #include "model/album.h"
 #include "movie/mpeg_creater.h"
+#include "platform/mcl/music_feed.h"
 #include "templet/templets.h"
 #include "terminal_progress.h"
 #include <QDir>
@@ -144,6 +145,18 @@ int RunExportCommand(const ExportCommandLine& line) {
             return 1;
         }
     }
+    // Music named for this export must play; no movie is made with a file that cannot.
+    QStringList music;
+    for (const QString& file : line.music) {
+        const QString path = QFileInfo(file).absoluteFilePath();
+        double seconds = 0;
+        QString why;
+        if (!MusicFeed::Probe(path, &seconds, &why)) {
+            Print(stderr, QStringLiteral("pictavo-export: the music file \"%1\" cannot be played: %2\n").arg(path, why));
+            return 1;
+        }
+        music.append(path);
+    }
     const QString output =
         QFileInfo(line.outputFile.isEmpty() ? JoinPath(folders.temp, QStringLiteral("Temp.mpg"))
                                             : line.outputFile)
@@ -168,6 +181,7 @@ int RunExportCommand(const ExportCommandLine& line) {
     creater.TvStandard = line.settings.tvStandard;
     creater.AspectRatio = line.settings.aspectRatio;
     creater.ComputerSize = line.settings.computerSize;
+    creater.MusicFiles = music;
 
     // Ctrl-C presses the abort button, and the question it asks is answered Yes.
     const MovieEnquireHandler previous =

@@ -7,12 +7,13 @@ namespace {
 struct Options {
     QCommandLineOption help{QStringList{"h", "help"}, "Shows this help."};
     QCommandLineOption version{QStringList{"v", "version"}, "Shows the program's version."};
-    QCommandLineOption info{"info", "Prints the album's name, creator, date, description, class and photos."};
+    QCommandLineOption info{"info",
+                            "Prints the album's name, creator, date, description, class, photos and music."};
     QCommandLineOption list{"list-templates", "Lists the installed templates with their descriptions."};
     QCommandLineOption templet{"template", "The template to use (default: the first one found).", "NAME"};
     QCommandLineOption type{"type", "The export type: " + ExportTypes().join(", ") + " (default: dvd).",
                             "TYPE"};
-    QCommandLineOption tv{"tv", "The TV standard of a disc type or mp4: ntsc or pal (default: ntsc).",
+    QCommandLineOption tv{"tv", "The TV standard of a disc type or an mp4 type: ntsc or pal (default: ntsc).",
                           "STANDARD"};
     QCommandLineOption listBurners{
         "list-burners", "Lists the CD and DVD writers: index, name, device path and the discs each "
@@ -29,17 +30,21 @@ struct Options {
         "to PATH.iso, a VCD or SVCD to PATH.cue and PATH.bin. The movie is made as "
         "Temp.mpg in the temp folder unless OUTPUT.mpg is given.",
         "PATH"};
+    QCommandLineOption music{"music",
+                             "A music file for this export, in place of the album's music; repeat it for "
+                             "more files, which play in the order given.",
+                             "FILE"};
     QCommandLineOption aspect{"aspect", "The display shape of a disc type: 4:3 or 16:9 (default: 4:3).",
                               "SHAPE"};
 
     void AddTo(QCommandLineParser& parser) const {
         parser.addOptions(
-            {help, version, info, list, listBurners, templet, type, tv, aspect, burn, discImage});
+            {help, version, info, list, listBurners, templet, type, tv, aspect, music, burn, discImage});
         parser.addPositionalArgument("album", "The album file (.abm).", "ALBUM.abm");
-        parser.addPositionalArgument(
-            "output",
-            "The movie file to write (.mpg, or .mp4 for mp4); optional with --burn or --disc-image.",
-            "[OUTPUT.mpg]");
+        parser.addPositionalArgument("output",
+                                     "The movie file to write (.mpg, or .mp4 for the mp4 types); optional "
+                                     "with --burn or --disc-image.",
+                                     "[OUTPUT.mpg]");
     }
 };
 
@@ -51,8 +56,8 @@ void Describe(QCommandLineParser& parser, const Options& options) {
 } // namespace
 
 QStringList ExportTypes() {
-    return {"dvd",      "svcd",          "vcd",           "mpeg-dvd", "mpeg-svcd",
-            "mpeg-vcd", "mpeg1-800x600", "mpeg2-800x600", "mp4"};
+    return {"dvd",           "svcd",          "vcd", "mpeg-dvd", "mpeg-svcd", "mpeg-vcd",
+            "mpeg1-800x600", "mpeg2-800x600", "mp4", "mp4-720",  "mp4-1080"};
 }
 
 int BurnKindForType(const QString& type) {
@@ -67,8 +72,8 @@ int BurnKindForType(const QString& type) {
 
 bool SettingsForType(const QString& type, int tvStandard, int aspectRatio, ExportSettings* settings) {
     // Discs take the chosen standard and shape; movie files for burners are NTSC 4:3,
-    // MPEG files for computers square-pixel 800x600 at NTSC rate; the MP4 is square-pixel
-    // 1024x768 at the chosen standard's rate.
+    // MPEG files for computers square-pixel 800x600 at NTSC rate; the MP4s are square-pixel
+    // 1024x768, 1280x720 or 1920x1080 at the chosen standard's rate.
     const struct {
         const char* name;
         int preset;
@@ -85,6 +90,8 @@ bool SettingsForType(const QString& type, int tvStandard, int aspectRatio, Expor
         {"mpeg1-800x600", 5, false, false, true},
         {"mpeg2-800x600", 6, false, false, true},
         {"mp4", 7, true, false, true},
+        {"mp4-720", 8, true, false, true},
+        {"mp4-1080", 9, true, false, true},
     };
     for (const auto& row : table) {
         if (type != QLatin1String(row.name))
@@ -162,6 +169,7 @@ ExportCommandLine ParseExportCommandLine(const QStringList& arguments) {
             line.error = QStringLiteral("Give either --burn or --disc-image, not both.");
     }
     line.templet = parser.value(options.templet);
+    line.music = parser.values(options.music);
 
     int tv = 1;
     if (parser.isSet(options.tv)) {
