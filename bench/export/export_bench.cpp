@@ -2,7 +2,7 @@
 //
 //   bench_export --generate FOLDER COUNT [WIDTH HEIGHT]
 //       writes COUNT textured JPEG photos (default 6000x4000) into FOLDER
-//   bench_export --export FOLDER PHOTOS TEMPLATE.so [--preset dvd|svcd|vcd|mpeg1|mpeg2|mp4]
+//   bench_export --export FOLDER PHOTOS TEMPLATE.so [--preset dvd|svcd|vcd|mpeg1|mpeg2|mp4|mp4-720|mp4-1080]
 //       exports an album of PHOTOS photos (the generated ones, in turn) with the template
 //       (DVD NTSC unless a preset is named; the 800x600 files for computers with mpeg1 and
 //       mpeg2), then encodes the same number of frames with a bare single-thread
@@ -107,6 +107,8 @@ const BenchPreset Presets[] = {
     {"mpeg2", "MPEG-2 800x600", MclPresetMpeg2, MclAspectComputer, true},
     // Runs without the bare baseline (--no-bare): that loop speaks MPEG only.
     {"mp4", "MP4 1024x768 NTSC rate", MclPresetMp4, MclAspectComputer, true},
+    {"mp4-720", "MP4 HD 1280x720 NTSC rate", MclPresetMp4Hd720, MclAspectComputer, true},
+    {"mp4-1080", "MP4 Full HD 1920x1080 NTSC rate", MclPresetMp4Hd1080, MclAspectComputer, true},
 };
 
 const BenchPreset* FindPreset(const QString& name) {

@@ -49,10 +49,25 @@ void OnProgress(int reserved, int kind, int number, int writtenFrames) {
     Guard([&](TMpegCreater* c) { c->ProgressReport(reserved, kind, number, writtenFrames); });
 }
 
-// The frame size of a file for computers: the MP4 for today's screens is larger than
+// The frame size of a file for computers: the MP4s for today's screens are larger than
 // the two MPEG files.
 QSize ComputerFrameSize(int preset) {
-    return preset == MclPresetMp4 ? QSize(1024, 768) : QSize(800, 600);
+    switch (preset) {
+    case MclPresetMp4:
+        return QSize(1024, 768);
+    case MclPresetMp4Hd720:
+        return QSize(1280, 720);
+    case MclPresetMp4Hd1080:
+        return QSize(1920, 1080);
+    default:
+        return QSize(800, 600);
+    }
+}
+
+// The HD movies are composed at their full size: the template is redrawn for the frame,
+// so that texts, boxes and photos are drawn sharp rather than enlarged afterwards.
+bool DrawnAtFrameSize(int preset) {
+    return preset == MclPresetMp4Hd720 || preset == MclPresetMp4Hd1080;
 }
 
 bool HasText(const QString& text) {
@@ -177,6 +192,8 @@ void TMpegCreater::Prepare() {
         templetLoaded = Templet->Load(StepBar);
         if (!templetLoaded)
             refused.append(QStringLiteral("The template cannot be loaded: ") + Templet->LastError());
+        else if (DrawnAtFrameSize(Preset) && FrameWidth > 0 && FrameHeight > 0)
+            Templet->ScaleTo(QSize(FrameWidth, FrameHeight));
     } else {
         refused.append(QStringLiteral("No template is chosen."));
     }

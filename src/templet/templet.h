@@ -30,6 +30,10 @@ public:
     // template then holds no loaded parts. A second Load replaces the first.
     bool Load(IProgressBarPort* progressBar);
     bool IsLoaded() const { return loaded_; }
+    // Redraws the loaded template for a frame of this size: its pictures scaled smoothly
+    // to the frame (cover, back cover, page backgrounds; box pictures with the first
+    // page), and its places, boxes and fonts with them. Nothing without a loaded template.
+    void ScaleTo(QSize frame);
     // "<file>: <reason>" of the last failed LoadInfo or Load; empty after success.
     QString LastError() const { return lastError_; }
 

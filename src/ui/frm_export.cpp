@@ -4,6 +4,7 @@
 #include "app/paths.h"
 #include "model/album.h"
 #include "model/date_time.h"
+#include "platform/mcl/mcl_encoder.h"
 #include "platform/ui_ports.h"
 #include "templet/templet.h"
 #include "templet/templets.h"
@@ -27,6 +28,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
+#include <iterator>
 
 const char* const TfrmExport::PageTitles[7] = {
     "Before begin...",
@@ -239,26 +242,47 @@ void TfrmExport::btnMpegFileNextClick() {
 void TfrmExport::rdbMpegDiskClick() {
     for (QRadioButton* b : {rdbMpegDiskDVD, rdbMpegDiskSVCD, rdbMpegDiskVCD})
         b->setEnabled(true);
-    for (QRadioButton* b : {rdbMpegFile1, rdbMpegFile2, rdbMpegFile3})
+    for (QRadioButton* b : {rdbMpegFile1, rdbMpegFile2, rdbMpegFile3, rdbMpegFile4, rdbMpegFile5})
         b->setEnabled(false);
 }
 
 void TfrmExport::rdbMpegFileClick() {
     for (QRadioButton* b : {rdbMpegDiskDVD, rdbMpegDiskSVCD, rdbMpegDiskVCD})
         b->setEnabled(false);
-    for (QRadioButton* b : {rdbMpegFile1, rdbMpegFile2, rdbMpegFile3})
+    for (QRadioButton* b : {rdbMpegFile1, rdbMpegFile2, rdbMpegFile3, rdbMpegFile4, rdbMpegFile5})
         b->setEnabled(true);
 }
 
 bool TfrmExport::Mp4Chosen() const {
-    return rdbMPEG->isChecked() && rdbMpegFile->isChecked() && rdbMpegFile3->isChecked();
+    return rdbMPEG->isChecked() && rdbMpegFile->isChecked() &&
+           (rdbMpegFile3->isChecked() || rdbMpegFile4->isChecked() || rdbMpegFile5->isChecked());
+}
+
+int TfrmExport::HdTvStandardFor(const QLocale& locale) {
+    // Where television runs at 30 (29.97) frames a second: most of the Americas, Japan,
+    // Korea, Taiwan, the Philippines and Myanmar. A locale without a country also gets
+    // 29.97; every other country broadcasts at 25.
+    using T = QLocale::Territory;
+    static const T thirty[] = {
+        T::AnyTerritory, T::UnitedStates, T::Canada, T::Mexico, T::Guatemala, T::Belize, T::Honduras,
+        T::ElSalvador, T::Nicaragua, T::CostaRica, T::Panama, T::Cuba, T::DominicanRepublic, T::Haiti,
+        T::Jamaica, T::PuertoRico, T::Bahamas, T::Barbados, T::TrinidadAndTobago, T::Colombia,
+        T::Venezuela, T::Ecuador, T::Peru, T::Bolivia, T::Chile, T::Brazil, T::Suriname, T::Japan,
+        T::SouthKorea, T::Taiwan, T::Philippines, T::Myanmar, T::Guam, T::AmericanSamoa,
+        T::UnitedStatesVirginIslands, T::UnitedStatesOutlyingIslands};
+    const T country = locale.territory();
+    if (locale.language() == QLocale::C ||
+        std::find(std::begin(thirty), std::end(thirty), country) != std::end(thirty))
+        return MclTvNtsc;
+    return MclTvPal;
 }
 
 void TfrmExport::MatchFileToChoice() {
     QString file = edtMpegFile->text();
     if (file.isEmpty())
         return;
-    const bool mp4 = rdbMpegFile->isChecked() && rdbMpegFile3->isChecked();
+    const bool mp4 = rdbMpegFile->isChecked() &&
+                     (rdbMpegFile3->isChecked() || rdbMpegFile4->isChecked() || rdbMpegFile5->isChecked());
     const QString suffix = QFileInfo(file).suffix().toUpper();
     if (mp4 && suffix != QLatin1String("MP4")) {
         if (suffix == QLatin1String("MPG"))
@@ -426,6 +450,10 @@ QString TfrmExport::ExportTypeText() const {
         return QStringLiteral("Mpeg-1 File with 800x600.") + file;
     if (rdbMpegFile3->isChecked())
         return QStringLiteral("MP4 (H.264) File with 1024x768.") + file;
+    if (rdbMpegFile4->isChecked())
+        return QStringLiteral("MP4 (H.264) File with 1280x720.") + file;
+    if (rdbMpegFile5->isChecked())
+        return QStringLiteral("MP4 (H.264) File with 1920x1080.") + file;
     return QStringLiteral("Mpeg-2 File with 800x600.") + file;
 }
 

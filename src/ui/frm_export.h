@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -101,6 +102,8 @@ public:
     QRadioButton* rdbMpegFile1 = nullptr;
     QRadioButton* rdbMpegFile2 = nullptr;
     QRadioButton* rdbMpegFile3 = nullptr; // the MP4 for today's screens
+    QRadioButton* rdbMpegFile4 = nullptr; // the widescreen HD MP4, 1280x720
+    QRadioButton* rdbMpegFile5 = nullptr; // the widescreen Full HD MP4, 1920x1080
     QLineEdit* edtMpegFile = nullptr;
     QToolButton* btnMpegFile = nullptr;
     QPushButton* btnMpegFileBack = nullptr;
@@ -196,7 +199,7 @@ public:
     void btnExportClick();
     void btnDoneClick();
     void btnSaveImageClick();
-    // The file field follows the movie file choice: ".mp4" for the MP4, ".mpg" otherwise.
+    // The file field follows the movie file choice: ".mp4" for the MP4s, ".mpg" otherwise.
     void MatchFileToChoice();
 
     void LoadTemplets();
@@ -215,8 +218,11 @@ public:
     std::function<QString(const QString& folder, const QString& proposed)> AskMpegFile;
     // Where "Save Disc Image..." asks; tests put their answer here instead of a file dialog.
     std::function<QString(const QString& folder, const QString& proposed)> AskImageFile;
-    // The MP4 is chosen on the movie file page.
+    // One of the MP4s is chosen on the movie file page.
     bool Mp4Chosen() const;
+    // The TV standard of the widescreen MP4s, which have no TV page: 25 frames a second
+    // (MclTvPal) where the locale's country broadcasts at 25, else 29.97 (MclTvNtsc).
+    static int HdTvStandardFor(const QLocale& locale);
     // The template selected on the template page, or null.
     TTemplet* SelectedTemplet() const;
     // The summary's export type line for the current choices.

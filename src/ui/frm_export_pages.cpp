@@ -23,6 +23,11 @@ constexpr int kButtonTop = TfrmExport::PanelHeight - 44;
 constexpr int kMargin = 20;
 constexpr int kTextWidth = kPanelWidth - 2 * kMargin;
 
+// The line on the type page and the movie file page that says where the MP4s play.
+QString Mp4PlayersLine() {
+    return QStringLiteral("The MP4 choices play on televisions, phones and computers.");
+}
+
 QLabel* Text(QWidget* parent, const QString& text, int left, int top, int width, int height = 20) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -166,6 +171,9 @@ void TfrmExport::BuildPage2() {
         Text(palSetp2, QString::fromLatin1(row.line), kMargin + 34, top + 24, kTextWidth - 34);
         top += 62;
     }
+    // Under the movie file's own line: where its MP4s play.
+    Text(palSetp2, Mp4PlayersLine(), kMargin + 34, top - 62 + 46, kTextWidth - 34)
+        ->setObjectName(QStringLiteral("labMp4Players"));
     NavigationButtons(palSetp2, &btnStep2Back, "btnStep2Back", &btnSetp2Next, "btnSetp2Next",
                       QStringLiteral("Next"), &btnStep2Cancel, "btnStep2Cancel");
     connect(btnStep2Back, &QPushButton::clicked, this, &TfrmExport::btnStep2BackClick);
@@ -233,6 +241,12 @@ void TfrmExport::BuildPage3File() {
         Choice(palSetp3Mpeg, "rdbMpegFile2", QStringLiteral("Mpeg-2 with 800x600"), kMargin + 184, 162, 150);
     rdbMpegFile3 = Choice(palSetp3Mpeg, "rdbMpegFile3", QStringLiteral("MP4 (H.264) with 1024x768"),
                           kMargin + 344, 162, kTextWidth - 344);
+    rdbMpegFile4 = Choice(palSetp3Mpeg, "rdbMpegFile4", QStringLiteral("MP4 (H.264) HD 1280x720"),
+                          kMargin + 24, 186, 230);
+    rdbMpegFile5 = Choice(palSetp3Mpeg, "rdbMpegFile5", QStringLiteral("MP4 (H.264) Full HD 1920x1080"),
+                          kMargin + 264, 186, kTextWidth - 264);
+    Text(palSetp3Mpeg, Mp4PlayersLine(), kMargin + 24, 212, kTextWidth - 24)
+        ->setObjectName(QStringLiteral("labMp4PlayersFile"));
     // Three separate choices on one panel: the main pair and each pair of sub-choices.
     const auto group = [this](std::initializer_list<QRadioButton*> buttons) {
         auto* g = new QButtonGroup(this);
@@ -244,20 +258,21 @@ void TfrmExport::BuildPage3File() {
     };
     group({rdbMpegDisk, rdbMpegFile});
     group({rdbMpegDiskDVD, rdbMpegDiskSVCD, rdbMpegDiskVCD});
-    group({rdbMpegFile1, rdbMpegFile2, rdbMpegFile3});
-    Text(palSetp3Mpeg, QStringLiteral("The album will be exported to file:"), kMargin, 204, kTextWidth);
-    edtMpegFile = ReadOnlyField(palSetp3Mpeg, "edtMpegFile", kMargin, 228, kTextWidth - 34);
+    group({rdbMpegFile1, rdbMpegFile2, rdbMpegFile3, rdbMpegFile4, rdbMpegFile5});
+    Text(palSetp3Mpeg, QStringLiteral("The album will be exported to file:"), kMargin, 240, kTextWidth);
+    edtMpegFile = ReadOnlyField(palSetp3Mpeg, "edtMpegFile", kMargin, 264, kTextWidth - 34);
     btnMpegFile = new QToolButton(palSetp3Mpeg);
     btnMpegFile->setObjectName(QStringLiteral("btnMpegFile"));
     btnMpegFile->setText(QStringLiteral("..."));
     btnMpegFile->setToolTip(QStringLiteral("Change File"));
-    btnMpegFile->setGeometry(kPanelWidth - kMargin - 28, 228, 28, 26);
+    btnMpegFile->setGeometry(kPanelWidth - kMargin - 28, 264, 28, 26);
     NavigationButtons(palSetp3Mpeg, &btnMpegFileBack, "btnMpegFileBack", &btnMpegFileNext, "btnMpegFileNext",
                       QStringLiteral("Next"), &btnMpegFileCancel, "btnMpegFileCancel");
     connect(rdbMpegDisk, &QRadioButton::clicked, this, &TfrmExport::rdbMpegDiskClick);
     connect(rdbMpegFile, &QRadioButton::clicked, this, &TfrmExport::rdbMpegFileClick);
     connect(btnMpegFile, &QToolButton::clicked, this, &TfrmExport::btnMpegFileClick);
-    for (QRadioButton* b : {rdbMpegDisk, rdbMpegFile, rdbMpegFile1, rdbMpegFile2, rdbMpegFile3})
+    for (QRadioButton* b :
+         {rdbMpegDisk, rdbMpegFile, rdbMpegFile1, rdbMpegFile2, rdbMpegFile3, rdbMpegFile4, rdbMpegFile5})
         connect(b, &QRadioButton::toggled, this, &TfrmExport::MatchFileToChoice);
     connect(btnMpegFileBack, &QPushButton::clicked, this, &TfrmExport::btnMpegFileBackClick);
     connect(btnMpegFileNext, &QPushButton::clicked, this, &TfrmExport::btnMpegFileNextClick);

@@ -111,6 +111,9 @@ MovieSettings SettingsOf(const TfrmExport& f) {
         return {MclPresetMpeg1, MclTvNtsc, MclAspectComputer, true};
     if (f.rdbMpegFile3->isChecked())
         return {MclPresetMp4, MclTvNtsc, MclAspectComputer, true};
+    if (f.rdbMpegFile4->isChecked() || f.rdbMpegFile5->isChecked())
+        return {f.rdbMpegFile4->isChecked() ? MclPresetMp4Hd720 : MclPresetMp4Hd1080,
+                TfrmExport::HdTvStandardFor(QLocale()), MclAspectComputer, true};
     return {MclPresetMpeg2, MclTvNtsc, MclAspectComputer, true};
 }
 
@@ -143,7 +146,7 @@ TExportRun::~TExportRun() = default;
 
 MovieChoice WizardMovieChoice(const TfrmExport& form) {
     const MovieSettings settings = SettingsOf(form);
-    return {settings.preset, settings.tvStandard, settings.aspectRatio, settings.computerSize, QSize()};
+    return {settings.preset, settings.tvStandard, settings.aspectRatio, settings.computerSize};
 }
 
 void TExportRun::AskAbort() {

@@ -1,5 +1,5 @@
-// The MP4 for computers, phones and televisions: what ffprobe and GStreamer, two
-// independent readers, find in it, and where its index stands.
+// The MP4s for computers, phones and televisions (1024x768, HD and Full HD): what ffprobe
+// and GStreamer, two independent readers, find in them, and where their index stands.
 #include "encoder_fixture.h"
 #include "platform/mcl/encoder_preset.h"
 #include "temp_dir.h"
@@ -64,6 +64,10 @@ QStringList TopLevelBoxes(const QString& path) {
 
 struct Mp4Case {
     const char* name;
+    int preset;
+    int width, height;
+    const char* displayAspect;
+    const char* colorSpace;
     int tv;
     const char* frameRate;
     int outputFrames; // 2 s opening hold + 10 frames + 3 s still
@@ -76,7 +80,7 @@ void PrintTo(const Mp4Case& c, std::ostream* os) {
 class Mp4Output : public testing::TestWithParam<Mp4Case> {
 protected:
     void SetUp() override {
-        const auto preset = FindEncoderPreset(MclPresetMp4, MclTvNtsc);
+        const auto preset = FindEncoderPreset(GetParam().preset, MclTvNtsc);
         ASSERT_TRUE(preset.has_value());
         const QString missing = MissingVideoEncoder(*preset);
         if (!missing.isEmpty())
@@ -91,14 +95,21 @@ TEST_P(Mp4Output, ReadsBackInFfprobeAndGStreamerWithTheIndexFirst) {
     // A name with a space and no .mp4 ending: the format comes from the preset.
     const QString movie = dir.File(QStringLiteral("slide show.movie"));
     const EncodeResult result =
-        Encode(source, {MclPresetMp4, c.tv, MclAspectComputer, QSize(1024, 768)}, movie);
+        Encode(source, {c.preset, c.tv, MclAspectComputer, QSize(c.width, c.height)}, movie);
     ASSERT_EQ(result.rc, 0) << result.error.toStdString();
 
     const ProbedFile probed = Probe(movie);
     EXPECT_EQ(probed.video.value("codec_name").toString(), QStringLiteral("h264"));
     EXPECT_EQ(probed.video.value("profile").toString(), QStringLiteral("High"));
     EXPECT_EQ(probed.video.value("pix_fmt").toString(), QStringLiteral("yuv420p"));
-    EXPECT_EQ(probed.video.value("color_space").toString(), QStringLiteral("smpte170m"));
+    EXPECT_LE(probed.video.value("level").toInt(), 40) << "what televisions and phones play";
+    EXPECT_EQ(probed.video.value("width").toInt(), c.width);
+    EXPECT_EQ(probed.video.value("height").toInt(), c.height);
+    EXPECT_EQ(probed.video.value("sample_aspect_ratio").toString(), QStringLiteral("1:1"));
+    EXPECT_EQ(probed.video.value("display_aspect_ratio").toString(), QString(c.displayAspect));
+    EXPECT_EQ(probed.video.value("r_frame_rate").toString(), QString(c.frameRate));
+    for (const char* key : {"color_space", "color_primaries", "color_transfer"})
+        EXPECT_EQ(probed.video.value(key).toString(), QString(c.colorSpace)) << key;
     EXPECT_EQ(probed.audio.value("codec_name").toString(), QStringLiteral("aac"));
     EXPECT_EQ(probed.audio.value("profile").toString(), QStringLiteral("LC"));
     EXPECT_TRUE(probed.format.value("format_name").toString().contains(QStringLiteral("mp4")));
@@ -121,6 +132,26 @@ TEST_P(Mp4Output, ReadsBackInFfprobeAndGStreamerWithTheIndexFirst) {
             EXPECT_LT(change[n], 0.5) << "the same picture";
     }
 
+    // The colours come back as they were drawn: the pictures are converted with the
+    // matrix the file is tagged with. (The first picture: the ramp's colour above, the
+    // dark blue band in the middle.)
+    const ToolRun rgb = RunTool(QStringLiteral("ffmpeg"),
+                                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), movie,
+                                 QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
+                                 QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"),
+                                 QStringLiteral("-")});
+    ASSERT_EQ(rgb.out.size(), 3LL * c.width * c.height);
+    const QImage drawn = TestPicture(QSize(c.width, c.height), 0);
+    for (const QPoint at : {QPoint(c.width * 3 / 4, c.height / 6), QPoint(c.width * 3 / 4, c.height / 2)}) {
+        const QColor want = drawn.pixelColor(at);
+        const qsizetype i = 3LL * (at.y() * c.width + at.x());
+        const int got[3] = {static_cast<unsigned char>(rgb.out[i]), static_cast<unsigned char>(rgb.out[i + 1]),
+                            static_cast<unsigned char>(rgb.out[i + 2])};
+        EXPECT_NEAR(got[0], want.red(), 4) << at.x() << "," << at.y();
+        EXPECT_NEAR(got[1], want.green(), 4) << at.x() << "," << at.y();
+        EXPECT_NEAR(got[2], want.blue(), 4) << at.x() << "," << at.y();
+    }
+
     // The index comes before the data, so a browser starts playing at once.
     const QStringList boxes = TopLevelBoxes(movie);
     ASSERT_FALSE(boxes.isEmpty());
@@ -139,7 +170,7 @@ TEST_P(Mp4Output, ReadsBackInFfprobeAndGStreamerWithTheIndexFirst) {
     EXPECT_EQ(gst.exitCode, 0) << said.toStdString();
     for (const QString& wanted :
          {QStringLiteral("video/x-h264"), QStringLiteral("profile=(string)high"),
-          QStringLiteral("width=(int)1024"), QStringLiteral("height=(int)768"),
+          QStringLiteral("width=(int)%1").arg(c.width), QStringLiteral("height=(int)%1").arg(c.height),
           QStringLiteral("Frame rate: ") + QString(c.frameRate),
           QStringLiteral("pixel-aspect-ratio=(fraction)1/1"),
           QStringLiteral("audio/mpeg, mpegversion=(int)4"), QStringLiteral("profile=(string)lc"),
@@ -154,8 +185,16 @@ TEST_P(Mp4Output, ReadsBackInFfprobeAndGStreamerWithTheIndexFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Standards, Mp4Output,
-                         testing::Values(Mp4Case{"Ntsc", MclTvNtsc, "30000/1001", 160},
-                                         Mp4Case{"Pal", MclTvPal, "25/1", 135}),
+                         testing::Values(Mp4Case{"Ntsc", MclPresetMp4, 1024, 768, "4:3", "smpte170m", MclTvNtsc,
+                                                 "30000/1001", 160},
+                                         Mp4Case{"Pal", MclPresetMp4, 1024, 768, "4:3", "smpte170m", MclTvPal,
+                                                 "25/1", 135},
+                                         Mp4Case{"Hd720Ntsc", MclPresetMp4Hd720, 1280, 720, "16:9", "bt709",
+                                                 MclTvNtsc, "30000/1001", 160},
+                                         Mp4Case{"Hd720Pal", MclPresetMp4Hd720, 1280, 720, "16:9", "bt709",
+                                                 MclTvPal, "25/1", 135},
+                                         Mp4Case{"FullHdPal", MclPresetMp4Hd1080, 1920, 1080, "16:9", "bt709",
+                                                 MclTvPal, "25/1", 135}),
                          [](const testing::TestParamInfo<Mp4Case>& info) {
                              return std::string(info.param.name);
                          });

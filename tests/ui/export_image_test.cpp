@@ -2,6 +2,7 @@
 // a disc's movie is made, whether a writer was found or not.
 #include "../burn/burn_fixtures.h"
 #include "export_wizard_fixture.h"
+#include "platform/mcl/mcl_encoder.h"
 #include "ui/artwork.h"
 #include "ui/enquire_script.h"
 #include "ui/frm_enquire.h"
@@ -9,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProcess>
 #include <QProgressBar>
 #include <gtest/gtest.h>
@@ -83,20 +85,92 @@ TEST_F(ExportImageTest, Mp4ChoiceNamesAnMp4File) {
     EXPECT_EQ(wizard->labSumExportType->text(), "MP4 (H.264) File with 1024x768. (/films/plain.mp4)");
 }
 
-// A real MP4 export through the wizard.
-TEST_F(ExportImageTest, Mp4ExportWritesH264At1024x768) {
-    ToMp4Choice();
-    Click(wizard->btnMpegFileNext);
-    Click(wizard->btnSetp4Next);
-    EnquireScript script{AnswerClose};
-    Click(wizard->btnExport);
-    const QString movie = options.OutputPath + "Summer.mp4";
-    ASSERT_EQ(script.asked.size(), 1);
-    EXPECT_EQ(script.asked[0].message, "The album: Summer has been exported to " + movie);
-    const QString probed = QString::fromUtf8(RunReader(
-        QStringLiteral("ffprobe"), {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                                    "stream=codec_name,profile,width,height", "-of", "csv=p=0", movie}));
-    EXPECT_EQ(probed.trimmed(), "h264,High,1024,768");
+// Real MP4 exports through the wizard. The widescreen ones have no TV page: their rate
+// follows the country of the user's locale.
+TEST_F(ExportImageTest, Mp4ExportsWriteH264AtTheirSizeAndRate) {
+    const struct {
+        QRadioButton* TfrmExport::*choice;
+        QLocale locale;
+        const char* probed;
+    } cases[] = {
+        {&TfrmExport::rdbMpegFile3, QLocale(QLocale::German, QLocale::Germany), "h264,High,1024,768,30000/1001"},
+        {&TfrmExport::rdbMpegFile4, QLocale(QLocale::German, QLocale::Germany), "h264,High,1280,720,25/1"},
+        {&TfrmExport::rdbMpegFile4, QLocale(QLocale::English, QLocale::UnitedStates),
+         "h264,High,1280,720,30000/1001"},
+    };
+    const QLocale before;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.probed);
+        QLocale::setDefault(c.locale);
+        Open();
+        ToMp4Choice();
+        Click(wizard.get()->*c.choice);
+        Click(wizard->btnMpegFileNext);
+        Click(wizard->btnSetp4Next);
+        EnquireScript script{AnswerClose};
+        Click(wizard->btnExport);
+        const QString movie = options.OutputPath + "Summer.mp4";
+        ASSERT_EQ(script.asked.size(), 1);
+        EXPECT_EQ(script.asked[0].message, "The album: Summer has been exported to " + movie);
+        const QString probed = QString::fromUtf8(
+            RunReader(QStringLiteral("ffprobe"),
+                      {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                       "stream=codec_name,profile,width,height,r_frame_rate", "-of", "csv=p=0", movie}));
+        EXPECT_EQ(probed.trimmed(), c.probed);
+        QFile::remove(movie);
+    }
+    QLocale::setDefault(before);
+}
+
+// The two widescreen choices sit under the VGA file choice, and both the type page and
+// the movie file page say where the MP4s play, beside the texts they had.
+TEST_F(ExportImageTest, WidescreenChoicesAndWhereTheMp4sPlay) {
+    const QString line = "The MP4 choices play on televisions, phones and computers.";
+    Click(wizard->btnStep0Next);
+    Click(wizard->btnStep1Next);
+    const auto shown = [&](QWidget* page) {
+        QStringList texts;
+        for (const QLabel* label : page->findChildren<QLabel*>())
+            if (label->isVisible())
+                texts.append(label->text());
+        return texts;
+    };
+    EXPECT_TRUE(shown(wizard->palSetp2).contains(line));
+    EXPECT_TRUE(shown(wizard->palSetp2).contains(
+        "Create a Mpeg file for your album and it just can be played on computer."));
+    Click(wizard->rdbMPEG);
+    Click(wizard->btnSetp2Next);
+    EXPECT_TRUE(shown(wizard->palSetp3Mpeg).contains(line));
+    EXPECT_EQ(wizard->rdbMpegFile->text(), "Create a VGA Mpeg file.");
+    EXPECT_EQ(wizard->rdbMpegFile4->text(), "MP4 (H.264) HD 1280x720");
+    EXPECT_EQ(wizard->rdbMpegFile5->text(), "MP4 (H.264) Full HD 1920x1080");
+    EXPECT_FALSE(wizard->rdbMpegFile5->isEnabled());
+    Click(wizard->rdbMpegFile);
+    Click(wizard->rdbMpegFile5);
+    EXPECT_TRUE(wizard->rdbMpegFile5->isChecked());
+    EXPECT_FALSE(wizard->rdbMpegFile3->isChecked());
+    EXPECT_EQ(wizard->edtMpegFile->text(), options.OutputPath + "Summer.mp4");
+    Click(wizard->rdbMpegFile1);
+    EXPECT_EQ(wizard->edtMpegFile->text(), options.OutputPath + "Summer.mpg");
+}
+
+TEST(ExportWizardRate, WidescreenRateFollowsTheLocalesCountry) {
+    const struct {
+        QLocale locale;
+        int tv;
+    } cases[] = {
+        {QLocale::c(), MclTvNtsc},
+        {QLocale(QLocale::English, QLocale::UnitedStates), MclTvNtsc},
+        {QLocale(QLocale::Japanese, QLocale::Japan), MclTvNtsc},
+        {QLocale(QLocale::Portuguese, QLocale::Brazil), MclTvNtsc},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), MclTvPal},
+        {QLocale(QLocale::German, QLocale::Germany), MclTvPal},
+        {QLocale(QLocale::Spanish, QLocale::Argentina), MclTvPal},
+        {QLocale(QLocale::English, QLocale::Australia), MclTvPal},
+        {QLocale(QLocale::Chinese, QLocale::China), MclTvPal},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TfrmExport::HdTvStandardFor(c.locale), c.tv) << c.locale.name().toStdString();
 }
 
 // No writer for a DVD: the image is saved all the same, through the DVD burn procedure

@@ -232,6 +232,10 @@ TEST_F(ExportWizardTest, SummaryNamesTheAlbumTheTemplateAndEachExportType) {
          "Mpeg-2 File with 800x600. (" + file + ")"},
         {&TfrmExport::rdbMPEG, nullptr, nullptr, &TfrmExport::rdbMpegFile, &TfrmExport::rdbMpegFile3,
          "MP4 (H.264) File with 1024x768. (" + options.OutputPath + "Summer.mp4)"},
+        {&TfrmExport::rdbMPEG, nullptr, nullptr, &TfrmExport::rdbMpegFile, &TfrmExport::rdbMpegFile4,
+         "MP4 (H.264) File with 1280x720. (" + options.OutputPath + "Summer.mp4)"},
+        {&TfrmExport::rdbMPEG, nullptr, nullptr, &TfrmExport::rdbMpegFile, &TfrmExport::rdbMpegFile5,
+         "MP4 (H.264) File with 1920x1080. (" + options.OutputPath + "Summer.mp4)"},
     };
     for (const auto& c : cases) {
         Open();

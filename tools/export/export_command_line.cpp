@@ -12,7 +12,7 @@ struct Options {
     QCommandLineOption templet{"template", "The template to use (default: the first one found).", "NAME"};
     QCommandLineOption type{"type", "The export type: " + ExportTypes().join(", ") + " (default: dvd).",
                             "TYPE"};
-    QCommandLineOption tv{"tv", "The TV standard of a disc type or mp4: ntsc or pal (default: ntsc).",
+    QCommandLineOption tv{"tv", "The TV standard of a disc type or an mp4 type: ntsc or pal (default: ntsc).",
                           "STANDARD"};
     QCommandLineOption listBurners{
         "list-burners", "Lists the CD and DVD writers: index, name, device path and the discs each "
@@ -36,10 +36,10 @@ struct Options {
         parser.addOptions(
             {help, version, info, list, listBurners, templet, type, tv, aspect, burn, discImage});
         parser.addPositionalArgument("album", "The album file (.abm).", "ALBUM.abm");
-        parser.addPositionalArgument(
-            "output",
-            "The movie file to write (.mpg, or .mp4 for mp4); optional with --burn or --disc-image.",
-            "[OUTPUT.mpg]");
+        parser.addPositionalArgument("output",
+                                     "The movie file to write (.mpg, or .mp4 for the mp4 types); optional "
+                                     "with --burn or --disc-image.",
+                                     "[OUTPUT.mpg]");
     }
 };
 
@@ -51,8 +51,8 @@ void Describe(QCommandLineParser& parser, const Options& options) {
 } // namespace
 
 QStringList ExportTypes() {
-    return {"dvd",      "svcd",          "vcd",           "mpeg-dvd", "mpeg-svcd",
-            "mpeg-vcd", "mpeg1-800x600", "mpeg2-800x600", "mp4"};
+    return {"dvd",           "svcd",          "vcd", "mpeg-dvd", "mpeg-svcd", "mpeg-vcd",
+            "mpeg1-800x600", "mpeg2-800x600", "mp4", "mp4-720",  "mp4-1080"};
 }
 
 int BurnKindForType(const QString& type) {
@@ -67,8 +67,8 @@ int BurnKindForType(const QString& type) {
 
 bool SettingsForType(const QString& type, int tvStandard, int aspectRatio, ExportSettings* settings) {
     // Discs take the chosen standard and shape; movie files for burners are NTSC 4:3,
-    // MPEG files for computers square-pixel 800x600 at NTSC rate; the MP4 is square-pixel
-    // 1024x768 at the chosen standard's rate.
+    // MPEG files for computers square-pixel 800x600 at NTSC rate; the MP4s are square-pixel
+    // 1024x768, 1280x720 or 1920x1080 at the chosen standard's rate.
     const struct {
         const char* name;
         int preset;
@@ -85,6 +85,8 @@ bool SettingsForType(const QString& type, int tvStandard, int aspectRatio, Expor
         {"mpeg1-800x600", 5, false, false, true},
         {"mpeg2-800x600", 6, false, false, true},
         {"mp4", 7, true, false, true},
+        {"mp4-720", 8, true, false, true},
+        {"mp4-1080", 9, true, false, true},
     };
     for (const auto& row : table) {
         if (type != QLatin1String(row.name))

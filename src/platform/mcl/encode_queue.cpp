@@ -3,7 +3,8 @@
 #include <stdexcept>
 
 EncodeQueue::EncodeQueue(MpegWriter& writer, QSize frameSize, int maxPictures)
-    : writer_(writer), feed_(frameSize), frameSize_(frameSize), maxPictures_(std::max(1, maxPictures)) {
+    : writer_(writer), feed_(frameSize, writer.ColorSpace()), frameSize_(frameSize),
+      colorSpace_(writer.ColorSpace()), maxPictures_(std::max(1, maxPictures)) {
     thread_ = std::thread([this] { Work(); });
 }
 
@@ -51,7 +52,7 @@ bool EncodeQueue::ConvertOneWaiting(std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     ffmpeg::Frame frame;
     try {
-        frame = VideoFeed::Converted(callerScaler_, picture, frameSize_);
+        frame = VideoFeed::Converted(callerScaler_, picture, frameSize_, colorSpace_);
     } catch (...) {
         // The writer converts it then, and reports what fails; this thread stops helping.
         lock.lock();

@@ -63,6 +63,7 @@ private:
     MpegWriter& writer_;
     VideoFeed feed_; // the queue's thread's alone
     const QSize frameSize_;
+    const AVColorSpace colorSpace_;
     ffmpeg::Scaler callerScaler_; // the calling thread's alone
     qint64 lastPushedKey_ = 0;
     bool pushedAny_ = false;
@@ -75,7 +76,7 @@ private:
     static constexpr int MaxFrames = 24;
     int queuedFrames_ = 0;   // video jobs waiting
     int queuedPictures_ = 0; // ... of them new pictures
-    long long taken_ = 0; // pieces the writer has taken so far
+    long long taken_ = 0;    // pieces the writer has taken so far
     bool finishing_ = false;
     bool finished_ = false;
     bool stopping_ = false;

@@ -71,6 +71,8 @@ std::optional<EncoderPreset> FindEncoderPreset(int preset, int tvStandard) {
         p.muxer = preset == 5 ? "mpeg" : "vob";
         break;
     case 7: // MP4 for computers, phones and televisions
+    case 8: // ... widescreen HD
+    case 9: // ... widescreen Full HD
         p.disc = false;
         p.videoCodec = AV_CODEC_ID_H264;
         p.videoEncoder = "libx264";
@@ -78,15 +80,24 @@ std::optional<EncoderPreset> FindEncoderPreset(int preset, int tvStandard) {
         // Slideshows are mostly still pictures: the faster analysis costs little size and
         // keeps the look-ahead, and with it the memory, short.
         p.videoSpeed = "veryfast";
-        p.width = 1024;
-        p.height = 768;
+        p.width = preset == 7 ? 1024 : preset == 8 ? 1280 : 1920;
+        p.height = preset == 7 ? 768 : preset == 8 ? 720 : 1080;
         // A key picture every two seconds keeps seeking quick in players and browsers.
         p.gopSize = p.ntsc ? 60 : 50;
         p.constantQuality = 20;
         // Still pictures cost next to nothing; the cap only bounds the busy transitions.
         p.maxRate = 4000000;
         p.bufferSize = 8000000;
-        p.tagBt601 = true;
+        if (preset == 7) {
+            p.tagBt601 = true;
+        } else {
+            // Television sets and phones play level 4.0 and below; the cap leaves the HD
+            // sizes the same room per pixel as the 1024x768 movie.
+            p.videoLevel = "4.0";
+            p.bt709 = true;
+            p.maxRate = preset == 8 ? 6000000 : 10000000;
+            p.bufferSize = preset == 8 ? 12000000 : 20000000;
+        }
         p.audioCodec = AV_CODEC_ID_AAC;
         p.sampleRate = 48000;
         p.audioBitRate = 192000;

@@ -28,10 +28,13 @@ struct EncoderPreset {
     const char* videoEncoder = nullptr;
     const char* videoProfile = nullptr;
     const char* videoSpeed = nullptr; // the encoder's own speed preset, where it has one
+    const char* videoLevel = nullptr; // the highest level the stream may need, where it matters
     int constantQuality = 0;          // quality-based rate control (capped by maxRate), 0 for none
     // The pictures are converted with BT.601 coefficients; files whose players would
     // otherwise guess BT.709 from the frame size say so explicitly.
     bool tagBt601 = false;
+    // HD pictures are converted with BT.709 coefficients and tagged so.
+    bool bt709 = false;
 
     AVCodecID audioCodec = AV_CODEC_ID_NONE;
     int sampleRate = 0;
@@ -49,7 +52,7 @@ struct EncoderPreset {
     bool lastingPictures = false;
 };
 
-// The preset for a format number (0, 1, 2, 5, 6, 7) and TV standard (1 NTSC, 0 PAL).
+// The preset for a format number (0, 1, 2, 5, 6, 7, 8, 9) and TV standard (1 NTSC, 0 PAL).
 std::optional<EncoderPreset> FindEncoderPreset(int preset, int tvStandard);
 
 // Why the video encoder of the preset cannot be used on this system; empty when it can.

@@ -14,12 +14,14 @@ using HMCLSOURCE = MclSource*;
 
 // Output formats of MclSetFormatPreset.
 enum : int {
-    MclPresetVcd = 0,   // Video CD, MPEG-1
-    MclPresetSvcd = 1,  // Super Video CD, MPEG-2
-    MclPresetDvd = 2,   // DVD-Video, MPEG-2
-    MclPresetMpeg1 = 5, // MPEG-1 file for computers, 800x600
-    MclPresetMpeg2 = 6, // MPEG-2 file for computers, 800x600
-    MclPresetMp4 = 7,   // H.264/AAC MP4 for computers, phones and televisions, 1024x768
+    MclPresetVcd = 0,       // Video CD, MPEG-1
+    MclPresetSvcd = 1,      // Super Video CD, MPEG-2
+    MclPresetDvd = 2,       // DVD-Video, MPEG-2
+    MclPresetMpeg1 = 5,     // MPEG-1 file for computers, 800x600
+    MclPresetMpeg2 = 6,     // MPEG-2 file for computers, 800x600
+    MclPresetMp4 = 7,       // H.264/AAC MP4 for computers, phones and televisions, 1024x768
+    MclPresetMp4Hd720 = 8,  // the same, widescreen HD 1280x720
+    MclPresetMp4Hd1080 = 9, // the same, widescreen Full HD 1920x1080
 };
 enum : int { MclTvPal = 0, MclTvNtsc = 1 };
 // Display shapes of MclVideoSetAspectRatio.

@@ -123,12 +123,20 @@ void MpegWriter::AddStreams(const EncoderPreset& preset, QSize frameSize, AVRati
         av_opt_set(video_->priv_data, "profile", preset.videoProfile, 0);
     if (preset.videoSpeed)
         av_opt_set(video_->priv_data, "preset", preset.videoSpeed, 0);
+    if (preset.videoLevel)
+        av_opt_set(video_->priv_data, "level", preset.videoLevel, 0);
     if (preset.constantQuality > 0)
         av_opt_set_int(video_->priv_data, "crf", preset.constantQuality, 0);
     if (preset.tagBt601) {
         video_->color_primaries = AVCOL_PRI_SMPTE170M;
         video_->color_trc = AVCOL_TRC_SMPTE170M;
         video_->colorspace = AVCOL_SPC_SMPTE170M;
+        video_->color_range = AVCOL_RANGE_MPEG;
+    }
+    if (preset.bt709) {
+        video_->color_primaries = AVCOL_PRI_BT709;
+        video_->color_trc = AVCOL_TRC_BT709;
+        video_->colorspace = AVCOL_SPC_BT709;
         video_->color_range = AVCOL_RANGE_MPEG;
     }
     if (globalHeader)

@@ -32,6 +32,8 @@ public:
     void WriteAudio(const float* samples);
     int AudioBlockSize() const { return audio_->frame_size; }
     int SampleRate() const { return audio_->sample_rate; }
+    // The colour matrix the pictures must be converted with (BT.709 for HD, else BT.601).
+    AVColorSpace ColorSpace() const { return video_->colorspace; }
     long long AudioFrames() const { return audioFrames_; }
 
     // Drains the encoders, completes the file and closes it.

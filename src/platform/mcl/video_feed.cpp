@@ -2,7 +2,8 @@
 #include <cstring>
 #include <stdexcept>
 
-VideoFeed::VideoFeed(QSize frameSize) : size_(frameSize), frame_(av_frame_alloc()) {
+VideoFeed::VideoFeed(QSize frameSize, AVColorSpace colorSpace)
+    : size_(frameSize), colorSpace_(colorSpace), frame_(av_frame_alloc()) {
     if (!frame_)
         throw std::runtime_error("Out of memory.");
 }
@@ -16,6 +17,7 @@ void VideoFeed::MakeWritable() {
     frame_->format = AV_PIX_FMT_YUV420P;
     frame_->width = size_.width();
     frame_->height = size_.height();
+    frame_->colorspace = colorSpace_;
     if (av_frame_get_buffer(frame_.get(), 0) < 0)
         throw std::runtime_error("Out of memory.");
 }
@@ -32,18 +34,25 @@ void VideoFeed::ConvertInto(ffmpeg::Scaler& scaler, const QImage& picture, AVFra
                                       nullptr, nullptr));
     if (!scaler)
         throw std::runtime_error("Cannot convert the pictures of the movie.");
+    // The scaler's own matrix is BT.601; HD frames take BT.709's, into the video range.
+    if (frame->colorspace == AVCOL_SPC_BT709) {
+        const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+        sws_setColorspaceDetails(scaler.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    }
     const uint8_t* src[1] = {source->constBits()};
     const int srcStride[1] = {static_cast<int>(source->bytesPerLine())};
     sws_scale(scaler.get(), src, srcStride, 0, source->height(), frame->data, frame->linesize);
 }
 
-ffmpeg::Frame VideoFeed::Converted(ffmpeg::Scaler& scaler, const QImage& picture, QSize frameSize) {
+ffmpeg::Frame VideoFeed::Converted(ffmpeg::Scaler& scaler, const QImage& picture, QSize frameSize,
+                                   AVColorSpace colorSpace) {
     ffmpeg::Frame frame(av_frame_alloc());
     if (!frame)
         throw std::runtime_error("Out of memory.");
     frame->format = AV_PIX_FMT_YUV420P;
     frame->width = frameSize.width();
     frame->height = frameSize.height();
+    frame->colorspace = colorSpace;
     if (av_frame_get_buffer(frame.get(), 0) < 0)
         throw std::runtime_error("Out of memory.");
     ConvertInto(scaler, picture, frame.get());

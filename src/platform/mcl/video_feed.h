@@ -9,14 +9,16 @@
 
 class VideoFeed {
 public:
-    explicit VideoFeed(QSize frameSize);
+    // colorSpace: the matrix of the frames, AVCOL_SPC_BT709 for HD; anything else BT.601.
+    explicit VideoFeed(QSize frameSize, AVColorSpace colorSpace = AVCOL_SPC_UNSPECIFIED);
 
     void Take(const QImage& picture);
     // Takes a frame that Converted() made of picture elsewhere.
     void TakeConverted(const QImage& picture, ffmpeg::Frame frame);
     // A new frame of frameSize holding picture (not null), converted with scaler (made or
     // reused as needed); the same pixels Take() would give.
-    static ffmpeg::Frame Converted(ffmpeg::Scaler& scaler, const QImage& picture, QSize frameSize);
+    static ffmpeg::Frame Converted(ffmpeg::Scaler& scaler, const QImage& picture, QSize frameSize,
+                                   AVColorSpace colorSpace = AVCOL_SPC_UNSPECIFIED);
     // Black, for a video source that repeats a picture before it has handed any over.
     void TakeBlack();
     bool HasPicture() const { return has_; }
@@ -30,6 +32,7 @@ private:
     static void ConvertInto(ffmpeg::Scaler& scaler, const QImage& picture, AVFrame* frame);
 
     QSize size_;
+    AVColorSpace colorSpace_;
     ffmpeg::Frame frame_;
     ffmpeg::Scaler scaler_;
     qint64 lastKey_ = 0;
