@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     CPU_SET(0, &one);
     pthread_setaffinity_np(pthread_self(), sizeof(one), &one);
     ComposeRate(album.get(), templet, MovieChoice{}, "compose, DVD NTSC 4:3");
-    MovieChoice hd{MclPresetMp4, MclTvNtsc, MclAspectComputer, true, QSize(1920, 1080)};
-    ComposeRate(album.get(), templet, hd, "compose, 1920x1080 file");
+    ComposeRate(album.get(), templet, MovieChoice{MclPresetMp4Hd1080, MclTvNtsc, MclAspectComputer, true},
+                "compose, 1080p MP4");
     return 0;
 }

@@ -5,7 +5,7 @@
 #include <exception>
 
 TMovieFrames::TMovieFrames(TAlbum* album, TTemplet* templet, const MovieChoice& choice, std::uint32_t seed)
-    : album_(album), templet_(templet), seed_(seed), frameSize_(choice.frameSize) {
+    : album_(album), templet_(templet), seed_(seed) {
     creater_.Album = album;
     creater_.Templet = templet;
     creater_.Preset = choice.preset;
@@ -38,13 +38,6 @@ bool TMovieFrames::Open() {
         return false;
     }
     creater_.Prepare();
-    if (frameSize_.isValid() && creater_.LastError().isEmpty()) {
-        if (MclVideoSetFormat(creater_.Encoder, frameSize_.width(), frameSize_.height(), 16) != 0) {
-            lastError_ = MclGetLastError(creater_.Encoder);
-            return false;
-        }
-        MclVideoGetFormat(creater_.Encoder, &creater_.FrameWidth, &creater_.FrameHeight, &creater_.FrameDepth);
-    }
     if (!creater_.LastError().isEmpty() || creater_.FrameRate <= 0) {
         lastError_ = creater_.LastError();
         if (lastError_.isEmpty())

@@ -19,8 +19,6 @@ struct MovieChoice {
     int tvStandard = MclTvNtsc;
     int aspectRatio = MclAspect4x3;
     bool computerSize = false;
-    // A file for computers at this frame size instead of its preset's (when valid).
-    QSize frameSize;
 };
 
 class TMovieFrames {
@@ -75,7 +73,6 @@ private:
     TAlbum* album_;
     TTemplet* templet_;
     std::uint32_t seed_;
-    QSize frameSize_;
     TMpegCreater creater_;
     HMCLSOURCE sink_ = nullptr;
     int sourceFrame_ = 0;

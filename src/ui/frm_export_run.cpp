@@ -146,7 +146,7 @@ TExportRun::~TExportRun() = default;
 
 MovieChoice WizardMovieChoice(const TfrmExport& form) {
     const MovieSettings settings = SettingsOf(form);
-    return {settings.preset, settings.tvStandard, settings.aspectRatio, settings.computerSize, QSize()};
+    return {settings.preset, settings.tvStandard, settings.aspectRatio, settings.computerSize};
 }
 
 void TExportRun::AskAbort() {

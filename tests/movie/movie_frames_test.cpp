@@ -50,7 +50,7 @@ struct Preview {
     TestDir dir;
     TTemplet templet{dir.Path()};
     std::unique_ptr<TAlbum> album;
-    MovieChoice choice{MclPresetVcd, MclTvPal, MclAspect4x3, false, QSize()};
+    MovieChoice choice{MclPresetVcd, MclTvPal, MclAspect4x3, false};
 
     Preview() {
         EXPECT_TRUE(templet.LoadInfo(BundledTemplet())) << templet.LastError().toStdString();
