@@ -31,7 +31,7 @@ complete_line() {
 cases=(
     "_pictavo_export|pictavo-export --ty|--type"
     "_pictavo_export|pictavo-export --list-|--list-burners --list-templates"
-    "_pictavo_export|pictavo-export --type |dvd mp4 mpeg-dvd mpeg-svcd mpeg-vcd mpeg1-800x600 mpeg2-800x600 svcd vcd"
+    "_pictavo_export|pictavo-export --type |dvd mp4 mp4-1080 mp4-720 mpeg-dvd mpeg-svcd mpeg-vcd mpeg1-800x600 mpeg2-800x600 svcd vcd"
     "_pictavo_export|pictavo-export --type mpeg|mpeg-dvd mpeg-svcd mpeg-vcd mpeg1-800x600 mpeg2-800x600"
     "_pictavo_export|pictavo-export --tv |ntsc pal"
     "_pictavo_export|pictavo-export --aspect |16:9 4:3"

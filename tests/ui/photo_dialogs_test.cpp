@@ -496,7 +496,7 @@ TEST(PhotoBrowser, PropertyDialogOpensTheSharedBrowserAtThePhotosFolder) {
         ClickAt(property->btnApply);
     });
     Watchdog(property);
-    CloseStrayModals(); // a second browser would wait for a click
+    const auto strays = CloseStrayModals(); // a second browser would wait for a click
     const std::optional<TPhotoFields> fields = dialogs.EditPhoto({"Name", "Words", dir.File("old.png")});
     EXPECT_EQ(openedIn, dir.Path()) << "the folder of the photo being edited";
     EXPECT_EQ(listed, QStringList({dir.File("old.png")}));

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 // Runs work once the widget is visible (checked every 10 ms from inside its modal loop).
 // A widget destroyed before it was ever shown ends the wait.
@@ -53,10 +54,13 @@ inline void Watchdog(QWidget* widget, int ms = 10000) {
 }
 
 // After a while, closes every modal window still open (one the test never expected to
-// open, say), so a failing test ends instead of waiting for a click.
-inline void CloseStrayModals(int ms = 12000) {
-    QTimer::singleShot(ms, qApp, [] {
-        auto* sweep = new QTimer(qApp);
+// open, say), so a failing test ends instead of waiting for a click. The sweep belongs to
+// the returned guard: it ends with the test's scope and never closes a later test's window.
+[[nodiscard]] inline std::unique_ptr<QObject> CloseStrayModals(int ms = 12000) {
+    auto guard = std::make_unique<QObject>();
+    QObject* owner = guard.get();
+    QTimer::singleShot(ms, owner, [owner] {
+        auto* sweep = new QTimer(owner);
         sweep->setInterval(50);
         QObject::connect(sweep, &QTimer::timeout, sweep, [sweep] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -70,6 +74,7 @@ inline void CloseStrayModals(int ms = 12000) {
         });
         sweep->start();
     });
+    return guard;
 }
 
 // ---- Keys and clicks as the user gives them ----------------------------------------------
