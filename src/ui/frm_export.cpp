@@ -4,6 +4,7 @@
 #include "app/paths.h"
 #include "model/album.h"
 #include "model/date_time.h"
+#include "movie/movie_estimate.h"
 #include "platform/ui_ports.h"
 #include "templet/templet.h"
 #include "templet/templets.h"
@@ -436,6 +437,13 @@ void TfrmExport::ShowSummary() {
     labSumExportType->setText(ExportTypeText());
     const TTemplet* templet = SelectedTemplet();
     labSumTempletName->setText(templet ? templet->Name : QString());
+    const MovieSettings settings = ExportMovieSettings(*this);
+    const QString warning =
+        Album && ExportDiscKind(*this) >= 0
+            ? DiscSizeWarning(EstimatedMovieBytes(*Album, settings.preset, settings.tvStandard), settings.preset)
+            : QString();
+    labSumWarning->setText(warning);
+    labSumWarning->setVisible(!warning.isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------

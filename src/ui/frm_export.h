@@ -125,6 +125,7 @@ public:
     QLabel* labSumPhotoCount = nullptr;
     QLabel* labSumExportType = nullptr;
     QLabel* labSumTempletName = nullptr;
+    QLabel* labSumWarning = nullptr;
     QPushButton* btnStep5Back = nullptr;
     QPushButton* btnExport = nullptr;
     QPushButton* btnStep5Cancel = nullptr;

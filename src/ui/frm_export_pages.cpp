@@ -352,6 +352,13 @@ void TfrmExport::BuildPage5() {
         *row.value = value;
         top += row.height + 10;
     }
+    // Shown when the movie will not fit on the chosen disc; the user may still go on.
+    labSumWarning = Text(palSetp5, QString(), kMargin, top, kTextWidth, 52);
+    labSumWarning->setObjectName(QStringLiteral("labSumWarning"));
+    labSumWarning->setWordWrap(true);
+    labSumWarning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    labSumWarning->setStyleSheet(QStringLiteral("color: #b00000;"));
+    labSumWarning->hide();
     NavigationButtons(palSetp5, &btnStep5Back, "btnStep5Back", &btnExport, "btnExport",
                       QStringLiteral("Export"), &btnStep5Cancel, "btnStep5Cancel");
     connect(btnStep5Back, &QPushButton::clicked, this, &TfrmExport::btnStep5BackClick);
