@@ -243,6 +243,16 @@ void TAlbum::NotifyRefresh() {
 void TAlbum::LoadFromFile(const QString& fileName) {
     ProfileFile profile;
     profile.Load(fileName); // an unreadable file reads as an empty one: every value takes its default
+    LoadFromProfile(profile, fileName);
+}
+
+void TAlbum::LoadFromBytes(const QByteArray& bytes, const QString& fileName) {
+    ProfileFile profile;
+    profile.Parse(bytes);
+    LoadFromProfile(profile, fileName);
+}
+
+void TAlbum::LoadFromProfile(const ProfileFile& profile, const QString& fileName) {
     const bool escaped = profile.ReadString(kAlbum, kLineBreaks).compare(kEscaped, Qt::CaseInsensitive) == 0;
     const auto text = [&](const QString& section, const QString& key) {
         const QString value = profile.ReadString(section, key);
@@ -281,14 +291,20 @@ void TAlbum::LoadFromFile(const QString& fileName) {
     }
 }
 
-void TAlbum::SaveToFile(const QString& fileName) const {
+QByteArray TAlbum::ToBytes() const {
+    ProfileFile profile;
+    if (!FillProfile(profile))
+        return QByteArray();
+    return profile.Serialize();
+}
+
+bool TAlbum::FillProfile(ProfileFile& profile) const {
     bool escaped = HasLineBreak(Name) || HasLineBreak(Creator) || HasLineBreak(Description);
     for (const auto& p : Photos)
         escaped =
             escaped || HasLineBreak(p->FileName) || HasLineBreak(p->Name) || HasLineBreak(p->Description);
     const auto text = [&](const QString& value) { return escaped ? Escape(value) : value; };
 
-    ProfileFile profile;
     bool ok = profile.WriteString(kAlbum, kName, text(Name)) &&
               profile.WriteString(kAlbum, kCreator, text(Creator)) &&
               profile.WriteString(kAlbum, kDate, DateTimeToText(Date)) &&
@@ -305,7 +321,12 @@ void TAlbum::SaveToFile(const QString& fileName) const {
              profile.WriteString(section, kDescription, text(p.Description)) &&
              profile.WriteString(section, kDate, DateTimeToText(p.Date));
     }
-    if (!ok)
+    return ok;
+}
+
+void TAlbum::SaveToFile(const QString& fileName) const {
+    ProfileFile profile;
+    if (!FillProfile(profile))
         throw AlbumWriteError(fileName);
 
     // The previous version is copied, not moved, to the backup: until the new file has
