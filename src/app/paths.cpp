@@ -74,14 +74,17 @@ bool ForceFolders(const QString& path) {
     return true;
 }
 
-bool DeleteFolderFiles(const QString& folder) {
+bool DeleteFolderFiles(const QString& folder, QStringList* failures) {
     QDir dir(folder);
     if (!dir.exists())
         return true;
     const auto entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        if (entry.isFile())
-            QFile::remove(entry.absoluteFilePath());
+        if (!entry.isFile())
+            continue;
+        QFile file(entry.absoluteFilePath());
+        if (!file.remove() && failures)
+            failures->append(entry.absoluteFilePath() + QStringLiteral(": ") + file.errorString());
     }
     return true;
 }

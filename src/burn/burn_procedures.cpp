@@ -261,16 +261,29 @@ bool TBurnDevices::AuthorVideoFolder(const QString& mpegFile, const QString& wor
             tooLong);
 
     // No file of an earlier export may end up on this disc; folders are left alone.
+    // One that cannot be deleted would go on the disc beside the new ones: the burn stops.
     const QString videoFolder = JoinPath(workFolder, QStringLiteral("VIDEO_TS/"));
+    QStringList kept;
     if (FolderExists(videoFolder))
-        DeleteFolderFiles(videoFolder);
+        DeleteFolderFiles(videoFolder, &kept);
+    if (!kept.isEmpty())
+        return Fail(
+            QStringLiteral("A error raised in TBurnDevices.BurnDVDDiskFromMpegFile(); Can not delete the "
+                           "old file ") +
+            kept.first() +
+            (kept.size() > 1 ? QStringLiteral(" (and %1 more)").arg(kept.size() - 1) : QString()));
 
-    const QString notLoaded = QStringLiteral("A error raised in TBurnDevices.BurnDVDDiskFromMpegFile(); Can "
-                                             "not load function address from DLL file.");
-    if (!CallAuthoringLibrary(titles))
-        return Fail(notLoaded);
-    if (!CallAuthoringLibrary(contents))
-        return Fail(notLoaded);
+    for (const QStringList& call : {titles, contents}) {
+        const AuthoringCall result = CallAuthoringLibrary(call);
+        if (result == AuthoringCall::NotLoaded)
+            return Fail(
+                QStringLiteral("A error raised in TBurnDevices.BurnDVDDiskFromMpegFile(); Can not load "
+                               "function address from DLL file."));
+        // Cancelled while authoring: nothing is recorded.
+        if (result == AuthoringCall::Cancelled)
+            return Fail(QStringLiteral("A error raised in TBurnDevices.BurnDVDDiskFromMpegFile(); ") +
+                        ErrorCodeText(STARBURN_USER_ABORT));
+    }
 
     SetProgress(0.02);
     AddLog(QStringLiteral("Create DVD image item...OK!"));

@@ -5,10 +5,45 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdlib>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace burnfx;
 
 namespace {
+
+// Marks a file immutable for the object's lifetime: not even root can delete it then.
+class Undeletable {
+public:
+    explicit Undeletable(const QString& path) : path_(QFile::encodeName(path)) {
+        ok_ = Mark(true) && ::unlink(path_.constData()) != 0;
+    }
+    ~Undeletable() { Mark(false); }
+    Undeletable(const Undeletable&) = delete;
+    Undeletable& operator=(const Undeletable&) = delete;
+    // Whether the file really cannot be deleted.
+    bool Ok() const { return ok_; }
+
+private:
+    bool Mark(bool on) {
+        const int fd = ::open(path_.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    QByteArray path_;
+    bool ok_ = false;
+};
 
 class DVDBurning : public BurnerFixture {
 protected:
@@ -110,6 +145,27 @@ TEST_F(DVDBurning, ClearsTheOldFilesOfTheVideoFolderButKeepsItsFolders) {
         EXPECT_TRUE(QFile::exists(work + "/beside.txt"));
         EXPECT_FALSE(QFile::exists(work + "/VIDEO_TS/OLD.IFO"));
     }
+}
+
+// An old file that stays would reach the disc beside the new ones: the burn stops
+// before authoring, naming it.
+TEST_F(DVDBurning, AnOldFileThatCannotBeDeletedStopsTheBurnAndIsNamed) {
+    const AuthoringLibraryInPlace library(PICTAVO_FAKE_AUTHORING);
+    const QString movie = WriteMovie(dir);
+    ASSERT_TRUE(QDir().mkpath(work + "/VIDEO_TS"));
+    const QString old = work + "/VIDEO_TS/VTS_02_1.VOB";
+    QFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const Undeletable stuck(old);
+    if (!stuck.Ok())
+        GTEST_SKIP() << "this file system cannot keep a file from being deleted";
+    Probe({Drive(WritesDVD)});
+    EXPECT_FALSE(burner.BurnDVDDiskFromMpegFile(movie, work, 0));
+    EXPECT_EQ(burner.LastError,
+              "A error raised in TBurnDevices.BurnDVDDiskFromMpegFile(); Can not delete the old file " + old +
+                  ": Operation not permitted");
+    EXPECT_TRUE(AuthoringCalls().isEmpty());
 }
 
 TEST_F(DVDBurning, AnAuthoringLibraryThatCannotServeFailsBeforeTheDevice) {

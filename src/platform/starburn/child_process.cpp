@@ -80,6 +80,9 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const ChildOption
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     if (!options.workingFolder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder.c_str());
+    // None of our other descriptors (a drive, a library's pipe, a file being written)
+    // reaches the program, whether or not its opener marked it close-on-exec.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 
     // The child starts with default signal handling whatever ours is.
     posix_spawnattr_t attributes;

@@ -1,6 +1,7 @@
 #pragma once
-// Runs an external program from an argument vector (never through a shell), with its
-// standard error kept for the failure text.
+// Runs an external program from an argument vector (never through a shell), in a
+// process group of its own and with none of our descriptors but its three standard
+// ones, with its standard error kept for the failure text.
 #include <functional>
 #include <map>
 #include <string>

@@ -130,6 +130,8 @@ public:
                 k.address = Address{static_cast<std::uint8_t>(200 + std::min(i, 27u)), 0, 0, 0};
             known_.push_back(k);
         }
+        // Only the addresses are kept: freeing the list lets go of every drive the scan
+        // touched, so none stays locked.
         if (infos)
             burn_drive_info_free(infos);
         // Pseudo-drives come after the real ones, numbered from port 230.
@@ -229,12 +231,21 @@ public:
         return STARBURN_OK;
     }
 
+    // The one step that loads the disc: a recording is about to use the drive, and an
+    // open tray with a disc on it is closed. Opening a device (as every probe does)
+    // leaves the tray alone.
     std::uint8_t TestUnitReady(void* device, const Diagnostics& d) override {
         auto& dev = Dev(device);
         if (!dev.drive)
             return d.Fail(STARBURN_INVALID_STATE, "The device is not held.");
-        const auto until = std::chrono::steady_clock::now() + kUnitReadyWait;
         auto status = burn_disc_get_status(dev.drive);
+        if (status == BURN_DISC_EMPTY && !known_[dev.known].pseudo) {
+            Ungrab(dev, false);
+            if (const auto code = Grab(dev, d, true))
+                return code;
+            status = burn_disc_get_status(dev.drive);
+        }
+        const auto until = std::chrono::steady_clock::now() + kUnitReadyWait;
         while (status == BURN_DISC_UNREADY && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(200ms);
             status = burn_disc_get_status(dev.drive);
@@ -391,10 +402,11 @@ private:
         return nullptr;
     }
 
-    std::uint8_t Grab(RealDevice& dev, const Diagnostics& d) {
+    // Holds the drive; load: close its tray to load a disc.
+    std::uint8_t Grab(RealDevice& dev, const Diagnostics& d, bool load = false) {
         std::string adr = known_[dev.known].adr;
         burn_drive_info* info = nullptr;
-        if (burn_drive_scan_and_grab(&info, adr.data(), 1) != 1 || !info) {
+        if (burn_drive_scan_and_grab(&info, adr.data(), load ? 1 : 0) != 1 || !info) {
             int osErrno = 0;
             const auto messages = TakeLibburnMessages(&osErrno);
             const bool busy = osErrno == EBUSY || messages.find("busy") != std::string::npos;

@@ -244,12 +244,11 @@ public:
         if (const auto code = Step(device, d, "TrackAtOnceFromTree"))
             return code;
         const auto& drive = Drive(device);
-        // What the image will hold: its files, each in whole blocks.
+        // What the image will hold: the files of VIDEO_TS, each in whole blocks.
         std::int64_t size = 0;
         {
             std::error_code ec;
-            for (const auto& entry :
-                 fs::recursive_directory_iterator(fs::path(image.request.root) / "VIDEO_TS", ec))
+            for (const auto& entry : fs::directory_iterator(fs::path(image.request.root) / "VIDEO_TS", ec))
                 if (entry.is_regular_file(ec))
                     size += (static_cast<std::int64_t>(entry.file_size(ec)) + kSectorSize - 1) / kSectorSize *
                             kSectorSize;

@@ -377,3 +377,7 @@ STARBURN_RESULT StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree(STARBURN_DEVICE d
 void StarBurn_CancelRecording() {
     starburn::cancelFlag.store(true);
 }
+
+bool StarBurn_CancelRequested() {
+    return starburn::CancelRequested();
+}

@@ -202,3 +202,6 @@ STARBURN_RESULT StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree(STARBURN_DEVICE d
 // cancels the write, the recording call answers STARBURN_USER_ABORT and the drive is
 // released as on any failure.
 void StarBurn_CancelRecording();
+// Whether a cancel was asked for since the library was last started (work done before
+// the recording, such as authoring, stops on it too).
+bool StarBurn_CancelRequested();
