@@ -163,7 +163,6 @@ QString TBurnDevices::ErrorCodeText(std::uint8_t code) {
         "Verify operation found different memory buffers.",
         "DPM associated call failed.",
         "Device failed to open b/s of sharing violation.",
-        "The disc in the drive does not have room for the recording.",
     };
     if (code < std::size(texts) && texts[code])
         return QString::fromLatin1(texts[code]);
