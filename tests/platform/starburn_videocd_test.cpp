@@ -174,6 +174,13 @@ TEST(CdrdaoProgress, LinesAreReadIntoBytes) {
         {"Wrote 99999999999999999999999 of 1 MB", false, 0, 0},
         {"", false, 0, 0},
     };
+    // Found through the burn log fuzz target: a line with a long run of blanks (or
+    // digits) overflowed the stack of the pattern matcher.
+    for (const char filler : {' ', '7'}) {
+        std::int64_t recorded = -1, toRecord = -1;
+        EXPECT_FALSE(starburn::ParseCdrdaoProgress("Wrote " + std::string(300000, filler) + "1 of 2 MB", recorded,
+                                                   toRecord));
+    }
     for (const auto& c : cases) {
         std::int64_t recorded = -1, toRecord = -1;
         EXPECT_EQ(starburn::ParseCdrdaoProgress(c.line, recorded, toRecord), c.parsed) << c.line;
