@@ -6,6 +6,7 @@
 // between two of its ticks is time the user-interface thread could not react.
 #include "app/options.h"
 #include "common/stall_meter.h"
+#include "model/album_recovery.h"
 #include "model/album.h"
 #include "model/work_list.h"
 #include "platform/picture/picture_reader.h"
@@ -108,6 +109,7 @@ QList<int> VisibleRows(TPhotoListView* view) {
 // A settings store whose folders all exist, so the start-up opens no dialog.
 void PrepareStore(QTemporaryDir& dir) {
     TOptions::SetStoreFile(dir.filePath(QStringLiteral("Pictavo.conf")));
+    TAlbumRecovery::SetFolder(dir.filePath(QStringLiteral("Recovery")));
     TOptions options;
     for (const char* name : {"Templet", "Album", "Temp", "Output", "Function"})
         QDir().mkpath(dir.filePath(QString::fromLatin1(name)));

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTime>
+#include <cstring>
 
 namespace {
 using RecordCD = STARBURN_RESULT (*)(STARBURN_DEVICE, STARBURN_DIAGNOSTICS, const char*, const char*, int,
@@ -39,6 +40,14 @@ struct TBurnDevices::DiscKind {
 
 bool TBurnDevices::FailStep(const DiscKind& kind, const QString& words, std::uint8_t code) {
     return Fail(kind.Prefix() + words + ErrorCodeText(code));
+}
+
+// A recording refused before its first write because the disc is too small: the
+// library's own text says what the user can do, so it is the whole failure text.
+bool TBurnDevices::FailRecording(const DiscKind& kind, std::uint8_t code, const BurnDiagnostics& d) {
+    if (code == STARBURN_DISC_TOO_SMALL && d.text[0] != '\0')
+        return Fail(QString::fromUtf8(d.text, qsizetype(strnlen(d.text, sizeof d.text))));
+    return FailStep(kind, QStringLiteral("try to burn the %1. ").arg(kind.disc), code);
 }
 
 bool TBurnDevices::CheckDevice(const DiscKind& kind, std::int32_t device) {
@@ -215,7 +224,7 @@ bool TBurnDevices::BurnCDDisk(const DiscKind& kind, const QString& mpegFile, std
         kind.record(session.device, BURN_DIAGNOSTICS(session.diagnostics),
                     QFile::encodeName(mpegFile).constData(), kind.volumeLabel, 1, 1, 0, 1, 5);
     if (code != STARBURN_OK)
-        return FailStep(kind, QStringLiteral("try to burn the %1. ").arg(kind.disc), code);
+        return FailRecording(kind, code, session.diagnostics);
     AddLog(QStringLiteral("Burning...OK!"));
 
     return FinishDisc(kind, session);
@@ -322,7 +331,7 @@ bool TBurnDevices::BurnDVDDiskFromMpegFile(const QString& mpegFile, const QStrin
     code = StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree(
         session.device, BURN_DIAGNOSTICS(session.diagnostics), tree, 1, 0, 0, 1, 5);
     if (code != STARBURN_OK)
-        return FailStep(kind, QStringLiteral("try to burn the DVD. "), code);
+        return FailRecording(kind, code, session.diagnostics);
     AddLog(QStringLiteral("Burning...OK!"));
 
     return FinishDisc(kind, session);

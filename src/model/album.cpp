@@ -249,6 +249,16 @@ void TAlbum::NotifyRefresh() {
 void TAlbum::LoadFromFile(const QString& fileName) {
     ProfileFile profile;
     profile.Load(fileName); // an unreadable file reads as an empty one: every value takes its default
+    LoadFromProfile(profile, fileName);
+}
+
+void TAlbum::LoadFromBytes(const QByteArray& bytes, const QString& fileName) {
+    ProfileFile profile;
+    profile.Parse(bytes);
+    LoadFromProfile(profile, fileName);
+}
+
+void TAlbum::LoadFromProfile(const ProfileFile& profile, const QString& fileName) {
     const bool escaped = profile.ReadString(kAlbum, kLineBreaks).compare(kEscaped, Qt::CaseInsensitive) == 0;
     const auto text = [&](const QString& section, const QString& key) {
         const QString value = profile.ReadString(section, key);
@@ -309,7 +319,14 @@ void TAlbum::SetMusicFiles(const QStringList& files) {
     Modified = true;
 }
 
-void TAlbum::SaveToFile(const QString& fileName) const {
+QByteArray TAlbum::ToBytes() const {
+    ProfileFile profile;
+    if (!FillProfile(profile))
+        return QByteArray();
+    return profile.Serialize();
+}
+
+bool TAlbum::FillProfile(ProfileFile& profile) const {
     bool escaped = HasLineBreak(Name) || HasLineBreak(Creator) || HasLineBreak(Description);
     for (const auto& p : Photos)
         escaped =
@@ -318,7 +335,6 @@ void TAlbum::SaveToFile(const QString& fileName) const {
         escaped = escaped || HasLineBreak(file);
     const auto text = [&](const QString& value) { return escaped ? Escape(value) : value; };
 
-    ProfileFile profile;
     bool ok = profile.WriteString(kAlbum, kName, text(Name)) &&
               profile.WriteString(kAlbum, kCreator, text(Creator)) &&
               profile.WriteString(kAlbum, kDate, DateTimeToText(Date)) &&
@@ -341,7 +357,12 @@ void TAlbum::SaveToFile(const QString& fileName) const {
         for (int n = 0; ok && n < MusicFiles.size(); ++n)
             ok = profile.WriteString(kMusic, MusicKey(n), text(MusicFiles[n]));
     }
-    if (!ok)
+    return ok;
+}
+
+void TAlbum::SaveToFile(const QString& fileName) const {
+    ProfileFile profile;
+    if (!FillProfile(profile))
         throw AlbumWriteError(fileName);
 
     // The previous version is copied, not moved, to the backup: until the new file has

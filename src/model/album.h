@@ -2,6 +2,7 @@
 // An album: a named, ordered collection of photos, stored as a small album file.
 #include "model/date_time.h"
 #include "model/photo.h"
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,6 +12,8 @@
 // A missing picture file as the user reads it: a NUL shows as U+FFFD and a photo
 // without a file name says so.
 QString MissingFileText(const QString& file);
+
+class ProfileFile;
 
 class TAlbum {
 public:
@@ -91,6 +94,11 @@ public:
     // missing keys take their defaults and photos whose files are missing are skipped
     // and listed in MissingFiles.
     void LoadFromFile(const QString& fileName);
+    // The same from the file's bytes already in memory; fileName becomes FileName.
+    void LoadFromBytes(const QByteArray& bytes, const QString& fileName);
+    // The album file's bytes as SaveToFile writes them; empty when the album holds
+    // text the file cannot (SaveToFile would throw).
+    QByteArray ToBytes() const;
     // Writes the album file. The previous file, if any, is kept as fileName + ".BAK",
     // and the new file replaces the old one only once it is completely written. Throws
     // AlbumWriteError ("Unable to write to <file>") when it cannot be written; the old
@@ -102,6 +110,8 @@ public:
     void SortPhotos(int mode);
 
 private:
+    void LoadFromProfile(const ProfileFile& profile, const QString& fileName);
+    bool FillProfile(ProfileFile& profile) const;
     bool ValidPhotoIndex(int index) const;
     void Changed(int code);
     void RelayPhotoChange(TPhoto* photo, int code, int photoIndex);

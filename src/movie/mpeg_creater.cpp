@@ -214,6 +214,27 @@ void TMpegCreater::Prepare() {
     lastError_ = refused.join(QLatin1Char(' '));
 }
 
+double TMpegCreater::PhotoFrames(const TPhoto& photo, double frameRate) {
+    double frames = (TransitionSeconds + FramingSeconds) * frameRate + 1;
+    if (HasText(photo.Name))
+        frames += TitleSeconds * frameRate;
+    if (HasText(photo.Description))
+        frames += DescriptionSeconds * frameRate;
+    return frames;
+}
+
+double TMpegCreater::CoverFrames(double frameRate) {
+    return (TransitionSeconds + TitleSeconds + DescriptionSeconds) * frameRate + 2 +
+           (BackCoverStageSeconds + TransitionSeconds) * frameRate + 2;
+}
+
+double TMpegCreater::PlannedFrames(const TAlbum& album, double frameRate) {
+    double frames = CoverFrames(frameRate);
+    for (const auto& photo : album.Photos)
+        frames += PhotoFrames(*photo, frameRate);
+    return frames;
+}
+
 bool TMpegCreater::Check() {
     FrameRate = MclVideoGetFrameRate(Encoder);
     MclVideoGetFormat(Encoder, &FrameWidth, &FrameHeight, &FrameDepth);
@@ -241,11 +262,7 @@ bool TMpegCreater::Check() {
             return false;
         }
         AddToStepBar(1);
-        TotalFrames += (TransitionSeconds + FramingSeconds) * FrameRate + 1;
-        if (HasText(photo->Name))
-            TotalFrames += TitleSeconds * FrameRate;
-        if (HasText(photo->Description))
-            TotalFrames += DescriptionSeconds * FrameRate;
+        TotalFrames += PhotoFrames(*photo, FrameRate);
     }
     AddToTotalBar(0.01);
     SetLabel(StepLabel, QStringLiteral("Check the templet data.."));
@@ -270,8 +287,7 @@ bool TMpegCreater::MakeMovie() {
         return false;
     }
     SetLabel(StageLabel, QStringLiteral("Prepering"));
-    TotalFrames += (TransitionSeconds + TitleSeconds + DescriptionSeconds) * FrameRate + 2;
-    TotalFrames += (BackCoverStageSeconds + TransitionSeconds) * FrameRate + 2;
+    TotalFrames += CoverFrames(FrameRate);
     SetLabel(TotalFramesLabel, QString::number(static_cast<long long>(TotalFrames)));
 
     if (StepBar) {

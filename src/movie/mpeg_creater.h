@@ -16,6 +16,7 @@
 #include <vector>
 
 class TAlbum;
+class TPhoto;
 class TTemplet;
 class TPhotoTemplet;
 class TTransition;
@@ -138,6 +139,12 @@ public:
     // Whether every photo file and every music file of the template exists (and
     // Prepare succeeded); estimates the photos' share of TotalFrames.
     bool Check();
+    // The frame plan at a frame rate: each photo's stages (transition, framing, and its
+    // title and description when it has them), and the cover's and back cover's
+    // stages. A picture held on screen counts as one frame here.
+    static double PhotoFrames(const TPhoto& photo, double frameRate);
+    static double CoverFrames(double frameRate);
+    static double PlannedFrames(const TAlbum& album, double frameRate);
     // Runs the conversion; true when the movie was written completely to OutputFile.
     bool MakeMovie();
     // The frame composition without the encoder, for a player: BeginFrames sets up the

@@ -5,6 +5,7 @@
 #include "model/album.h"
 #include "model/date_time.h"
 #include "platform/mcl/mcl_encoder.h"
+#include "movie/movie_estimate.h"
 #include "platform/ui_ports.h"
 #include "templet/templet.h"
 #include "templet/templets.h"
@@ -471,6 +472,13 @@ void TfrmExport::ShowSummary() {
     labSumMusic->setText(QStringLiteral("Music: ") +
                          (music.isEmpty() ? QStringLiteral("the templet's") : music.join(QStringLiteral(", "))));
     labSumMusic->setToolTip(Album ? Album->MusicFiles.join(QLatin1Char('\n')) : QString());
+    const MovieSettings settings = ExportMovieSettings(*this);
+    const QString warning =
+        Album && ExportDiscKind(*this) >= 0
+            ? DiscSizeWarning(EstimatedMovieBytes(*Album, settings.preset, settings.tvStandard), settings.preset)
+            : QString();
+    labSumWarning->setText(warning);
+    labSumWarning->setVisible(!warning.isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -130,6 +130,7 @@ public:
     QLabel* labSumExportType = nullptr;
     QLabel* labSumTempletName = nullptr;
     QLabel* labSumMusic = nullptr; // "Music: " and the album's music files or the template's
+    QLabel* labSumWarning = nullptr;
     QPushButton* btnStep5Back = nullptr;
     QPushButton* btnExport = nullptr;
     QPushButton* btnStep5Cancel = nullptr;

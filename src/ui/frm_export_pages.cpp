@@ -384,10 +384,19 @@ void TfrmExport::BuildPage5() {
         top += row.height + 10;
     }
     // The soundtrack: the album's own music or the template's.
-    labSumMusic = Text(palSetp5, QString(), captionLeft, top, kPanelWidth - captionLeft - kMargin, 44);
+    // One line; the tooltip lists every file, so the size warning below keeps its room.
+    labSumMusic = Text(palSetp5, QString(), captionLeft, top, kPanelWidth - captionLeft - kMargin, 22);
     labSumMusic->setObjectName(QStringLiteral("labSumMusic"));
-    labSumMusic->setWordWrap(true);
+    labSumMusic->setWordWrap(false);
     labSumMusic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    top += 22 + 6;
+    // Shown when the movie will not fit on the chosen disc; the user may still go on.
+    labSumWarning = Text(palSetp5, QString(), kMargin, top, kTextWidth, kButtonTop - top - 2);
+    labSumWarning->setObjectName(QStringLiteral("labSumWarning"));
+    labSumWarning->setWordWrap(true);
+    labSumWarning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    labSumWarning->setStyleSheet(QStringLiteral("color: #b00000;"));
+    labSumWarning->hide();
     NavigationButtons(palSetp5, &btnStep5Back, "btnStep5Back", &btnExport, "btnExport",
                       QStringLiteral("Export"), &btnStep5Cancel, "btnStep5Cancel");
     connect(btnStep5Back, &QPushButton::clicked, this, &TfrmExport::btnStep5BackClick);

@@ -4,6 +4,7 @@
 #include "app/random.h"
 #include "model/album.h"
 #include "movie/movie_frames.h"
+#include "movie/movie_estimate.h"
 #include "movie/mpeg_creater.h"
 #include "templet/templet.h"
 #include "platform/mcl/mcl_encoder.h"
@@ -83,15 +84,9 @@ private:
     TEventPump& pump_;
 };
 
-struct MovieSettings {
-    int preset;
-    int tvStandard;
-    int aspectRatio;
-    bool computerSize;
-};
+} // namespace
 
-// The creator's settings for the wizard's choices.
-MovieSettings SettingsOf(const TfrmExport& f) {
+MovieSettings ExportMovieSettings(const TfrmExport& f) {
     const int tv = f.rdbNTSC->isChecked() ? MclTvNtsc : MclTvPal;
     const int aspect = f.rdbDVD43->isChecked() ? MclAspect4x3 : MclAspect16x9;
     if (f.rdbDVD->isChecked())
@@ -117,8 +112,7 @@ MovieSettings SettingsOf(const TfrmExport& f) {
     return {MclPresetMpeg2, MclTvNtsc, MclAspectComputer, true};
 }
 
-// The disc kind of the choice: 0 Video CD, 1 Super Video CD, 2 DVD; -1 for a file.
-int DiscKindOf(const TfrmExport& f) {
+int ExportDiscKind(const TfrmExport& f) {
     if (f.rdbDVD->isChecked())
         return 2;
     if (f.rdbSVCD->isChecked())
@@ -127,8 +121,6 @@ int DiscKindOf(const TfrmExport& f) {
         return 0;
     return -1;
 }
-
-} // namespace
 
 TExportRun::TExportRun(TfrmExport& form) : f_(form) {
     labS_ = std::make_unique<LiveLabel>(f_.labS, Pump);
@@ -184,7 +176,7 @@ void TExportRun::RunExport() {
     const bool toFile = f_.rdbMPEG->isChecked();
     const QString tempPath = f_.options_ ? f_.options_->TempPath : f_.TempFolder;
     creater.OutputFile = toFile ? f_.edtMpegFile->text() : JoinPath(tempPath, QStringLiteral("Temp.mpg"));
-    const MovieSettings settings = SettingsOf(f_);
+    const MovieSettings settings = ExportMovieSettings(f_);
     creater.Preset = settings.preset;
     creater.TvStandard = settings.tvStandard;
     creater.AspectRatio = settings.aspectRatio;
@@ -197,10 +189,17 @@ void TExportRun::RunExport() {
     if (creater.Templet)
         TfrmPreview::RememberExport(creater.Templet->LibraryPath, WizardMovieChoice(f_));
 
+    // No movie is started that its folders cannot hold.
+    const QString spaceProblem =
+        f_.Album ? MovieSpaceProblem(EstimatedMovieBytes(*f_.Album, settings.preset, settings.tvStandard),
+                                     creater.OutputFile, ExportDiscKind(f_) == 2 ? tempPath : QString())
+                 : QString();
     bool made = false;
     if (!f_.Album || !creater.Templet) {
         ShowEnquire(QStringLiteral("Error find in the progress, please check your photo file(s)."), 1,
                     EnquireIconError);
+    } else if (!spaceProblem.isEmpty()) {
+        ShowEnquire(spaceProblem, 1, EnquireIconError);
     } else {
         creater.Prepare();
         if (!creater.Check()) {
@@ -219,7 +218,7 @@ void TExportRun::RunExport() {
     if (!made)
         return; // Done stays disabled; the title bar's close button leaves
 
-    const int kind = DiscKindOf(f_);
+    const int kind = ExportDiscKind(f_);
     if (kind < 0) {
         ShowEnquire(QStringLiteral("The album: ") + f_.Album->Name +
                         QStringLiteral(" has been exported to ") + creater.OutputFile,

@@ -20,6 +20,17 @@ struct MovieChoice;
 class ILabelPort;
 class IProgressBarPort;
 
+// The movie creator's settings for the wizard's choices.
+struct MovieSettings {
+    int preset;
+    int tvStandard;
+    int aspectRatio;
+    bool computerSize;
+};
+MovieSettings ExportMovieSettings(const TfrmExport& form);
+// The disc kind of the choice: 0 Video CD, 1 Super Video CD, 2 DVD; -1 for a file.
+int ExportDiscKind(const TfrmExport& form);
+
 // Lets Qt handle pending events when at least the interval has passed since the last
 // time; called from every progress report of a long procedure.
 class TEventPump {

@@ -3,6 +3,7 @@
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/program_files.h"
+#include "model/album_recovery.h"
 #include "model/pic_file_proc.h"
 #include "model/work_list.h"
 #include "templet/templets.h"
@@ -75,6 +76,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
 TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(this);
+    // A window that goes away ends the program cleanly: no copy is left to offer.
+    DropRecoveryCopies();
     // The work list's callbacks point here; nothing may call them while going.
     if (WorkList) {
         WorkList->OnAlbumAdded = nullptr;
@@ -215,6 +218,7 @@ void TfrmMain::FormFirstPaint() {
         ShowOptionsDialog(missing);
 
     WorkList->ClearModified();
+    StartRecovery();
     OpenStartAlbumFiles();
     startedUp_ = true;
     emit FirstPaintDone();

@@ -14,8 +14,10 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QScrollArea;
+class QTimer;
 class QToolBar;
 class TAlbum;
+class TAlbumRecovery;
 class TAlbumList;
 class TImageButton;
 class TOptions;
@@ -131,6 +133,10 @@ public:
     ThumbPool* Pictures = nullptr;
     // The progress window of the long loops (adding and rotating photos).
     std::unique_ptr<TfrmRate1> frmRate1;
+    // Recovery copies of the albums with unsaved changes (created at start-up).
+    std::unique_ptr<TAlbumRecovery> Recovery;
+    // How often the copies are brought up to date; tests shorten it.
+    static int RecoveryIntervalMs;
     // The modal windows the commands open; tests put scripted answers here.
     std::unique_ptr<TMainDialogs> Dialogs;
 
@@ -192,6 +198,9 @@ public:
     bool FormMouseWheel(const QPoint& globalPos, int delta);
     // Whether the window may close (asks when something is modified).
     bool FormCloseQuery();
+    // Writes the copies of the modified albums that changed since their last copy, and
+    // removes the rest.
+    void KeepRecoveryCopies();
 
 signals:
     void FirstPaintDone();
@@ -229,6 +238,13 @@ private:
     void MakeArtwork();
     // Makes the window's minimum the larger of 400 x 300 and what its contents need.
     void ApplyMinimumSize();
+    // Recovery: the start-up offer, the timer, and removing copies no longer needed.
+    void StartRecovery();
+    void OfferRecovery();
+    void SettleRecoveryCopies();
+    void DropRecoveryCopies();
+    QTimer* recoveryTimer_ = nullptr;
+    bool recoveryFailed_ = false;
     bool firstPaint_ = true;
     // Wheel turns not yet amounting to a whole notch (120), so a smooth wheel or a
     // touchpad moves one album per notch.

@@ -121,6 +121,7 @@ void TfrmMain::SaveAlbum(TAlbum* album) {
     }
     // What is saved cannot be lost by closing: the close query asks only about the rest.
     album->ClearModified();
+    SettleRecoveryCopies();
 }
 
 void TfrmMain::SaveAlbumAs(TAlbum* album) {
@@ -143,6 +144,7 @@ void TfrmMain::SaveAlbumAs(TAlbum* album) {
     }
     album->FileName = name;
     album->ClearModified();
+    SettleRecoveryCopies();
 }
 
 void TfrmMain::DeleteAlbum(TAlbum* album) {
@@ -158,6 +160,7 @@ void TfrmMain::DeleteAlbum(TAlbum* album) {
         PhotoList->ShownAlbum = -1;
     }
     WorkList->DeleteAlbum(index);
+    SettleRecoveryCopies();
     if (index < shown)
         PhotoList->ShownAlbum = shown - 1; // still the same album
     UpdatePhotoCounts();

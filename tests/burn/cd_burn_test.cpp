@@ -370,3 +370,39 @@ TEST_F(CDBurning, EachDiscCarriesItsOwnVolumeLabel) {
 }
 
 } // namespace
+
+namespace {
+// A disc without room for the movie stops the burn before its first write, with the
+// text that says what to do instead; the drive is released. A disc with just enough
+// room is written.
+TEST_F(CDBurning, AMovieTheDiscCannotHoldStopsBeforeAnythingIsWritten) {
+    const qint64 size = 5 * 1024 * 1024;
+    const std::uint32_t sectors = std::uint32_t((size + 2351) / 2352);
+    const struct {
+        const Kind* kind;
+        const char* instead;
+    } kinds[] = {{&VCD, "a DVD or an MP4"}, {&SVCD, "a Video CD or an MP4"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind->disc);
+        const QString movie = WriteMovie(dir, size);
+        auto small = Writer();
+        small.freeBlocks = sectors - 1;
+        Probe({small});
+        ForgetHistory();
+        total.SetPosition(60);
+        EXPECT_FALSE(Burn(*k.kind, movie, 0));
+        EXPECT_EQ(burner.LastError, QStringLiteral("The movie needs 5 MB, but the disc in the drive holds 4 MB. "
+                                                   "Choose fewer photos, or make %1 instead.")
+                                        .arg(k.instead));
+        EXPECT_EQ(status.Text(), "Start burning...");
+        EXPECT_FALSE(LogTexts(log).contains("Burning...OK!"));
+        EXPECT_EQ(total.Position(), 60); // not a block recorded
+        ExpectAllReleased(2);
+
+        auto enough = Writer();
+        enough.freeBlocks = sectors;
+        Probe({enough});
+        EXPECT_TRUE(Burn(*k.kind, movie, 0)) << burner.LastError.toStdString();
+    }
+}
+} // namespace

@@ -329,3 +329,29 @@ TEST_F(DVDBurning, AMissingMovieIsRefusedBeforeAnythingIsAuthored) {
     EXPECT_EQ(starburn::SimulatedCountsNow().upStarts, 0);
 }
 } // namespace
+
+namespace {
+// The image of the authored folder (two files of one block each) against a disc of one
+// block: refused before recording, image and drive released; two blocks are enough.
+TEST_F(DVDBurning, AnImageTheDiscCannotHoldStopsBeforeAnythingIsWritten) {
+    const AuthoringLibraryInPlace library(PICTAVO_FAKE_AUTHORING);
+    const QString movie = WriteMovie(dir);
+    auto small = Drive(WritesDVD);
+    small.freeBlocks = 1;
+    Probe({small});
+    ForgetHistory();
+    total.SetPosition(60);
+    EXPECT_FALSE(burner.BurnDVDDiskFromMpegFile(movie, work, 0));
+    EXPECT_EQ(burner.LastError, "The movie needs 1 MB, but the disc in the drive holds 0 MB. Choose fewer "
+                                "photos, or make a Video CD or an MP4 instead.");
+    EXPECT_TRUE(LogTexts(log).contains("Free LBs: 1, NWA: 0, Track Number: 1"));
+    EXPECT_FALSE(LogTexts(log).contains("Burning...OK!"));
+    EXPECT_EQ(total.Position(), 60);
+    ExpectAllReleased(2);
+
+    auto enough = Drive(WritesDVD);
+    enough.freeBlocks = 2;
+    Probe({enough});
+    EXPECT_TRUE(burner.BurnDVDDiskFromMpegFile(movie, work, 0)) << burner.LastError.toStdString();
+}
+} // namespace

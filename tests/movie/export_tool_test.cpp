@@ -1,6 +1,7 @@
 // Runs pictavo-export on albums written here, with the bundled template of the staged
 // program folder: the export types, Ctrl-C, and the messages of a failed export.
 #include "movie_fixtures.h"
+#include "small_folder.h"
 #include "temp_dir.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -367,4 +368,32 @@ TEST(ExportTool, OnATerminalYesBurnsAgainAndNoGivesUp) {
                              temp + QStringLiteral("Temp.mpg")))
         << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("no terminal to answer on")));
+}
+
+// A burn whose movie the disc cannot hold is warned about and still tried; a folder
+// without room for the movie stops it before it starts, naming the folder and sizes.
+TEST(ExportTool, WarnsOfATooSmallDiscAndStopsWhereTheMovieHasNoRoom) {
+    TestDir dir;
+    SmallFolder small(dir.File(QStringLiteral("small")), 1 << 20);
+    if (!small.Mounted())
+        GTEST_SKIP() << "no file system of 1 MB can be mounted here";
+    const QString photo = WritePhoto(dir.File(QStringLiteral("p.jpg")), 64, 48);
+    // 270 photos of 22 s each: about 5.5 GB of DVD.
+    const QString album =
+        SaveAlbum(dir, std::vector<PhotoSpec>(270, PhotoSpec{photo, QStringLiteral("Hill"), QStringLiteral("View")}));
+    const QString movie = small.File(QStringLiteral("movie.mpg"));
+    const ToolRun run = RunTool({"--type", "dvd", "--burn", "stdio:" + dir.File(QStringLiteral("disc.iso")),
+                                 album, movie});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^pictavo-export: warning: The movie will need about \\d+ MB, but "
+                                                  "a DVD holds 4482 MB\\. It will not fit on the disc"),
+                                   QRegularExpression::MultilineOption)
+                    .match(run.err)
+                    .hasMatch())
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("pictavo-export: There is not enough free space in ") +
+                                 dir.File(QStringLiteral("small")) + QStringLiteral(": the movie needs about ")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("but only 1 MB are free."))) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(movie)) << "no movie was started";
 }

@@ -458,6 +458,13 @@ TEST_F(DvdBurn, AFullDiskUnderTheFileDriveIsAFailureText) {
     EXPECT_NE(b.codes.at("TrackAtOnceFromTree"), STARBURN_OK);
     EXPECT_FALSE(b.text.empty());
     std::cerr << "full disk: code " << int(b.codes.at("TrackAtOnceFromTree")) << ", " << b.text << "\n";
+    if (small.Mounted()) {
+        // The file system's room is the disc's: the image's measured size is refused
+        // before a byte of it is written.
+        EXPECT_EQ(b.codes.at("TrackAtOnceFromTree"), STARBURN_DISC_TOO_SMALL) << b.text;
+        EXPECT_EQ(b.text.rfind("The movie needs ", 0), 0u) << b.text;
+        EXPECT_LE(QFileInfo(small.File(QStringLiteral("disc.iso"))).size(), 0);
+    }
 }
 
 } // namespace

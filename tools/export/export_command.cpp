@@ -8,6 +8,7 @@
 #include "info_command.h"
 #include "interrupt_guard.h"
 #include "model/album.h"
+#include "movie/movie_estimate.h"
 #include "movie/mpeg_creater.h"
 #include "platform/mcl/music_feed.h"
 #include "templet/templets.h"
@@ -161,6 +162,21 @@ int RunExportCommand(const ExportCommandLine& line) {
         QFileInfo(line.outputFile.isEmpty() ? JoinPath(folders.temp, QStringLiteral("Temp.mpg"))
                                             : line.outputFile)
             .absoluteFilePath();
+    // As the wizard's summary warns: the user asked for it, so the burn is still tried.
+    const std::int64_t estimate =
+        EstimatedMovieBytes(album, line.settings.preset, line.settings.tvStandard);
+    if (burning) {
+        const QString warning = DiscSizeWarning(estimate, line.settings.preset);
+        if (!warning.isEmpty())
+            Print(stderr, QStringLiteral("pictavo-export: warning: ") + warning + QLatin1Char('\n'));
+    }
+    // No movie is started that its folders cannot hold.
+    const QString spaceProblem =
+        MovieSpaceProblem(estimate, output, burning && burnKind == 2 ? folders.temp : QString());
+    if (!spaceProblem.isEmpty()) {
+        Print(stderr, QStringLiteral("pictavo-export: ") + spaceProblem + QLatin1Char('\n'));
+        return 1;
+    }
     InterruptGuard guard(OnInterrupt);
     interrupted = 0;
     TerminalProgress progress(stderr);

@@ -140,6 +140,18 @@ void ChildProcess::DrainStderrInBackground() {
     });
 }
 
+void TakeLines(std::string& pending, const std::function<void(const std::string&)>& onLine) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (pending[i] == '\n' || pending[i] == '\r') {
+            if (i > start && onLine)
+                onLine(pending.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    pending.erase(0, start);
+}
+
 void ChildProcess::ReadStderrLines(const std::function<void(const std::string&)>& onLine,
                                    const std::function<bool()>& keepGoing) {
     std::string pending;
@@ -172,15 +184,7 @@ void ChildProcess::ReadStderrLines(const std::function<void(const std::string&)>
             break;
         stderr_.append(buffer, static_cast<std::size_t>(n));
         pending.append(buffer, static_cast<std::size_t>(n));
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < pending.size(); ++i) {
-            if (pending[i] == '\n' || pending[i] == '\r') {
-                if (i > start && onLine)
-                    onLine(pending.substr(start, i - start));
-                start = i + 1;
-            }
-        }
-        pending.erase(0, start);
+        TakeLines(pending, onLine);
     }
     if (!pending.empty() && onLine)
         onLine(pending);

@@ -51,6 +51,10 @@ private:
     std::thread drain_;
 };
 
+// Hands each complete line of pending (ended by LF or CR; empty ones skipped) to
+// onLine and leaves the unfinished rest in pending.
+void TakeLines(std::string& pending, const std::function<void(const std::string&)>& onLine);
+
 struct ProgramResult {
     bool started = false;
     int exitCode = -1;

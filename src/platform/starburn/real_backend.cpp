@@ -43,6 +43,9 @@ struct RealDevice {
     void* context = nullptr;
     bool bup = false;
     int readSpeed = 0, writeSpeed = 0; // asked for, KB/s; 0 = the highest
+    // The free blocks of the last track information read; a recording checks its size
+    // against them. Unknown (-1) until the track information is read.
+    std::int64_t freeBlocks = -1;
 };
 
 std::string Trimmed(const char* text, std::size_t n) {
@@ -329,6 +332,7 @@ public:
         info.NextWritableAddress = static_cast<std::uint32_t>(std::max(0, nwa));
         info.FreeBlocks = static_cast<std::uint32_t>(std::max<off_t>(0, space) / kSectorSize);
         info.TrackSize = info.FreeBlocks;
+        dev.freeBlocks = info.FreeBlocks;
         return STARBURN_OK;
     }
 
@@ -502,6 +506,16 @@ std::uint8_t RealBackend::RecordVideoCD(void* device, const Diagnostics& d, cons
     std::string error;
     if (const auto code = MakeVideoCdImage(super, mpegFile, volumeLabel, folder.Path(), "disc", error))
         return d.Fail(code, error);
+    if (dev.freeBlocks >= 0) {
+        std::error_code ec;
+        const auto bin = std::filesystem::file_size(std::filesystem::path(folder.Path()) / "disc.bin", ec);
+        if (ec)
+            return d.Fail(STARBURN_NOT_FOUND, "vcdimager made no disc image: " + ec.message());
+        if (const auto code = CheckRoom(d, static_cast<std::int64_t>(bin),
+                                        static_cast<std::uint32_t>(dev.freeBlocks), kCdRawSectorSize,
+                                        OtherWayThan(false, super)))
+            return code;
+    }
     // cdrdao needs the drive to itself; it is held again for closing and ejecting.
     Ungrab(dev, false);
     ProgressReporter report{dev};
@@ -531,7 +545,7 @@ std::uint8_t RealBackend::RecordImage(void* device, const Diagnostics& d, const 
         return code;
 
     ProgressReporter report{dev};
-    return RecordImageOnDrive(dev.drive, dev.bup, image.request, d, std::ref(report));
+    return RecordImageOnDrive(dev.drive, dev.bup, image.request, dev.freeBlocks, d, std::ref(report));
 }
 
 } // namespace
