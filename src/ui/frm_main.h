@@ -155,6 +155,8 @@ public:
     // Opens a document with the desktop's program for it; false when none could. Tests
     // put a fake here.
     std::function<bool(const QString&)> OpenDocument;
+    // The message that the user guide could not be shown, with where to find it.
+    static void GuideNotShown(const QString& help);
     // The message after opening an album whose photos were left out for missing files.
     static QString MissingPhotosMessage(const QString& albumName, const QStringList& files);
     // Adds photos to the album at index: the chosen files of the add photo dialog, or
