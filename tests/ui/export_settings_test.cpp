@@ -75,6 +75,9 @@ TEST_F(ExportSettingsTest, EveryChoiceMakesTheMovieItNames) {
          "h264,1024,768,4:3,30000/1001"},
     };
     for (const auto& c : cases) {
+        // Each movie file is new: a file left by the row before would be asked about.
+        for (const char* old : {"Summer.mpg", "Summer.mp4"})
+            QFile::remove(options.OutputPath + old);
         Open();
         Click(wizard->btnStep0Next);
         Click(wizard->btnStep1Next);
