@@ -32,7 +32,10 @@ int main(int argc, char** argv) {
     frmMain.StartAlbumFiles = QApplication::arguments().mid(1);
 
     InstallFatalErrorDialog();
-    SetMovieEnquireHandler(ShowEnquire);
+    // The movie's only question is whether to abort: Enter keeps the export going.
+    SetMovieEnquireHandler([](const QString& message, int buttonSet, int icon) {
+        return ShowEnquire(message, buttonSet, icon, AnswerNo);
+    });
     // Once, before any window shows: a wrong burning library is reported, not refused.
     CheckBurnLibraryVersion([](const QString& text) { ShowEnquire(text, 1, EnquireIconError); });
     frmMain.show();

@@ -1,5 +1,7 @@
 #include "app/paths.h"
-#include <QDesktopServices>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -98,8 +100,33 @@ QString ProposedFileName(const QString& text) {
     return name;
 }
 
-bool OpenWithShell(const QString& document) {
-    const QUrl url =
-        document.contains(QStringLiteral("://")) ? QUrl(document) : QUrl::fromLocalFile(document);
-    return QDesktopServices::openUrl(url);
+bool OpenWithShell(const QString& document, std::function<void()> failed) {
+    // The opener is run and watched rather than handed over: it answers only with its
+    // exit status whether anything could show the document.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return false;
+    const QString target = document.contains(QStringLiteral("://"))
+                               ? document
+                               : QUrl::fromLocalFile(QFileInfo(document).absoluteFilePath()).toString();
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(opener);
+    process->setArguments({target});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed](int code, QProcess::ExitStatus status) {
+                         if ((status != QProcess::NormalExit || code != 0) && failed)
+                             failed();
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return; // a crash also ends in finished
+        if (failed)
+            failed();
+        process->deleteLater();
+    });
+    process->start();
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Path helpers. Folders always end with "/"; JoinPath with an empty name is how a
 // folder path is brought into that form.
@@ -28,5 +29,7 @@ bool ForceFolders(const QString& path);
 bool DeleteFolderFiles(const QString& folder, QStringList* failures = nullptr);
 bool FileExists(const QString& path);
 bool FolderExists(const QString& path);
-// Asks the desktop to open a document or web address; the result is not checked.
-bool OpenWithShell(const QString& document);
+// Asks the desktop's opener (xdg-open) to open a document or web address. False at once
+// when no opener can be found; when the opener starts but cannot show the document (no
+// browser, say), failed is called later from the event loop of the calling thread.
+bool OpenWithShell(const QString& document, std::function<void()> failed = {});

@@ -133,6 +133,7 @@ void TMpegCreater::ShowInPreview(HMCLIMG image) {
 
 void TMpegCreater::Prepare() {
     prepared_ = false;
+    abortAsked_ = false;
     lastError_.clear();
     if (AbortButton) {
         AbortButton->SetEnabled(false);
@@ -317,7 +318,9 @@ bool TMpegCreater::MakeMovie() {
         AbortButton->SetEnabled(true);
         AbortButton->Repaint();
     }
-    const int result = MclConvert(Encoder);
+    // A Yes to the abort question while the export was being prepared counts too: the
+    // encoder forgets an abort asked before its conversion begins.
+    const int result = abortAsked_ ? -1 : MclConvert(Encoder);
     if (AbortButton) {
         AbortButton->SetEnabled(false);
         AbortButton->Repaint();
@@ -327,7 +330,7 @@ bool TMpegCreater::MakeMovie() {
     EndFrames();
     notes_.append(MclGetMessages(Encoder));
     if (result != 0) {
-        const QString why = MclGetLastError(Encoder);
+        const QString why = abortAsked_ ? QStringLiteral("The conversion was aborted.") : MclGetLastError(Encoder);
         if (lastError_.isEmpty())
             lastError_ = why;
         return false;
@@ -478,11 +481,14 @@ void TMpegCreater::ProgressReport(int /*reserved*/, int kind, int number, int /*
     }
 }
 
-void TMpegCreater::AskAbort() {
+bool TMpegCreater::AskAbort() {
     const MovieEnquireHandler& ask = EnquireHandler();
     const int answer =
         ask ? ask(QStringLiteral("Do you want abort export your album?"), EnquireYesNo, EnquireQuestionIcon)
             : AnswerYes;
-    if (answer == AnswerYes)
-        MclAbort(Encoder);
+    if (answer != AnswerYes)
+        return false;
+    abortAsked_ = true;
+    MclAbort(Encoder);
+    return true;
 }

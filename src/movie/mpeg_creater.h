@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -152,8 +153,11 @@ public:
     // (MclSinkCreate) composes the next picture; EndFrames frees the work pictures.
     void BeginFrames();
     void EndFrames();
-    // The abort button's handler: asks, and on Yes stops the conversion.
-    void AskAbort();
+    // The abort button's handler: asks, and on Yes stops the conversion; a Yes before the
+    // conversion starts keeps it from starting. Answers whether the user chose to stop.
+    bool AskAbort();
+    // Whether the user chose to stop this export.
+    bool AbortAsked() const { return abortAsked_; }
 
     // Encoder callbacks (reached through CurrentCreater).
     void VideoSource(HMCLSOURCE source, int frameNumber);
@@ -170,6 +174,10 @@ public:
     // Where the cover and each photo begin in the movie written last, in seconds: 0 for
     // the cover, then the first frame of each photo's transition.
     const std::vector<double>& ChapterSeconds() const { return chapters_; }
+
+    // The frames of the movie written last, each held picture at its length: what a
+    // player counts, unlike the progress reports' frame numbers.
+    long long MovieFrames() const { return std::llround(movieFrames_); }
 
     // Why Check or MakeMovie failed, beyond the missing file or the encoder's answer;
     // empty when nothing is known.
@@ -235,6 +243,7 @@ private:
 
     bool prepared_ = false;
     std::mt19937 random_;
+    bool abortAsked_ = false;
     double movieFrames_ = 0; // frames of the movie so far, held pictures at their length
     int heldSeconds_ = 0;    // hold of the next picture handed over, 0 for one frame
     std::vector<double> chapters_;

@@ -89,6 +89,9 @@ public:
     QRadioButton* rdbPAL = nullptr;
     QRadioButton* rdbDVD43 = nullptr;
     QRadioButton* rdbDVDWide = nullptr;
+    QLabel* labDvdNote = nullptr;  // what a DVD needs
+    QLabel* labCdNote = nullptr;   // in its place for a VCD or SVCD: what a CD needs
+    QLabel* labVcdAspect = nullptr; // beside 16:9, which a Video CD cannot carry
     QPushButton* btnSetp3DvdOptions = nullptr;
     QPushButton* btnSetp3DVDBack = nullptr;
     QPushButton* btnStep3DVDNext = nullptr;
@@ -149,6 +152,7 @@ public:
     QLabel* labDeviceProbe = nullptr;
     QComboBox* cmbDevicesList = nullptr;
     QPushButton* btnSaveImage = nullptr; // "Save Disc Image...", with or without a writer
+    QLabel* labNoWriter = nullptr;       // shown when no writer of the disc's kind was found
     QPushButton* btnAbort = nullptr;
     QPushButton* btnDone = nullptr;
 
@@ -172,6 +176,15 @@ public:
     // The page titles and descriptions: pages 0 to 5 and the export panel.
     static const char* const PageTitles[7];
     static const char* const PageDescriptions[7];
+    // The export panel's description once no work runs any more.
+    static constexpr const char* FinishedDescription = "All work is done: you may close this window now.";
+    static constexpr const char* StoppedDescription = "The export has stopped: you may close this window now.";
+    static constexpr const char* ReadyToBurnDescription =
+        "The movie is made: choose a burn device and click Burn.";
+    // The message when the template page offers no template.
+    static constexpr const char* NoTempletText =
+        "No template can be used, so the album can not be exported. Put template plug-ins into the "
+        "template folder, or download more templets, and start the program again.";
 
     // Shows the wizard modally for Album.
     void Execute();
@@ -205,6 +218,12 @@ public:
     void MatchFileToChoice();
 
     void LoadTemplets();
+    // The disc page fits the chosen disc: what it needs, and 16:9 only where the disc can
+    // carry it.
+    void MatchDiscPage();
+    // Whether the movie file can be written where the file field says; asks before an
+    // existing file is replaced. Tells the user why not.
+    bool MovieFileAccepted();
     void ShowSummary();
     void RunExport();
     void RunBurn();
@@ -225,7 +244,7 @@ public:
     // The TV standard of the widescreen MP4s, which have no TV page: 25 frames a second
     // (MclTvPal) where the locale's country broadcasts at 25, else 29.97 (MclTvNtsc).
     static int HdTvStandardFor(const QLocale& locale);
-    // The template selected on the template page, or null.
+    // The template whose thumbnail is selected on the template page, or null.
     TTemplet* SelectedTemplet() const;
     // The summary's export type line for the current choices.
     QString ExportTypeText() const;
@@ -252,6 +271,7 @@ private:
     void ShowPage(QWidget* panel, int textIndex);
     void FillAlbumFields();
     void ShowTemplet(int index);
+    void FillTempletList();
     void OpenHomePage();
     void CopyFoldersFromOptions();
 
@@ -261,4 +281,5 @@ private:
     // What btnDone does now: 0 nothing, 1 close, 2 burn.
     int doneAction_ = 0;
     bool loading_ = false; // the catalogue search runs
+    bool refusedShown_ = false; // the refused template plug-ins were shown once
 };

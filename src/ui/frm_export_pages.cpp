@@ -44,10 +44,19 @@ QRadioButton* Choice(QWidget* parent, const char* name, const QString& text, int
     return button;
 }
 
-QLineEdit* ReadOnlyField(QWidget* parent, const char* name, int left, int top, int width) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(QString::fromLatin1(name));
+// A field that shows a value the user does not type into looks it: the window's colour
+// behind its text instead of an edit field's white.
+template <class Field> Field* LooksReadOnly(Field* field) {
     field->setReadOnly(true);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    field->setPalette(palette);
+    return field;
+}
+
+QLineEdit* ReadOnlyField(QWidget* parent, const char* name, int left, int top, int width) {
+    auto* field = LooksReadOnly(new QLineEdit(parent));
+    field->setObjectName(QString::fromLatin1(name));
     field->setGeometry(left, top, width, 26);
     return field;
 }
@@ -125,9 +134,8 @@ void TfrmExport::BuildPage1() {
     edtAlbumName = ReadOnlyField(palSetp1, "edtAlbumName", left, 64, width);
     edtCreator = ReadOnlyField(palSetp1, "edtCreator", left, 98, width);
     edtCreateDate = ReadOnlyField(palSetp1, "edtCreateDate", left, 132, width);
-    edtDescription = new QPlainTextEdit(palSetp1);
+    edtDescription = LooksReadOnly(new QPlainTextEdit(palSetp1));
     edtDescription->setObjectName(QStringLiteral("edtDescription"));
-    edtDescription->setReadOnly(true);
     edtDescription->setGeometry(left, 166, width, 110);
     Caption(palSetp1, QStringLiteral("Album Name:"), edtAlbumName);
     Caption(palSetp1, QStringLiteral("Creator:"), edtCreator);
@@ -183,12 +191,22 @@ void TfrmExport::BuildPage2() {
 
 void TfrmExport::BuildPage3Disc() {
     palSetp3Dvd = MakePanel("palSetp3Dvd");
-    Text(
+    labDvdNote = Text(
         palSetp3Dvd,
         QStringLiteral("To create a DVD disk for your album, you must have a DVD-R/W on your computer. "
                        "Otherwise, during the disk has been created we need more than 4G free space for temp "
                        "file. You can chang the temp directory to a appropriate hard disk."),
         kMargin, 12, kTextWidth, 60);
+    labDvdNote->setObjectName(QStringLiteral("labDvdNote"));
+    // The same place tells what a VCD or SVCD needs instead.
+    labCdNote = Text(palSetp3Dvd,
+                     QStringLiteral("To burn a VCD or SVCD disk for your album, you need a CD-R/W writer on "
+                                    "your computer; without one you can save a disc image and burn it later. "
+                                    "The movie is made in the temp directory first: it needs several hundred "
+                                    "megabytes free, so you can change it to a roomier hard disk."),
+                     kMargin, 12, kTextWidth, 60);
+    labCdNote->setObjectName(QStringLiteral("labCdNote"));
+    labCdNote->hide();
     auto* tv = new QGroupBox(QStringLiteral("TV Standard"), palSetp3Dvd);
     tv->setObjectName(QStringLiteral("grpTvStandard"));
     tv->setGeometry(kMargin, 84, kTextWidth, 88);
@@ -205,8 +223,10 @@ void TfrmExport::BuildPage3Disc() {
     aspect->setGeometry(kMargin, 184, kTextWidth, 88);
     rdbDVD43 =
         Choice(aspect, "rdbDVD43", QStringLiteral("4:3 standard television."), 14, 26, kTextWidth - 28);
-    rdbDVDWide =
-        Choice(aspect, "rdbDVDWide", QStringLiteral("16:9 wide screen television."), 14, 54, kTextWidth - 28);
+    rdbDVDWide = Choice(aspect, "rdbDVDWide", QStringLiteral("16:9 wide screen television."), 14, 54, 250);
+    labVcdAspect = Text(aspect, QStringLiteral("A Video CD is always 4:3."), 274, 54, kTextWidth - 288, 22);
+    labVcdAspect->setObjectName(QStringLiteral("labVcdAspect"));
+    labVcdAspect->hide();
     btnSetp3DvdOptions =
         Button(palSetp3Dvd, "btnSetp3DvdOptions", QStringLiteral("Chang temp directory"), kMargin, 170);
     NavigationButtons(palSetp3Dvd, &btnSetp3DVDBack, "btnSetp3DVDBack", &btnStep3DVDNext, "btnStep3DVDNext",
@@ -297,7 +317,7 @@ void TfrmExport::BuildPage4() {
     lstTemplets->setMovement(QListView::Static);
     lstTemplets->setWordWrap(true);
     lstTemplets->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(lstTemplets, &QListWidget::currentRowChanged, this, &TfrmExport::lstTempletsImageSelect);
+    connect(lstTemplets, &QListWidget::itemSelectionChanged, this, &TfrmExport::lstTempletsImageSelect);
 
     const QRect info(kMargin + 262, 56, kTextWidth - 262, 262);
     grpInformation = new QGroupBox(QStringLiteral("Templet Information"), palSetp4);
@@ -307,9 +327,8 @@ void TfrmExport::BuildPage4() {
     edtTempletName = ReadOnlyField(grpInformation, "edtTempletName", left, 28, width);
     edtTempletCreator = ReadOnlyField(grpInformation, "edtTempletCreator", left, 62, width);
     edtTempletDate = ReadOnlyField(grpInformation, "edtTempletDate", left, 96, width);
-    edtTempletDescription = new QPlainTextEdit(grpInformation);
+    edtTempletDescription = LooksReadOnly(new QPlainTextEdit(grpInformation));
     edtTempletDescription->setObjectName(QStringLiteral("edtTempletDescription"));
-    edtTempletDescription->setReadOnly(true);
     edtTempletDescription->setGeometry(left, 130, width, 118);
     Caption(grpInformation, QStringLiteral("Name:"), edtTempletName);
     Caption(grpInformation, QStringLiteral("Creator:"), edtTempletCreator);
@@ -465,6 +484,9 @@ void TfrmExport::BuildExportPanel() {
     btnSaveImage->setGeometry(info.width() - 14 - imageButtonWidth, 62, imageButtonWidth, 28);
     btnSaveImage->setEnabled(false);
     connect(btnSaveImage, &QPushButton::clicked, this, &TfrmExport::btnSaveImageClick);
+    labNoWriter = Text(grpBurnInformation, QString(), 14, 94, info.width() - 28, 22);
+    labNoWriter->setObjectName(QStringLiteral("labNoWriter"));
+    labNoWriter->hide();
     grpBurnInformation->hide();
 
     btnAbort = Button(palExport, "btnAbort", QStringLiteral("Abort"), kPanelWidth - kMargin - 2 * 88 - 10);

@@ -64,14 +64,18 @@ public:
     std::uint32_t LastSeed() const { return lastSeed_; }
     // Whether the burners are being found or a disc burned.
     bool Burning() const { return burning_; }
-    // The movie creator's own question; on Yes the conversion stops.
-    void AskAbort();
+    // The movie creator's own question; on Yes the conversion stops (also when it has not
+    // begun yet). toClose: the question came from closing the window, which then closes
+    // after the failure is reported.
+    void AskAbort(bool toClose = false);
 
     TEventPump Pump;
 
 private:
     void Probe(int kind, const QString& outputFile);
     void SetDone(const QString& caption, int action);
+    // The header's line once the work has ended: finished, or stopped by a failure.
+    void Finished(bool stopped);
 
     TfrmExport& f_;
     std::unique_ptr<ILabelPort> labS_, labM_, labStatus_, labTotal_, labCurrent_;
@@ -81,4 +85,5 @@ private:
     TMpegCreater* creater_ = nullptr;
     bool burning_ = false;
     std::uint32_t lastSeed_ = 0;
+    bool closeWhenStopped_ = false;
 };

@@ -48,7 +48,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    OpenDocument = OpenWithShell;
+    // The opener may find nothing to show the guide only after it has started.
+    OpenDocument = [](const QString& document) {
+        return OpenWithShell(document, [document] { GuideNotShown(document); });
+    };
     MakeArtwork();
 
     Pictures = new ThumbPool(PictureThreads(), this);

@@ -169,6 +169,8 @@ public:
     // Opens a document with the desktop's program for it; false when none could. Tests
     // put a fake here.
     std::function<bool(const QString&)> OpenDocument;
+    // The message that the user guide could not be shown, with where to find it.
+    static void GuideNotShown(const QString& help);
     // The message after opening an album whose photos or music were left out for missing
     // files.
     static QString MissingPhotosMessage(const QString& albumName, const QStringList& files,

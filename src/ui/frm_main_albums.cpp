@@ -229,6 +229,10 @@ void TfrmMain::btnHelpClick() {
     }
     if (OpenDocument && OpenDocument(help))
         return;
+    GuideNotShown(help);
+}
+
+void TfrmMain::GuideNotShown(const QString& help) {
     ShowEnquire(QStringLiteral("No program was found to show the user guide. Open this file in a web "
                                "browser:\r\n") +
                     help,

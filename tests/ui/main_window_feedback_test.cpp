@@ -1,6 +1,7 @@
 // What the main window tells and keeps for the user: progress during long loops, lost photos, file names,
 // help, geometry and layout.
 #include "main_window_fixture.h"
+#include <QTemporaryDir>
 
 namespace {
 
@@ -274,3 +275,51 @@ TEST_F(MainWindowTest, LowerPhotoAreaIs156PixelsAndHoldsWholeCards) {
 }
 
 } // namespace
+
+// The real opener is watched: when xdg-open is not there, or starts and finds nothing to
+// show the guide with, the message with the guide's path still comes.
+TEST_F(MainWindowTest, HelpReportsAnOpenerThatFails) {
+    const QString guide = JoinPath(ProgramDataFolder(), HelpFileName);
+    const QString aside = guide + ".aside";
+    const bool had = QFile::exists(guide);
+    if (had)
+        ASSERT_TRUE(QFile::rename(guide, aside));
+    {
+        QFile file(guide);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html></html>");
+    }
+    QTemporaryDir bin;
+    const QByteArray path = qgetenv("PATH");
+    const struct {
+        const char* opener; // the fake xdg-open's script, none when null
+        bool told;
+    } cases[] = {{nullptr, true}, {"#!/bin/sh\nexit 3\n", true}, {"#!/bin/sh\nexit 0\n", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opener ? c.opener : "no opener");
+        QFile::remove(bin.filePath("xdg-open"));
+        if (c.opener) {
+            QFile script(bin.filePath("xdg-open"));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(c.opener);
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", bin.path().toLocal8Bit());
+        EnquireScript script({AnswerClose});
+        QTest::mouseClick(main->btnHelp, Qt::LeftButton);
+        qputenv("PATH", path);
+        if (c.told) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !script.asked.isEmpty(); }, 5000));
+            ASSERT_EQ(script.asked.size(), 1);
+            EXPECT_EQ(script.asked[0].message,
+                      "No program was found to show the user guide. Open this file in a web browser:\r\n" + guide);
+        } else {
+            QTest::qWait(500); // the opener has long ended
+            EXPECT_TRUE(script.asked.isEmpty());
+        }
+    }
+    QFile::remove(guide);
+    if (had)
+        QFile::rename(aside, guide);
+}
