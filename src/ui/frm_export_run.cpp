@@ -9,7 +9,6 @@
 #include "templet/templet.h"
 #include "platform/mcl/mcl_encoder.h"
 #include "ui/artwork.h"
-#include <QFileInfo>
 #include "ui/frm_enquire.h"
 #include "ui/frm_export.h"
 #include "ui/frm_preview.h"
@@ -18,6 +17,7 @@
 #include "ui/qt_picture_surface_port.h"
 #include "ui/qt_progress_bar_port.h"
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
