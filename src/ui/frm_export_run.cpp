@@ -138,7 +138,7 @@ TExportRun::TExportRun(TfrmExport& form) : f_(form) {
 TExportRun::~TExportRun() = default;
 
 MovieChoice WizardMovieChoice(const TfrmExport& form) {
-    const MovieSettings settings = SettingsOf(form);
+    const MovieSettings settings = ExportMovieSettings(form);
     return {settings.preset, settings.tvStandard, settings.aspectRatio, settings.computerSize};
 }
 
