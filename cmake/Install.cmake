@@ -4,10 +4,14 @@
 #   PREFIX/bin/                          pictavo, pictavo-export
 #   PREFIX/lib/pictavo/                  plug-ins beside the programs (the authoring library)
 #   PREFIX/lib/pictavo/Templet/          template plug-ins
-#   PREFIX/share/pictavo/                skin and help file
-#   PREFIX/share/applications/           desktop entry
+#   PREFIX/share/pictavo/                skin, help file, sample album, screenshots
+#   PREFIX/share/applications/           desktop entry (named by PICTAVO_APP_ID)
+#   PREFIX/share/metainfo/               software-centre data
 #   PREFIX/share/mime/packages/          the album file type
 #   PREFIX/share/icons/hicolor/scalable/apps/  program icon
+#   PREFIX/share/man/man1/               manuals (dist/)
+#   PREFIX/share/bash-completion/completions/  shell completion (dist/)
+#   PREFIX/share/doc/pictavo/            copyright and changelog (dist/)
 #
 # The programs find the library and data folders relative to their own folder, so the
 # prefix may be chosen at install time; the folders below must therefore stay relative.

@@ -5,9 +5,10 @@
 include(${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake)
 
 set(share "${CMAKE_INSTALL_PREFIX}/${PICTAVO_SHAREDIR}")
-pictavo_write_desktop_entry("${PICTAVO_DESKTOP_TEMPLATE}" "${PICTAVO_DESKTOP_WORK}/pictavo.desktop"
-                            "${CMAKE_INSTALL_PREFIX}/${PICTAVO_BINDIR}/pictavo" pictavo)
-file(INSTALL DESTINATION "${share}/applications" TYPE FILE FILES "${PICTAVO_DESKTOP_WORK}/pictavo.desktop")
+set(entry "${PICTAVO_DESKTOP_WORK}/${PICTAVO_APP_ID}.desktop")
+pictavo_write_desktop_entry("${PICTAVO_DESKTOP_TEMPLATE}" "${entry}" "${CMAKE_INSTALL_PREFIX}/${PICTAVO_BINDIR}/pictavo"
+                            ${PICTAVO_APP_ID})
+file(INSTALL DESTINATION "${share}/applications" TYPE FILE FILES "${entry}")
 
 if("$ENV{DESTDIR}" STREQUAL "")
     foreach(step "update-mime-database;${share}/mime" "update-desktop-database;-q;${share}/applications"

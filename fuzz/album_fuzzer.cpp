@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the profile reader and to TAlbum::LoadFromFile, and checks
-// that what is read survives a write and a second read unchanged.
+// Feeds arbitrary bytes to the profile reader and to the album reader, and checks that
+// what is read survives a write and a second read unchanged.
 #include "app/fatal_error.h"
 #include "model/album.h"
 #include "platform/profile/profile_file.h"
@@ -50,21 +50,16 @@ void CheckProfile(const QByteArray& bytes) {
         Fail("serialized text");
 }
 
+// Parsed from memory and written to memory: no file is made, so a run costs what the
+// reader and writer cost, not a file system round trip.
 void CheckAlbum(const QByteArray& bytes) {
-    const QString in = Scratch() + QStringLiteral("in.abm");
-    const QString out = Scratch() + QStringLiteral("out.abm");
-    {
-        QFile f(in);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
-        f.write(bytes);
-    }
-    QFile::remove(out);
     TAlbum first(QString(), QString(), 0, 0);
-    first.LoadFromFile(in);
-    first.SaveToFile(out);
+    first.LoadFromBytes(bytes, QString());
+    const QByteArray written = first.ToBytes();
+    if (written.isEmpty())
+        return; // text an album file cannot hold: saving refuses it, nothing to compare
     TAlbum second(QString(), QString(), 0, 0);
-    second.LoadFromFile(out);
+    second.LoadFromBytes(written, QString());
     if (first.Name != second.Name || first.Creator != second.Creator ||
         first.Description != second.Description)
         Fail("album text");

@@ -2,6 +2,7 @@
 // message loop until the main window closes.
 #include "app/constants.h"
 #include "app/heap_tuning.h"
+#include "app/runtime_folder.h"
 #include "burn/burn_devices.h"
 #include "movie/mpeg_creater.h"
 #include "ui/artwork.h"
@@ -13,10 +14,14 @@
 
 int main(int argc, char** argv) {
     KeepFrameBlocksOnHeap();
+    UsePrivateRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProductName);
     QApplication::setApplicationVersion(ProductVersion);
     QApplication::setOrganizationName(MakerName);
+    // The desktop entry's name: Wayland desktops match the windows to the entry and its icon
+    // by it (X11 desktops by the window class, the entry's StartupWMClass).
+    QGuiApplication::setDesktopFileName(QStringLiteral(PICTAVO_APP_ID));
 
     TfrmMain frmMain;
     TfrmEnquire frmEnquire;
@@ -27,7 +32,10 @@ int main(int argc, char** argv) {
     frmMain.StartAlbumFiles = QApplication::arguments().mid(1);
 
     InstallFatalErrorDialog();
-    SetMovieEnquireHandler(ShowEnquire);
+    // The movie's only question is whether to abort: Enter keeps the export going.
+    SetMovieEnquireHandler([](const QString& message, int buttonSet, int icon) {
+        return ShowEnquire(message, buttonSet, icon, AnswerNo);
+    });
     // Once, before any window shows: a wrong burning library is reported, not refused.
     CheckBurnLibraryVersion([](const QString& text) { ShowEnquire(text, 1, EnquireIconError); });
     frmMain.show();

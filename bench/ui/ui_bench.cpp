@@ -5,6 +5,8 @@
 // The longest stall is measured by a 2 ms timer that timestamps the event loop: any gap
 // between two of its ticks is time the user-interface thread could not react.
 #include "app/options.h"
+#include "common/stall_meter.h"
+#include "model/album_recovery.h"
 #include "model/album.h"
 #include "model/work_list.h"
 #include "platform/picture/picture_reader.h"
@@ -14,7 +16,6 @@
 #include "ui/photo_list_view.h"
 #include "ui/picture_preview.h"
 #include "ui/thumb_pool.h"
-#include "common/stall_meter.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -108,6 +109,7 @@ QList<int> VisibleRows(TPhotoListView* view) {
 // A settings store whose folders all exist, so the start-up opens no dialog.
 void PrepareStore(QTemporaryDir& dir) {
     TOptions::SetStoreFile(dir.filePath(QStringLiteral("Pictavo.conf")));
+    TAlbumRecovery::SetFolder(dir.filePath(QStringLiteral("Recovery")));
     TOptions options;
     for (const char* name : {"Templet", "Album", "Temp", "Output", "Function"})
         QDir().mkpath(dir.filePath(QString::fromLatin1(name)));
@@ -216,6 +218,17 @@ int main(int argc, char** argv) {
     std::printf("scrolling through the whole strip, each screen loaded: %.1f ms\n", throughMs);
     std::printf("longest event-loop stall: first screen %.1f ms, whole run %.1f ms   [goal <= 100 ms]\n",
                 stallFirst, stallAll);
+
+    // The window coming back to the front looks again at every picture file of the shown
+    // album (files deleted behind the program's back); it must stay far below a stall.
+    constexpr int kChecks = 20;
+    clock.restart();
+    for (int i = 0; i < kChecks; ++i)
+        model->CheckFiles();
+    const double checkMs = clock.nsecsElapsed() / 1e6 / kChecks;
+    std::printf("window back in front: %d picture files looked at again in %.2f ms (%.1f%% of opening "
+                "the album)\n",
+                model->rowCount(), checkMs, 100.0 * checkMs / openedMs);
     main.WorkList->ClearModified();
 
     // Cold start of a fresh process to the main window's first paint being done.

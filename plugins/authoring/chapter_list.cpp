@@ -81,6 +81,19 @@ bool ParseSeconds(const std::string& line, double& seconds) {
 
 } // namespace
 
+std::vector<std::string> SpreadEvenly(const std::vector<std::string>& times, std::size_t count) {
+    const std::size_t n = times.size();
+    if (n <= count || count < 2)
+        return count == 1 && n > 0 ? std::vector<std::string>{times.front()} : times;
+    // Chapter k begins at entry round(k * (n - 1) / (count - 1)): the first at the
+    // movie's start, the last at its last entry, a chapter every few entries between.
+    std::vector<std::string> chosen;
+    chosen.reserve(count);
+    for (std::size_t k = 0; k < count; ++k)
+        chosen.push_back(times[(k * (n - 1) + (count - 1) / 2) / (count - 1)]);
+    return chosen;
+}
+
 std::string ChapterFileOf(const std::string& movieFile) {
     return movieFile + ".chapters";
 }
@@ -113,16 +126,16 @@ std::string ChapterArgument(const std::string& movieFile, std::string& note) {
             return {};
         }
         previous = seconds;
-        if (times.size() == MaxChapters) {
-            note = "a DVD title holds " + std::to_string(MaxChapters) + " chapters; the later ones of " +
-                   path + " are left out";
-            break;
-        }
         times.push_back(line);
     }
     if (times.empty()) {
         note = "the chapter list " + path + " is empty; the disc gets one chapter";
         return {};
+    }
+    if (times.size() > MaxChapters) {
+        note = "a DVD title holds " + std::to_string(MaxChapters) + " chapters; the " +
+               std::to_string(times.size()) + " of " + path + " are spread evenly over the movie";
+        times = SpreadEvenly(times, MaxChapters);
     }
     std::string argument;
     for (const std::string& t : times)

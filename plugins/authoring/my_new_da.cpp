@@ -2,24 +2,22 @@
 //   titles:            NAME -o DIR -f MOVIE   -> dvdauthor -o DIR -t [-c LIST] -f MOVIE
 //   table of contents: NAME -T -o DIR         -> dvdauthor -o DIR -T
 // dvdauthor runs from an argument vector, with VIDEO_FORMAT (PAL or NTSC) from the
-// movie's frame rate in its environment. An empty AUDIO_TS is put beside VIDEO_TS.
+// movie's frame rate in its environment; CancelIFOVOB() stops it. An empty AUDIO_TS is put beside VIDEO_TS.
 // A chapter list beside the movie (MOVIE.chapters) gives the title its chapters.
 // Answers 0 on success; failures are explained on standard error.
 #include "chapter_list.h"
+#include "platform/starburn/child_process.h"
 #include "video_format.h"
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -95,40 +93,52 @@ bool MakePlain(const std::string& movie, PlainName& plain, std::string& error) {
     return true;
 }
 
-// Runs the program and waits; its standard error goes to ours.
+// Set by CancelIFOVOB; the running dvdauthor is stopped when it is seen.
+std::atomic<bool> cancelled{false};
+
+// How long dvdauthor may go without a word before it is taken for hung: it reports its
+// progress every few megabytes.
+constexpr auto kSilenceLimit = std::chrono::minutes(10);
+
+// Runs the program as the burner's other programs run (its own process group, none of
+// our descriptors, never through a shell) and waits until it ends, is cancelled or
+// falls silent for too long; its messages go on to our standard error.
 int Run(const std::vector<std::string>& args, const std::string& videoFormat, std::string& error) {
-    std::vector<std::string> env;
-    for (char** e = environ; e && *e; ++e)
-        if (std::strncmp(*e, "VIDEO_FORMAT=", 13) != 0)
-            env.emplace_back(*e);
+    starburn::ChildOptions options;
     if (!videoFormat.empty())
-        env.push_back("VIDEO_FORMAT=" + videoFormat);
-    std::vector<char*> argp, envp;
-    std::vector<std::string> argCopy = args;
-    for (auto& a : argCopy)
-        argp.push_back(a.data());
-    argp.push_back(nullptr);
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, 2, 1); // its chatter joins standard error
-    pid_t pid = -1;
-    const int rc = ::posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        error = args[0] + " could not be started: " + std::strerror(rc);
+        options.environment["VIDEO_FORMAT"] = videoFormat;
+    starburn::ChildProcess child;
+    if (!child.Start(args, options, error)) {
+        error = args[0] + " could not be started: " + error;
         return -1;
     }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    auto lastWord = std::chrono::steady_clock::now();
+    bool stopped = false, silent = false;
+    child.ReadStderrLines(
+        [&](const std::string& line) {
+            lastWord = std::chrono::steady_clock::now();
+            std::fprintf(stderr, "%s\n", line.c_str());
+        },
+        [&] {
+            stopped = cancelled.load();
+            silent = std::chrono::steady_clock::now() - lastWord > kSilenceLimit;
+            return !stopped && !silent;
+        });
+    const int code = child.Wait();
+    if (stopped) {
+        error = args[0] + " was stopped: the authoring was cancelled";
+        return -1;
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        error = args[0] + (WIFEXITED(status) ? " failed with exit code " + std::to_string(WEXITSTATUS(status))
-                                             : std::string(" was stopped by a signal"));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (silent) {
+        error = args[0] + " was stopped: it reported nothing for " +
+                std::to_string(std::chrono::duration_cast<std::chrono::minutes>(kSilenceLimit).count()) +
+                " minutes";
+        return -1;
+    }
+    if (code != 0) {
+        error = args[0] + (code > 0 ? " failed with exit code " + std::to_string(code)
+                                    : std::string(" was stopped by a signal"));
+        return code > 0 ? code : -1;
     }
     return 0;
 }
@@ -140,7 +150,14 @@ int Fail(const std::string& text, int code) {
 
 } // namespace
 
+// Stops a CreatIFOVOB call in progress, from any thread or a signal handler: its
+// dvdauthor is ended and the call answers a failure. Until the next call begins.
+extern "C" __attribute__((visibility("default"))) void CancelIFOVOB() {
+    cancelled.store(true);
+}
+
 extern "C" __attribute__((visibility("default"))) int CreatIFOVOB(int argc, char** argv) {
+    cancelled.store(false);
     try {
         Request request;
         std::string error;

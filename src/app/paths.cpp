@@ -1,5 +1,7 @@
 #include "app/paths.h"
-#include <QDesktopServices>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -74,14 +76,17 @@ bool ForceFolders(const QString& path) {
     return true;
 }
 
-bool DeleteFolderFiles(const QString& folder) {
+bool DeleteFolderFiles(const QString& folder, QStringList* failures) {
     QDir dir(folder);
     if (!dir.exists())
         return true;
     const auto entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        if (entry.isFile())
-            QFile::remove(entry.absoluteFilePath());
+        if (!entry.isFile())
+            continue;
+        QFile file(entry.absoluteFilePath());
+        if (!file.remove() && failures)
+            failures->append(entry.absoluteFilePath() + QStringLiteral(": ") + file.errorString());
     }
     return true;
 }
@@ -95,8 +100,33 @@ QString ProposedFileName(const QString& text) {
     return name;
 }
 
-bool OpenWithShell(const QString& document) {
-    const QUrl url =
-        document.contains(QStringLiteral("://")) ? QUrl(document) : QUrl::fromLocalFile(document);
-    return QDesktopServices::openUrl(url);
+bool OpenWithShell(const QString& document, std::function<void()> failed) {
+    // The opener is run and watched rather than handed over: it answers only with its
+    // exit status whether anything could show the document.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return false;
+    const QString target = document.contains(QStringLiteral("://"))
+                               ? document
+                               : QUrl::fromLocalFile(QFileInfo(document).absoluteFilePath()).toString();
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(opener);
+    process->setArguments({target});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed](int code, QProcess::ExitStatus status) {
+                         if ((status != QProcess::NormalExit || code != 0) && failed)
+                             failed();
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return; // a crash also ends in finished
+        if (failed)
+            failed();
+        process->deleteLater();
+    });
+    process->start();
+    return true;
 }

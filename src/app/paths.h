@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 // Path helpers. Folders always end with "/"; JoinPath with an empty name is how a
 // folder path is brought into that form.
@@ -22,9 +24,12 @@ QString CollapseBackslashes(const QString& path);
 // Creates the folder and its missing parents; false when a creation fails or when
 // walking up never reaches an existing folder.
 bool ForceFolders(const QString& path);
-// Deletes the plain files of a folder, leaving sub-folders alone. Always true.
-bool DeleteFolderFiles(const QString& folder);
+// Deletes the plain files of a folder, leaving sub-folders alone. Always true;
+// failures, when given, gets "PATH: reason" for each file that could not be deleted.
+bool DeleteFolderFiles(const QString& folder, QStringList* failures = nullptr);
 bool FileExists(const QString& path);
 bool FolderExists(const QString& path);
-// Asks the desktop to open a document or web address; the result is not checked.
-bool OpenWithShell(const QString& document);
+// Asks the desktop's opener (xdg-open) to open a document or web address. False at once
+// when no opener can be found; when the opener starts but cannot show the document (no
+// browser, say), failed is called later from the event loop of the calling thread.
+bool OpenWithShell(const QString& document, std::function<void()> failed = {});

@@ -1,12 +1,12 @@
 #include "app/random.h"
 #include <chrono>
-#include <random>
 
 namespace {
 std::mt19937& Generator() {
     static std::mt19937 generator(5489u);
     return generator;
 }
+thread_local std::mt19937* threadGenerator = nullptr;
 } // namespace
 
 void SeedProgramRandom() {
@@ -19,5 +19,15 @@ int ProgramRandom(int range) {
     if (range <= 0)
         return 0;
     std::uniform_int_distribution<int> pick(0, range - 1);
-    return pick(Generator());
+    return pick(threadGenerator ? *threadGenerator : Generator());
 }
+
+std::uint32_t NewRandomSeed() {
+    return static_cast<std::uint32_t>(Generator()());
+}
+
+ProgramRandomScope::ProgramRandomScope(std::mt19937& generator) : previous_(threadGenerator) {
+    threadGenerator = &generator;
+}
+
+ProgramRandomScope::~ProgramRandomScope() { threadGenerator = previous_; }

@@ -1,12 +1,17 @@
 #include "burn/authoring_library.h"
 #include "app/paths.h"
 #include "app/program_files.h"
+#include "platform/starburn/starburn.h"
 #include <QFile>
+#include <atomic>
+#include <chrono>
 #include <dlfcn.h>
+#include <thread>
 #include <vector>
 
 namespace {
 using CreatIFOVOBFunction = int (*)(int argc, char** argv);
+using CancelIFOVOBFunction = void (*)();
 
 class LoadedLibrary {
 public:
@@ -36,14 +41,15 @@ QString TooLongAuthoringArgument(const QStringList& arguments) {
     return QString();
 }
 
-bool CallAuthoringLibrary(const QStringList& arguments) {
+AuthoringCall CallAuthoringLibrary(const QStringList& arguments) {
     const QString path = AuthoringLibraryPath();
     if (!FileExists(path))
-        return false;
+        return AuthoringCall::NotLoaded;
     const LoadedLibrary library(path);
     const auto entry = reinterpret_cast<CreatIFOVOBFunction>(library.Symbol("CreatIFOVOB"));
     if (!entry)
-        return false;
+        return AuthoringCall::NotLoaded;
+    const auto cancel = reinterpret_cast<CancelIFOVOBFunction>(library.Symbol("CancelIFOVOB"));
     // Each argument in a zero-filled buffer of its own, as the library expects them.
     // A longer argument is never cut: the caller is told instead.
     std::vector<std::vector<char>> buffers;
@@ -51,7 +57,7 @@ bool CallAuthoringLibrary(const QStringList& arguments) {
     for (const QString& argument : arguments) {
         const QByteArray bytes = QFile::encodeName(argument);
         if (bytes.size() > AuthoringArgumentLimit)
-            return false;
+            return AuthoringCall::NotLoaded;
         std::vector<char> buffer(AuthoringArgumentLimit + 1, '\0');
         std::copy_n(bytes.constData(), bytes.size(), buffer.begin());
         buffers.push_back(std::move(buffer));
@@ -59,6 +65,22 @@ bool CallAuthoringLibrary(const QStringList& arguments) {
     for (auto& buffer : buffers)
         argv.push_back(buffer.data());
     argv.push_back(nullptr);
+
+    // The entry blocks this thread; a watcher passes a cancel on while it runs (again
+    // and again, so one that comes before the library has begun is not lost).
+    std::atomic<bool> done{false};
+    std::thread watcher;
+    if (cancel)
+        watcher = std::thread([&] {
+            while (!done.load()) {
+                if (StarBurn_CancelRequested())
+                    cancel();
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
     entry(int(arguments.size()), argv.data());
-    return true;
+    done = true;
+    if (watcher.joinable())
+        watcher.join();
+    return StarBurn_CancelRequested() ? AuthoringCall::Cancelled : AuthoringCall::Called;
 }

@@ -13,8 +13,14 @@ QString AuthoringLibraryPath();
 // The first argument too long for the library, or an empty text when all fit.
 QString TooLongAuthoringArgument(const QStringList& arguments);
 
+enum class AuthoringCall {
+    Called,    // the entry ran; its own answer is not looked at
+    NotLoaded, // the file is missing, cannot be loaded or lacks the entry, or an argument
+               // is longer than AuthoringArgumentLimit bytes (it is never cut)
+    Cancelled, // a recording cancel (StarBurn_CancelRecording) came while it ran
+};
+
 // Loads the library, calls CreatIFOVOB with the arguments (the first being a program
-// name) and unloads it. False when the file is missing, cannot be loaded or lacks the
-// entry, or when an argument is longer than AuthoringArgumentLimit bytes (it is never
-// cut); the entry's own answer is not looked at.
-bool CallAuthoringLibrary(const QStringList& arguments);
+// name) and unloads it. A cancel that comes meanwhile is passed on to the library's
+// CancelIFOVOB, when it has one, which stops the call at once.
+AuthoringCall CallAuthoringLibrary(const QStringList& arguments);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+struct BurnDiagnostics;
+
 struct TBurnDevice {
     std::int32_t Index = 0;
     std::uint8_t PortId = 0;
@@ -75,6 +77,7 @@ private:
     void RecordingProgress(std::int64_t toRecord, std::int64_t recorded);
     bool Fail(const QString& text);
     bool FailStep(const DiscKind& kind, const QString& words, std::uint8_t code);
+    bool FailRecording(const DiscKind& kind, std::uint8_t code, const BurnDiagnostics& d);
     bool BeginWithMovie(const QString& mpegFile);
     bool CheckDevice(const DiscKind& kind, std::int32_t device);
     bool PrepareDevice(const DiscKind& kind, const TBurnDevice& device, LibrarySession& session);

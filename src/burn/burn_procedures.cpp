@@ -6,10 +6,11 @@
 #include "burn/authoring_library.h"
 #include "burn/burn_devices.h"
 #include "burn/library_session.h"
-#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTime>
+#include <cstring>
 
 namespace {
 using RecordCD = STARBURN_RESULT (*)(STARBURN_DEVICE, STARBURN_DIAGNOSTICS, const char*, const char*, int,
@@ -39,6 +40,14 @@ struct TBurnDevices::DiscKind {
 
 bool TBurnDevices::FailStep(const DiscKind& kind, const QString& words, std::uint8_t code) {
     return Fail(kind.Prefix() + words + ErrorCodeText(code));
+}
+
+// A recording refused before its first write because the disc is too small: the
+// library's own text says what the user can do, so it is the whole failure text.
+bool TBurnDevices::FailRecording(const DiscKind& kind, std::uint8_t code, const BurnDiagnostics& d) {
+    if (code == STARBURN_DISC_TOO_SMALL && d.text[0] != '\0')
+        return Fail(QString::fromUtf8(d.text, qsizetype(strnlen(d.text, sizeof d.text))));
+    return FailStep(kind, QStringLiteral("try to burn the %1. ").arg(kind.disc), code);
 }
 
 bool TBurnDevices::CheckDevice(const DiscKind& kind, std::int32_t device) {
@@ -215,7 +224,7 @@ bool TBurnDevices::BurnCDDisk(const DiscKind& kind, const QString& mpegFile, std
         kind.record(session.device, BURN_DIAGNOSTICS(session.diagnostics),
                     QFile::encodeName(mpegFile).constData(), kind.volumeLabel, 1, 1, 0, 1, 5);
     if (code != STARBURN_OK)
-        return FailStep(kind, QStringLiteral("try to burn the %1. ").arg(kind.disc), code);
+        return FailRecording(kind, code, session.diagnostics);
     AddLog(QStringLiteral("Burning...OK!"));
 
     return FinishDisc(kind, session);
@@ -252,16 +261,29 @@ bool TBurnDevices::AuthorVideoFolder(const QString& mpegFile, const QString& wor
             tooLong);
 
     // No file of an earlier export may end up on this disc; folders are left alone.
+    // One that cannot be deleted would go on the disc beside the new ones: the burn stops.
     const QString videoFolder = JoinPath(workFolder, QStringLiteral("VIDEO_TS/"));
+    QStringList kept;
     if (FolderExists(videoFolder))
-        DeleteFolderFiles(videoFolder);
+        DeleteFolderFiles(videoFolder, &kept);
+    if (!kept.isEmpty())
+        return Fail(
+            QStringLiteral("A error raised in TBurnDevices.BurnDVDDiskFromMpegFile(); Can not delete the "
+                           "old file ") +
+            kept.first() +
+            (kept.size() > 1 ? QStringLiteral(" (and %1 more)").arg(kept.size() - 1) : QString()));
 
-    const QString notLoaded = QStringLiteral("A error raised in TBurnDevices.BurnDVDDiskFromMpegFile(); Can "
-                                             "not load function address from DLL file.");
-    if (!CallAuthoringLibrary(titles))
-        return Fail(notLoaded);
-    if (!CallAuthoringLibrary(contents))
-        return Fail(notLoaded);
+    for (const QStringList& call : {titles, contents}) {
+        const AuthoringCall result = CallAuthoringLibrary(call);
+        if (result == AuthoringCall::NotLoaded)
+            return Fail(
+                QStringLiteral("A error raised in TBurnDevices.BurnDVDDiskFromMpegFile(); Can not load "
+                               "function address from DLL file."));
+        // Cancelled while authoring: nothing is recorded.
+        if (result == AuthoringCall::Cancelled)
+            return Fail(QStringLiteral("A error raised in TBurnDevices.BurnDVDDiskFromMpegFile(); ") +
+                        ErrorCodeText(STARBURN_USER_ABORT));
+    }
 
     SetProgress(0.02);
     AddLog(QStringLiteral("Create DVD image item...OK!"));
@@ -287,8 +309,10 @@ bool TBurnDevices::BurnDVDDiskFromMpegFile(const QString& mpegFile, const QStrin
     SetStatus(QStringLiteral("Try to create DVD-Video image..."));
     AddLog(QStringLiteral("Create DVD-Video image..."));
     session.diagnostics.Clear();
-    const QDate today = QDate::currentDate();
-    const QTime now = QTime::currentTime();
+    // Date and time from one reading of the clock, so they cannot fall either side of midnight.
+    const QDateTime clock = QDateTime::currentDateTime();
+    const QDate today = clock.date();
+    const QTime now = clock.time();
     const QByteArray folder = QFile::encodeName(JoinPath(workFolder, QStringLiteral("VIDEO_TS/")));
     const QByteArray publisher = MakerName.toUtf8();
     const QByteArray application = (ProductName + QLatin1Char(' ') + ProductVersion).toUtf8();
@@ -307,7 +331,7 @@ bool TBurnDevices::BurnDVDDiskFromMpegFile(const QString& mpegFile, const QStrin
     code = StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree(
         session.device, BURN_DIAGNOSTICS(session.diagnostics), tree, 1, 0, 0, 1, 5);
     if (code != STARBURN_OK)
-        return FailStep(kind, QStringLiteral("try to burn the DVD. "), code);
+        return FailRecording(kind, code, session.diagnostics);
     AddLog(QStringLiteral("Burning...OK!"));
 
     return FinishDisc(kind, session);

@@ -93,6 +93,8 @@ bool SaveDvdImage(TBurnDevices& burner, const QString& mpegFile, const QString& 
         return Fail(burner, target, why);
     part.setAutoRemove(false);
     MakeReadable(target);
+    // The procedure's last words are about ejecting a disc; an image ends as an image.
+    Status(burner, QStringLiteral("Make the DVD image...OK!"));
     return true;
 }
 

@@ -25,6 +25,12 @@ const QString kFile = QStringLiteral("File");
 // without it, such as those of older versions, are read exactly as they stand.
 const QString kLineBreaks = QStringLiteral("LineBreaks");
 const QString kEscaped = QStringLiteral("Escaped");
+// The album's music: "Count" and "File0".."FileN-1", after the photo sections.
+const QString kMusic = QStringLiteral("Music");
+
+QString MusicKey(int n) {
+    return kFile + QString::number(n);
+}
 
 QString PhotoSection(int n) {
     return QStringLiteral("Photo") + QString::number(n);
@@ -243,6 +249,16 @@ void TAlbum::NotifyRefresh() {
 void TAlbum::LoadFromFile(const QString& fileName) {
     ProfileFile profile;
     profile.Load(fileName); // an unreadable file reads as an empty one: every value takes its default
+    LoadFromProfile(profile, fileName);
+}
+
+void TAlbum::LoadFromBytes(const QByteArray& bytes, const QString& fileName) {
+    ProfileFile profile;
+    profile.Parse(bytes);
+    LoadFromProfile(profile, fileName);
+}
+
+void TAlbum::LoadFromProfile(const ProfileFile& profile, const QString& fileName) {
     const bool escaped = profile.ReadString(kAlbum, kLineBreaks).compare(kEscaped, Qt::CaseInsensitive) == 0;
     const auto text = [&](const QString& section, const QString& key) {
         const QString value = profile.ReadString(section, key);
@@ -279,16 +295,46 @@ void TAlbum::LoadFromFile(const QString& fileName) {
         photo->SetDescription(text(section, kDescription));
         photo->SetDate(date(section));
     }
+
+    MusicFiles.clear();
+    MissingMusic.clear();
+    // A file holds at most one key per listed file: a huge "Count" costs nothing.
+    const int music = std::clamp(profile.ReadInteger(kMusic, kCount, 0), 0,
+                                 static_cast<int>(profile.KeyNames(kMusic).size()));
+    for (int n = 0; n < music; ++n) {
+        const QString file = text(kMusic, MusicKey(n));
+        if (file.isEmpty())
+            continue;
+        if (file.contains(QChar(0)) || !FileExists(file))
+            MissingMusic.append(file);
+        else
+            MusicFiles.append(file);
+    }
 }
 
-void TAlbum::SaveToFile(const QString& fileName) const {
+void TAlbum::SetMusicFiles(const QStringList& files) {
+    if (files == MusicFiles)
+        return;
+    MusicFiles = files;
+    Modified = true;
+}
+
+QByteArray TAlbum::ToBytes() const {
+    ProfileFile profile;
+    if (!FillProfile(profile))
+        return QByteArray();
+    return profile.Serialize();
+}
+
+bool TAlbum::FillProfile(ProfileFile& profile) const {
     bool escaped = HasLineBreak(Name) || HasLineBreak(Creator) || HasLineBreak(Description);
     for (const auto& p : Photos)
         escaped =
             escaped || HasLineBreak(p->FileName) || HasLineBreak(p->Name) || HasLineBreak(p->Description);
+    for (const QString& file : MusicFiles)
+        escaped = escaped || HasLineBreak(file);
     const auto text = [&](const QString& value) { return escaped ? Escape(value) : value; };
 
-    ProfileFile profile;
     bool ok = profile.WriteString(kAlbum, kName, text(Name)) &&
               profile.WriteString(kAlbum, kCreator, text(Creator)) &&
               profile.WriteString(kAlbum, kDate, DateTimeToText(Date)) &&
@@ -305,7 +351,18 @@ void TAlbum::SaveToFile(const QString& fileName) const {
              profile.WriteString(section, kDescription, text(p.Description)) &&
              profile.WriteString(section, kDate, DateTimeToText(p.Date));
     }
-    if (!ok)
+    // Only an album with music has the section, so one without saves as it always did.
+    if (ok && !MusicFiles.isEmpty()) {
+        ok = profile.WriteInteger(kMusic, kCount, static_cast<int>(MusicFiles.size()));
+        for (int n = 0; ok && n < MusicFiles.size(); ++n)
+            ok = profile.WriteString(kMusic, MusicKey(n), text(MusicFiles[n]));
+    }
+    return ok;
+}
+
+void TAlbum::SaveToFile(const QString& fileName) const {
+    ProfileFile profile;
+    if (!FillProfile(profile))
         throw AlbumWriteError(fileName);
 
     // The previous version is copied, not moved, to the backup: until the new file has

@@ -2,6 +2,7 @@
 // An album: a named, ordered collection of photos, stored as a small album file.
 #include "model/date_time.h"
 #include "model/photo.h"
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,6 +12,8 @@
 // A missing picture file as the user reads it: a NUL shows as U+FFFD and a photo
 // without a file name says so.
 QString MissingFileText(const QString& file);
+
+class ProfileFile;
 
 class TAlbum {
 public:
@@ -61,6 +64,12 @@ public:
     // the file's order ("" for a photo without a file name). Those photos are not in
     // Photos, so saving the album leaves them out; the file itself is not touched.
     QStringList MissingFiles;
+    // The album's own music, full paths in playing order; empty for the template's. Kept
+    // in the album file's "Music" section, which is written only when there is music.
+    QStringList MusicFiles;
+    // The music files named in the album file that LoadFromFile could not find, in the
+    // file's order; like MissingFiles, saving leaves them out.
+    QStringList MissingMusic;
 
     int PhotoCount() const { return int(Photos.size()); }
     TPhoto* GetPhoto(int index) const;
@@ -76,12 +85,20 @@ public:
     void SetDescription(const QString& description);
     void SetDate(TDateTime date);
     void SetClass(int albumClass);
+    // Sets the music list; when it differs, the album counts as modified (no callback:
+    // nothing the album list shows depends on it).
+    void SetMusicFiles(const QStringList& files);
     void NotifyRefresh();
 
     // Reads an album file into this (fresh, empty) album. Never fails on content:
     // missing keys take their defaults and photos whose files are missing are skipped
     // and listed in MissingFiles.
     void LoadFromFile(const QString& fileName);
+    // The same from the file's bytes already in memory; fileName becomes FileName.
+    void LoadFromBytes(const QByteArray& bytes, const QString& fileName);
+    // The album file's bytes as SaveToFile writes them; empty when the album holds
+    // text the file cannot (SaveToFile would throw).
+    QByteArray ToBytes() const;
     // Writes the album file. The previous file, if any, is kept as fileName + ".BAK",
     // and the new file replaces the old one only once it is completely written. Throws
     // AlbumWriteError ("Unable to write to <file>") when it cannot be written; the old
@@ -93,6 +110,8 @@ public:
     void SortPhotos(int mode);
 
 private:
+    void LoadFromProfile(const ProfileFile& profile, const QString& fileName);
+    bool FillProfile(ProfileFile& profile) const;
     bool ValidPhotoIndex(int index) const;
     void Changed(int code);
     void RelayPhotoChange(TPhoto* photo, int code, int photoIndex);

@@ -6,6 +6,7 @@
 #include "effects/name_transition.h"
 #include "effects/photo_transition.h"
 #include "effects/transition.h"
+#include "app/random.h"
 #include "model/album.h"
 #include "movie/mpeg_creater.h"
 #include "templet/templet.h"
@@ -63,8 +64,14 @@ int TMpegCreater::Frames(int seconds) const {
     return std::max(1, static_cast<int>(seconds * FrameRate));
 }
 
-bool TMpegCreater::Drawn(int i, int n, int frameNumber) {
-    return i == 1 || i == n || frameNumber % RenderStep == 0;
+bool TMpegCreater::Drawn(int i, int n, int frameNumber) const {
+    return Due(i == 1 || i == n || frameNumber % RenderStep == 0, i, n, frameNumber);
+}
+
+bool TMpegCreater::Due(bool drawn, int i, int n, int frameNumber) const {
+    if (!drawn || CourseOnly)
+        return false;
+    return frameNumber + RenderStep > SkipTo || i == 1 || i > n - RenderStep;
 }
 
 void TMpegCreater::HoldNextPicture(int seconds) {
@@ -148,6 +155,8 @@ void TMpegCreater::UsePhoto(const QString& file, const TPhotoTemplet& page) {
 }
 
 void TMpegCreater::ReadNextPhotoAhead() {
+    if (CourseOnly)
+        return;
     const int next = PhotoNumber + 1;
     if (!Album || next > Album->PhotoCount())
         return;
@@ -192,6 +201,8 @@ void TMpegCreater::LoadBackCover(HMCLIMG image, bool keepSize) {
 }
 
 void TMpegCreater::ComposePhotoPage(HMCLIMG target, int slot, bool scaleToTarget, const QString& photoFile) {
+    if (CourseOnly)
+        return;
     const TPhotoTemplet& page = PageOf(slot);
     Image picture = NewImage();
     MclDIBToImg(picture.get(), page.Background);
@@ -261,6 +272,8 @@ void TMpegCreater::VideoSource(HMCLSOURCE source, int frameNumber) {
         MclSourceFinished(Encoder);
         return;
     }
+    // The movie's random choices come from its own seed, whichever thread composes.
+    const ProgramRandomScope ownRandom(random_);
     switch (State) {
     case StateStart:
         Stage1Start(source, frameNumber);
@@ -322,7 +335,8 @@ void TMpegCreater::StageTransition(HMCLSOURCE source, int n) {
     }
     if (NextStep == StateBackCover) {
         // Every frame: the back cover's first picture must not jump.
-        Transition->Animate(WorkA, WorkB, PendingTransition, i, count, Frame);
+        if (Due(true, i, count, n))
+            Transition->Animate(WorkA, WorkB, PendingTransition, i, count, Frame);
         HandOver(source);
         if (i >= count) {
             LoadBackCover(WorkA, false);
@@ -333,7 +347,7 @@ void TMpegCreater::StageTransition(HMCLSOURCE source, int n) {
         return;
     }
     if (NextStep == StateTail) {
-        if (i == 1 || n % RenderStep == 0)
+        if (Due(i == 1 || n % RenderStep == 0, i, count, n))
             Transition->Animate(WorkA, WorkB, 2, i, count, Frame);
         HandOver(source);
         if (i >= count) {
@@ -482,7 +496,8 @@ void TMpegCreater::StageFraming(HMCLSOURCE source, int n) {
                                  page.LandscapeBox.PhotoRect, page.PortraitBox.PhotoRect, file, WorkB);
     HandOver(source);
     if (i >= count) {
-        PhotoTransition->ShowFramed(Frame, WorkB, true, file);
+        if (!CourseOnly)
+            PhotoTransition->ShowFramed(Frame, WorkB, true, file);
         PrevState = StateFraming;
         NextStep = StateTransition;
         EndStage(n, StateStill,
@@ -537,7 +552,7 @@ void TMpegCreater::StageBackCover(HMCLSOURCE source, int n) {
     const int textFrames = std::max(1, static_cast<int>(Templet->BackCoverSeconds * FrameRate));
     if (i == 1 || !BackcoverTransition)
         BackcoverTransition = std::make_unique<TBackcoverTransition>();
-    if (i == 1 || n % RenderStep == 0) {
+    if (Due(i == 1 || n % RenderStep == 0, i, stageFrames, n)) {
         if (Templet->HasBackCover && Templet->BackCoverFont)
             BackcoverTransition->Animate(WorkA, Frame, Templet->BackCoverEffect, i, textFrames,
                                          Templet->BackCoverRect, Templet->BackCoverShadow,

@@ -4,12 +4,14 @@
 #include "effects/name_transition.h"
 #include "effects/photo_transition.h"
 #include "effects/transition.h"
+#include "app/random.h"
 #include "model/album.h"
 #include "platform/picture/picture_reader.h"
 #include "templet/templet.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtDebug>
 #include <algorithm>
 #include <cmath>
 
@@ -131,6 +133,7 @@ void TMpegCreater::ShowInPreview(HMCLIMG image) {
 
 void TMpegCreater::Prepare() {
     prepared_ = false;
+    abortAsked_ = false;
     lastError_.clear();
     if (AbortButton) {
         AbortButton->SetEnabled(false);
@@ -204,11 +207,33 @@ void TMpegCreater::Prepare() {
     }
     AddToTotalBar(0.03);
 
-    if (!OutputFile.isEmpty() && refused.isEmpty() && FrameRate > 0 && FrameWidth > 0 && FrameHeight > 0)
+    const bool named = ForPlayer || !OutputFile.isEmpty();
+    if (named && refused.isEmpty() && FrameRate > 0 && FrameWidth > 0 && FrameHeight > 0)
         prepared_ = true;
-    else if (OutputFile.isEmpty())
+    else if (!named)
         refused.append(QStringLiteral("No movie file is named."));
     lastError_ = refused.join(QLatin1Char(' '));
+}
+
+double TMpegCreater::PhotoFrames(const TPhoto& photo, double frameRate) {
+    double frames = (TransitionSeconds + FramingSeconds) * frameRate + 1;
+    if (HasText(photo.Name))
+        frames += TitleSeconds * frameRate;
+    if (HasText(photo.Description))
+        frames += DescriptionSeconds * frameRate;
+    return frames;
+}
+
+double TMpegCreater::CoverFrames(double frameRate) {
+    return (TransitionSeconds + TitleSeconds + DescriptionSeconds) * frameRate + 2 +
+           (BackCoverStageSeconds + TransitionSeconds) * frameRate + 2;
+}
+
+double TMpegCreater::PlannedFrames(const TAlbum& album, double frameRate) {
+    double frames = CoverFrames(frameRate);
+    for (const auto& photo : album.Photos)
+        frames += PhotoFrames(*photo, frameRate);
+    return frames;
 }
 
 bool TMpegCreater::Check() {
@@ -238,11 +263,7 @@ bool TMpegCreater::Check() {
             return false;
         }
         AddToStepBar(1);
-        TotalFrames += (TransitionSeconds + FramingSeconds) * FrameRate + 1;
-        if (HasText(photo->Name))
-            TotalFrames += TitleSeconds * FrameRate;
-        if (HasText(photo->Description))
-            TotalFrames += DescriptionSeconds * FrameRate;
+        TotalFrames += PhotoFrames(*photo, FrameRate);
     }
     AddToTotalBar(0.01);
     SetLabel(StepLabel, QStringLiteral("Check the templet data.."));
@@ -267,8 +288,7 @@ bool TMpegCreater::MakeMovie() {
         return false;
     }
     SetLabel(StageLabel, QStringLiteral("Prepering"));
-    TotalFrames += (TransitionSeconds + TitleSeconds + DescriptionSeconds) * FrameRate + 2;
-    TotalFrames += (BackCoverStageSeconds + TransitionSeconds) * FrameRate + 2;
+    TotalFrames += CoverFrames(FrameRate);
     SetLabel(TotalFramesLabel, QString::number(static_cast<long long>(TotalFrames)));
 
     if (StepBar) {
@@ -281,7 +301,55 @@ bool TMpegCreater::MakeMovie() {
     TotalStart = TotalBar ? TotalBar->Position() : 0;
 
     PreviewCount = 0;
+    // Whatever happens, no chapter file is left that belongs to another movie than the
+    // one at OutputFile.
+    if (!OutputFile.isEmpty())
+        QFile::remove(ChapterFileFor(OutputFile));
+
+    BeginFrames();
+
+    SetLabel(StageLabel, QStringLiteral("Create the head of the movie..."));
+
+    // The callbacks find this creator through CurrentCreater; a caller that forgot to
+    // set it would otherwise get a conversion that never ends.
+    TMpegCreater* const previous = CurrentCreater;
+    CurrentCreater = this;
+    if (AbortButton) {
+        AbortButton->SetEnabled(true);
+        AbortButton->Repaint();
+    }
+    // A Yes to the abort question while the export was being prepared counts too: the
+    // encoder forgets an abort asked before its conversion begins.
+    const int result = abortAsked_ ? -1 : MclConvert(Encoder);
+    if (AbortButton) {
+        AbortButton->SetEnabled(false);
+        AbortButton->Repaint();
+    }
+    CurrentCreater = previous;
+
+    EndFrames();
+    notes_.append(MclGetMessages(Encoder));
+    if (result != 0) {
+        const QString why = abortAsked_ ? QStringLiteral("The conversion was aborted.") : MclGetLastError(Encoder);
+        if (lastError_.isEmpty())
+            lastError_ = why;
+        return false;
+    }
+    if (Preset == MclPresetDvd)
+        WriteChapterFile();
+    return true;
+}
+
+void TMpegCreater::BeginFrames() {
+    notes_.clear();
+    if (!Seed)
+        Seed = NewRandomSeed();
+    random_.seed(*Seed);
     MusicIndex = 0;
+    albumMusic_ = !MusicFiles.isEmpty() ? MusicFiles : Album ? Album->MusicFiles : QStringList();
+    albumMusicBroken_ = false;
+    lastMusicUsed_ = -1;
+    lastMusic_.clear();
     PrevState = StateStart;
     State = StateStart;
     NextStep = StateTransition;
@@ -291,11 +359,6 @@ bool TMpegCreater::MakeMovie() {
     movieFrames_ = 0;
     heldSeconds_ = 0;
     chapters_.assign(1, 0.0); // the cover
-
-    // Whatever happens, no chapter file is left that belongs to another movie than the
-    // one at OutputFile.
-    if (!OutputFile.isEmpty())
-        QFile::remove(ChapterFileFor(OutputFile));
 
     FreeWork();
     Frame = MclImgCreate();
@@ -315,38 +378,12 @@ bool TMpegCreater::MakeMovie() {
         MclImgCopy(image, photo_.Image());
         return photo_.StoredSize();
     };
-
     blankPage_.reset();
-
-    SetLabel(StageLabel, QStringLiteral("Create the head of the movie..."));
     ClearToBlack(Frame);
+}
 
-    // The callbacks find this creator through CurrentCreater; a caller that forgot to
-    // set it would otherwise get a conversion that never ends.
-    TMpegCreater* const previous = CurrentCreater;
-    CurrentCreater = this;
-    if (AbortButton) {
-        AbortButton->SetEnabled(true);
-        AbortButton->Repaint();
-    }
-    const int result = MclConvert(Encoder);
-    if (AbortButton) {
-        AbortButton->SetEnabled(false);
-        AbortButton->Repaint();
-    }
-    CurrentCreater = previous;
-
+void TMpegCreater::EndFrames() {
     FreeWork();
-    notes_.append(MclGetMessages(Encoder));
-    if (result != 0) {
-        const QString why = MclGetLastError(Encoder);
-        if (lastError_.isEmpty())
-            lastError_ = why;
-        return false;
-    }
-    if (Preset == MclPresetDvd)
-        WriteChapterFile();
-    return true;
 }
 
 void TMpegCreater::WriteChapterFile() {
@@ -378,7 +415,29 @@ void TMpegCreater::FreeWork() {
     ForgetPictureAhead();
 }
 
-void TMpegCreater::AudioSource(int /*request*/, int /*usedMilliseconds*/) {
+void TMpegCreater::AudioSource(int /*request*/, int usedMilliseconds) {
+    if (!albumMusic_.isEmpty() && !albumMusicBroken_) {
+        // A file of the album's that gave no sound since it was named has gone or broken
+        // since the album was opened: the movie goes on with the template's music.
+        if (lastMusicUsed_ >= 0 && usedMilliseconds <= lastMusicUsed_) {
+            albumMusicBroken_ = true;
+            MusicIndex = 0;
+            const QString note =
+                QStringLiteral("The music file \"%1\" cannot be played; the template's music plays from there on.")
+                    .arg(lastMusic_);
+            notes_.append(note);
+            qWarning().noquote() << note;
+        } else {
+            if (MusicIndex < 0 || MusicIndex >= albumMusic_.size())
+                MusicIndex = 0;
+            lastMusic_ = albumMusic_[MusicIndex];
+            lastMusicUsed_ = usedMilliseconds;
+            MclSourceSetFile(Encoder, lastMusic_);
+            // The list plays again from its first file for as long as the movie lasts.
+            MusicIndex = (MusicIndex + 1) % static_cast<int>(albumMusic_.size());
+            return;
+        }
+    }
     if (!Templet || Templet->MusicCount() == 0)
         return;
     if (MusicIndex < 0 || MusicIndex >= Templet->MusicCount())
@@ -422,11 +481,14 @@ void TMpegCreater::ProgressReport(int /*reserved*/, int kind, int number, int /*
     }
 }
 
-void TMpegCreater::AskAbort() {
+bool TMpegCreater::AskAbort() {
     const MovieEnquireHandler& ask = EnquireHandler();
     const int answer =
         ask ? ask(QStringLiteral("Do you want abort export your album?"), EnquireYesNo, EnquireQuestionIcon)
             : AnswerYes;
-    if (answer == AnswerYes)
-        MclAbort(Encoder);
+    if (answer != AnswerYes)
+        return false;
+    abortAsked_ = true;
+    MclAbort(Encoder);
+    return true;
 }

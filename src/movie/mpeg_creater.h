@@ -8,12 +8,16 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <random>
 #include <vector>
 
 class TAlbum;
+class TPhoto;
 class TTemplet;
 class TPhotoTemplet;
 class TTransition;
@@ -92,6 +96,9 @@ public:
     int TvStandard = MclTvNtsc;
     int AspectRatio = MclAspect4x3;
     bool ComputerSize = false; // a file for computers: 800x600, or 1024x768 for the MP4 preset
+    // Music for this export in place of the album's own (MusicFiles of the album); empty
+    // for the album's. With neither, the template's music plays.
+    QStringList MusicFiles;
     int StageStart = 0;
     int PhotoSlot = 0;
     std::unique_ptr<TTransition> Transition;
@@ -105,6 +112,18 @@ public:
     int FrameHeight = 0;
     int FrameDepth = 0;
     int PreviewCount = 0;
+    // The seed of the movie's random choices (effects picked at random). Unset, a new one
+    // is drawn from the program's generator when the frames begin; either way Seed then
+    // holds the one in use, so the same movie can be made again.
+    std::optional<std::uint32_t> Seed;
+    // Frames before this frame number are composed only as far as later frames need
+    // them: a player that starts at a later frame discards them unseen. 0 composes all.
+    int SkipTo = 0;
+    // Only the timeline's course is followed (stage lengths, which photo comes when):
+    // nothing is drawn and no photo is decoded. The frames handed over are meaningless.
+    bool CourseOnly = false;
+    // The frames go to a player, not into a file: no movie file is named.
+    bool ForPlayer = false;
     int MusicIndex = 0;
     HMCLIMG WorkA = nullptr;
     HMCLIMG WorkB = nullptr;
@@ -121,10 +140,24 @@ public:
     // Whether every photo file and every music file of the template exists (and
     // Prepare succeeded); estimates the photos' share of TotalFrames.
     bool Check();
+    // The frame plan at a frame rate: each photo's stages (transition, framing, and its
+    // title and description when it has them), and the cover's and back cover's
+    // stages. A picture held on screen counts as one frame here.
+    static double PhotoFrames(const TPhoto& photo, double frameRate);
+    static double CoverFrames(double frameRate);
+    static double PlannedFrames(const TAlbum& album, double frameRate);
     // Runs the conversion; true when the movie was written completely to OutputFile.
     bool MakeMovie();
-    // The abort button's handler: asks, and on Yes stops the conversion.
-    void AskAbort();
+    // The frame composition without the encoder, for a player: BeginFrames sets up the
+    // timeline at its start (after Prepare), then each VideoSource call with a frame sink
+    // (MclSinkCreate) composes the next picture; EndFrames frees the work pictures.
+    void BeginFrames();
+    void EndFrames();
+    // The abort button's handler: asks, and on Yes stops the conversion; a Yes before the
+    // conversion starts keeps it from starting. Answers whether the user chose to stop.
+    bool AskAbort();
+    // Whether the user chose to stop this export.
+    bool AbortAsked() const { return abortAsked_; }
 
     // Encoder callbacks (reached through CurrentCreater).
     void VideoSource(HMCLSOURCE source, int frameNumber);
@@ -142,6 +175,10 @@ public:
     // the cover, then the first frame of each photo's transition.
     const std::vector<double>& ChapterSeconds() const { return chapters_; }
 
+    // The frames of the movie written last, each held picture at its length: what a
+    // player counts, unlike the progress reports' frame numbers.
+    long long MovieFrames() const { return std::llround(movieFrames_); }
+
     // Why Check or MakeMovie failed, beyond the missing file or the encoder's answer;
     // empty when nothing is known.
     QString LastError() const { return lastError_; }
@@ -153,7 +190,11 @@ private:
     // The stage lengths in frames at the encoder's rate.
     int Frames(int seconds) const;
     // Whether frame i (1..n) of a stage at frame number is drawn.
-    static bool Drawn(int i, int n, int frameNumber);
+    bool Drawn(int i, int n, int frameNumber) const;
+    // Whether a frame that the stage would draw (drawn) is drawn now: every frame, unless
+    // frames before SkipTo are skipped; of those only the first of a stage (it fixes the
+    // effect) and the last few (later stages build on them) are drawn.
+    bool Due(bool drawn, int i, int n, int frameNumber) const;
     void EndStage(int frameNumber, std::uint8_t state, const QString& label);
     // The next picture handed over stays on screen this long, yet counts as one frame.
     void HoldNextPicture(int seconds);
@@ -193,7 +234,16 @@ private:
     void ShowInPreview(HMCLIMG image);
     void FreeWork();
 
+    // The music handed to the encoder: the album's (or MusicFiles) until one of its files
+    // gives no sound, then the template's for the rest of the movie.
+    QStringList albumMusic_;
+    bool albumMusicBroken_ = false;
+    int lastMusicUsed_ = -1; // the encoder's music length when the last album file was named
+    QString lastMusic_;
+
     bool prepared_ = false;
+    std::mt19937 random_;
+    bool abortAsked_ = false;
     double movieFrames_ = 0; // frames of the movie so far, held pictures at their length
     int heldSeconds_ = 0;    // hold of the next picture handed over, 0 for one frame
     std::vector<double> chapters_;

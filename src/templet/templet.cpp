@@ -18,6 +18,7 @@ constexpr int MaxMusicFiles = 100;
 constexpr quint64 MaxPictureBytes = 64u * 1024u * 1024u;
 // The framing of a photo takes a 5-pixel margin on each side of its box.
 constexpr int MinPhotoRectSide = 11;
+constexpr std::int32_t MaxCoordinate = 1 << 16;
 
 // Raised by the copying helpers below and caught in LoadInfo/Load. It never passes
 // through plug-in code: the plug-in's functions have all returned when it is thrown.
@@ -187,12 +188,22 @@ TTempletFont FontOf(const TempletText& name, std::int32_t height, std::uint8_t s
     return font;
 }
 
+// A position on a page. Pages are pictures of a few thousand pixels; anything far
+// beyond is no position, and the drawing's arithmetic on it (widths, offsets) would
+// overflow.
+int Coordinate(std::int32_t value) {
+    if (value < -MaxCoordinate || value > MaxCoordinate)
+        Fail(QStringLiteral("a position of %1 pixels lies far outside any page").arg(value));
+    return value;
+}
+
 TTempletRect RectOf(const TempletRect& r) {
-    return {r.Left, r.Top, r.Right, r.Bottom};
+    return {Coordinate(r.Left), Coordinate(r.Top), Coordinate(r.Right), Coordinate(r.Bottom)};
 }
 
 TPhotoBox BoxOf(const TempletBox& b) {
-    return {b.FrameIndex, b.MaskIndex, b.FrameLeft, b.FrameTop, RectOf(b.PhotoRect), b.Fill};
+    return {b.FrameIndex, b.MaskIndex, Coordinate(b.FrameLeft), Coordinate(b.FrameTop), RectOf(b.PhotoRect),
+            b.Fill};
 }
 
 void CheckBox(const TPhotoBox& box, const TTemplet& templet, const QString& what) {

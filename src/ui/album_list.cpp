@@ -127,6 +127,9 @@ void TAlbumList::SelectAlbum(int index) {
     if (index < 0 || index >= Buttons.size())
         return;
     Buttons[index]->click();
+    // Chosen by the program (a new or an opened album), not by a click the user could
+    // see: bring it where the user sees it.
+    ScrollToSelected();
 }
 
 TAlbum* TAlbumList::SelectedAlbum() const {

@@ -33,6 +33,7 @@ public:
     void RefreshHint(int index);
     // New pictures for every button (the window moved to a screen of another scale).
     void SetImages(const QList<QPixmap>& backImages, const QList<QPixmap>& iconImages);
+    // Selects the button at index as a click does, and scrolls it into view.
     void SelectAlbum(int index);
     TAlbum* SelectedAlbum() const;
     int SelectedCount() const;

@@ -1,7 +1,9 @@
 #pragma once
 // The program's own pictures, drawn with QPainter: button faces with their captions,
 // the dialog icons, the toolbar symbols and the start-up picture. Nothing here is
-// loaded from a file, so the program looks the same wherever it is installed.
+// loaded from a file, so the program looks the same wherever it is installed. The toolbar
+// symbols are drawn in tool_symbols.cpp, the bar button symbols in bar_symbols.cpp, the
+// rest in artwork.cpp.
 #include "ui/image_button.h"
 #include <QColor>
 #include <QIcon>
@@ -27,6 +29,7 @@ enum class ToolSymbol {
     Property,
     Export,
     Options,
+    Play,
     Help
 };
 void PaintToolButton(QPainter& painter, const QRect& area, ButtonLook look, ToolSymbol symbol);

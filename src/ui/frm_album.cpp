@@ -16,7 +16,7 @@
 TfrmAlbum::TfrmAlbum(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAlbum"));
     setModal(true);
-    setFixedSize(470, 420);
+    setFixedSize(470, 530);
     setWindowTitle(QStringLiteral("Create New Album"));
 
     edtName = new QLineEdit(this);
@@ -55,13 +55,15 @@ TfrmAlbum::TfrmAlbum(QWidget* parent) : QDialog(parent) {
 
     chkAddPhotoNow = new QCheckBox(QStringLiteral("Add photo at once after album created."), this);
     chkAddPhotoNow->setObjectName(QStringLiteral("chkAddPhotoNow"));
-    chkAddPhotoNow->move(116, 330);
+    BuildMusicList();
+
+    chkAddPhotoNow->move(116, 440);
     chkAddPhotoNow->adjustSize();
 
-    btnCreate = MakeDialogButton(QStringLiteral("Create"), this, 268, 374);
+    btnCreate = MakeDialogButton(QStringLiteral("Create"), this, 268, 484);
     btnCreate->setObjectName(QStringLiteral("btnCreate"));
     btnCreate->setDefault(true);
-    btnCancel = MakeDialogButton(QStringLiteral("Cancel"), this, 364, 374);
+    btnCancel = MakeDialogButton(QStringLiteral("Cancel"), this, 364, 484);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(btnCreate, &QPushButton::clicked, this, &TfrmAlbum::btnCreateClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmAlbum::btnCancelClick);
@@ -120,6 +122,7 @@ void TfrmAlbum::ApplyMode() {
         memDescription->setPlainText(Album ? Album->Description : QString());
         if (IconList)
             IconList->SelectIcon(Album ? Album->Class : 0);
+        ShowMusic(Album ? Album->MusicFiles : QStringList());
         chkAddPhotoNow->setChecked(false);
         chkAddPhotoNow->setEnabled(false);
         chkAddPhotoNow->hide();
@@ -129,6 +132,7 @@ void TfrmAlbum::ApplyMode() {
         edtName->clear();
         edtCreator->clear();
         memDescription->clear();
+        ShowMusic({});
         if (IconList)
             IconList->SelectIcon(0);
         btnCreate->setText(QStringLiteral("Create"));

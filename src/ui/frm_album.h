@@ -1,10 +1,13 @@
 #pragma once
 #include <QDialog>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
@@ -26,6 +29,12 @@ public:
     QPlainTextEdit* memDescription = nullptr;
     QWidget* palIconList = nullptr;
     QScrollBar* scbList = nullptr;
+    // The album's music, in playing order: each file with its length.
+    QListWidget* lstMusic = nullptr;
+    QPushButton* btnMusicAdd = nullptr;
+    QPushButton* btnMusicRemove = nullptr;
+    QPushButton* btnMusicUp = nullptr;
+    QPushButton* btnMusicDown = nullptr;
     QCheckBox* chkAddPhotoNow = nullptr;
     QPushButton* btnCreate = nullptr;
     QPushButton* btnCancel = nullptr;
@@ -43,11 +52,23 @@ public:
     QString GetDescription() const;
     int GetIconIndex() const;
     bool GetAddPhotoNow() const;
+    // The music files of the list, full paths in order.
+    QStringList GetMusicFiles() const;
+    // Where "Add..." asks for music files; tests put their answer here instead of a file
+    // dialog. (folder to start in) -> chosen files.
+    std::function<QStringList(const QString& folder)> AskMusicFiles;
 
     void FormShow();
     void FormPaint();
     void btnCreateClick();
     void btnCancelClick();
+    void btnMusicAddClick();
+    void btnMusicRemoveClick();
+    void btnMusicUpClick();
+    void btnMusicDownClick();
+    // Adds one music file to the end of the list with its length; a file that cannot be
+    // decoded is refused with a message naming it. True when added.
+    bool AddMusicFile(const QString& file);
     // Applies PropertyMode and Album to the fields, the chooser and the buttons.
     void ApplyMode();
 
@@ -59,6 +80,10 @@ protected:
 
 private:
     void FormMouseWheel(QWheelEvent* event);
+    void BuildMusicList();
+    void ShowMusic(const QStringList& files);
+    void MoveMusic(int by);
+    void UpdateMusicButtons();
     QLabel* labName_ = nullptr;
     QLabel* labCreator_ = nullptr;
     QLabel* labDescription_ = nullptr;

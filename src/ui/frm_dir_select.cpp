@@ -2,6 +2,7 @@
 #include "app/paths.h"
 #include "ui/dialog_layout.h"
 #include "ui/frm_enquire.h"
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,6 +10,24 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
+
+namespace {
+// The file that stands where the path or one of its parents would be a folder; "" when
+// there is none (the path can be a folder, or be made one).
+QString FileInTheWay(const QString& path) {
+    QString at = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    while (!at.isEmpty()) {
+        const QFileInfo info(at);
+        if (info.exists())
+            return info.isDir() ? QString() : at;
+        const QString up = info.path();
+        if (up == at)
+            break;
+        at = up;
+    }
+    return QString();
+}
+} // namespace
 
 TfrmDirSelect::TfrmDirSelect(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmDirSelect"));
@@ -118,6 +137,18 @@ void TfrmDirSelect::btnOKClick() {
         return;
     }
     if (!FolderExists(text)) {
+        // A file is no folder, and none can be made where it is: say so instead of
+        // offering to create one.
+        const QString file = FileInTheWay(text);
+        if (!file.isEmpty()) {
+            ShowEnquire(file == QDir::cleanPath(QDir::fromNativeSeparators(text))
+                            ? QStringLiteral("The path: ") + text +
+                                  QStringLiteral(" is a file, not a folder.")
+                            : QStringLiteral("The path: ") + text + QStringLiteral(" can not be a folder: ") +
+                                  file + QStringLiteral(" is a file."),
+                        1, 0);
+            return;
+        }
         const int answer = ShowEnquire(QStringLiteral("The folder: ") + text +
                                            QStringLiteral(" does not existed. Do you want create it now?"),
                                        2, 2);

@@ -250,7 +250,7 @@ TImageButton* TfrmEnquire::ButtonFor(int answer) const {
     }
 }
 
-int TfrmEnquire::Enquire(const QString& message, int buttonSet, int icon) {
+int TfrmEnquire::Enquire(const QString& message, int buttonSet, int icon, int focusAnswer) {
     SetMessage(message);
     SetIcon(icon);
     SetButtons(buttonSet);
@@ -265,8 +265,11 @@ int TfrmEnquire::Enquire(const QString& message, int buttonSet, int icon) {
             script->OnAsked(script->asked.last());
         return Answer;
     }
-    if (!shownButtons_.isEmpty())
-        shownButtons_.first()->setFocus();
+    TImageButton* focused = ButtonFor(focusAnswer);
+    if (!focused || !shownButtons_.contains(focused))
+        focused = shownButtons_.isEmpty() ? nullptr : shownButtons_.first();
+    if (focused)
+        focused->setFocus();
     exec();
     return Answer;
 }
@@ -361,13 +364,13 @@ void TfrmEnquire::paintEvent(QPaintEvent*) {
     painter.drawLine(0, strip, r.width(), strip);
 }
 
-int ShowEnquire(const QString& message, int buttonSet, int icon) {
+int ShowEnquire(const QString& message, int buttonSet, int icon, int focusAnswer) {
     TfrmEnquire* dialog = TfrmEnquire::Instance();
     if (dialog && !dialog->isVisible())
-        return dialog->Enquire(message, buttonSet, icon);
+        return dialog->Enquire(message, buttonSet, icon, focusAnswer);
     // Before the program's dialog exists, after it is gone, or when a report arrives while
     // it is already asking something, the question gets a dialog of its own rather than
     // overwriting the open one.
     TfrmEnquire own;
-    return own.Enquire(message, buttonSet, icon);
+    return own.Enquire(message, buttonSet, icon, focusAnswer);
 }

@@ -57,8 +57,9 @@ public:
     int Answer = AnswerNone;
 
     // Sets the message, the icon and the buttons, shows the dialog modally and answers
-    // the code of the button pressed (0 when it was closed from the title bar).
-    int Enquire(const QString& message, int buttonSet, int icon);
+    // the code of the button pressed (0 when it was closed from the title bar). The
+    // button of focusAnswer has the keyboard when it is in the set; otherwise the first.
+    int Enquire(const QString& message, int buttonSet, int icon, int focusAnswer = AnswerNone);
 
     void SetMessage(const QString& message);
     void SetIcon(int icon);
@@ -98,4 +99,6 @@ private:
 
 // Shows a message or question in the program's confirmation dialog and answers the code
 // of the button pressed. Button sets 0 to 9, icons 0 error, 1 question, 2 information.
-int ShowEnquire(const QString& message, int buttonSet, int icon);
+// focusAnswer names the button that Enter presses (a question whose safe answer is not
+// the first button); by default the first button has the keyboard.
+int ShowEnquire(const QString& message, int buttonSet, int icon, int focusAnswer = AnswerNone);

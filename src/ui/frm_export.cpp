@@ -5,15 +5,17 @@
 #include "model/album.h"
 #include "model/date_time.h"
 #include "platform/mcl/mcl_encoder.h"
+#include "movie/movie_estimate.h"
 #include "platform/ui_ports.h"
 #include "templet/templet.h"
 #include "templet/templets.h"
+#include "ui/artwork.h"
 #include "ui/dialog_layout.h"
+#include "ui/frm_enquire.h"
 #include "ui/frm_export_run.h"
 #include "ui/main_dialogs.h"
 #include "ui/qt_progress_bar_port.h"
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -26,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryFile>
 #include <QToolButton>
 #include <QUrl>
 #include <algorithm>
@@ -179,7 +182,7 @@ void TfrmExport::btnStep1ModifyClick() {
     const std::optional<TAlbumFields> fields = dialogs_->EditAlbum(Album);
     if (!fields)
         return;
-    // One redraw of the album in the main window for the four changes.
+    // One redraw of the album in the main window for the changes.
     Album->NotifyEnabled = false;
     Album->SetName(fields->name);
     FillAlbumFields();
@@ -188,6 +191,7 @@ void TfrmExport::btnStep1ModifyClick() {
     Album->SetDescription(fields->description);
     FillAlbumFields();
     Album->SetClass(fields->iconIndex);
+    Album->SetMusicFiles(fields->music);
     Album->NotifyEnabled = true;
     Album->NotifyRefresh();
 }
@@ -207,8 +211,21 @@ void TfrmExport::btnSetp2NextClick() {
         MatchFileToChoice();
         ShowPage(palSetp3Mpeg, 3);
     } else {
+        MatchDiscPage();
         ShowPage(palSetp3Dvd, 3);
     }
+}
+
+void TfrmExport::MatchDiscPage() {
+    const bool dvd = rdbDVD->isChecked();
+    labDvdNote->setVisible(dvd);
+    labCdNote->setVisible(!dvd);
+    // A Video CD's picture is 4:3 by its standard; the other discs carry 16:9.
+    const bool vcd = rdbVCD->isChecked();
+    if (vcd)
+        rdbDVD43->setChecked(true);
+    rdbDVDWide->setEnabled(!vcd);
+    labVcdAspect->setVisible(vcd);
 }
 
 void TfrmExport::btnSetp3DVDBackClick() {
@@ -232,7 +249,37 @@ void TfrmExport::btnMpegFileBackClick() {
     ShowPage(palSetp2, 2);
 }
 
+bool TfrmExport::MovieFileAccepted() {
+    const QString file = edtMpegFile->text();
+    const QFileInfo info(file);
+    const QFileInfo folder(info.absolutePath());
+    QString problem;
+    if (info.fileName().isEmpty())
+        problem = QStringLiteral("%1 names no file.").arg(file);
+    else if (info.isDir())
+        problem = QStringLiteral("%1 is a folder.").arg(file);
+    else if (!folder.isDir())
+        problem = QStringLiteral("the folder %1 does not exist.").arg(folder.filePath());
+    else {
+        QTemporaryFile probe(folder.absoluteFilePath() + QStringLiteral("/.pictavo-XXXXXX"));
+        if (!probe.open())
+            problem = QStringLiteral("the folder %1 takes no new files: %2")
+                          .arg(folder.absoluteFilePath(), probe.errorString());
+    }
+    if (!problem.isEmpty()) {
+        ShowEnquire(QStringLiteral("Can not export album to file: ") + file + QStringLiteral("\r\n") + problem, 1,
+                    EnquireIconError);
+        return false;
+    }
+    if (info.exists())
+        return ShowEnquire(QStringLiteral("The file %1 already exists. Do you want to replace it?").arg(file), 2,
+                           EnquireIconQuestion, AnswerNo) == AnswerYes;
+    return true;
+}
+
 void TfrmExport::btnMpegFileNextClick() {
+    if (!MovieFileAccepted())
+        return; // the user chooses another file, or goes back
     DiscSettingsShown = false;
     ShowPage(palSetp4, 4);
     repaint();
@@ -316,13 +363,22 @@ void TfrmExport::btnMpegFileClick() {
             ? AskMpegFile(OutputFolder, proposed)
             : QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), JoinPath(OutputFolder, proposed),
                                            mp4 ? QStringLiteral("MP4 Files (*.mp4)")
-                                               : QStringLiteral("Mpeg Files (*.mpg *.MPG);;All Files (*)"));
+                                               : QStringLiteral("Mpeg Files (*.mpg *.MPG);;All Files (*)"),
+                                           nullptr, QFileDialog::DontConfirmOverwrite);
+    // Replacing a file is asked when the page is left, whichever way the name came.
     if (!chosen.isEmpty())
         edtMpegFile->setText(mp4 ? Mp4FileName(chosen) : MpegFileName(chosen));
 }
 
 void TfrmExport::OpenHomePage() {
-    QDesktopServices::openUrl(QUrl(HomePageAddress));
+    const auto fallback = [] {
+        ShowEnquire(QStringLiteral("No program was found to show the web page. Open this address in a web "
+                                   "browser:\r\n") +
+                        HomePageAddress,
+                    1, EnquireIconInformation);
+    };
+    if (!OpenWithShell(HomePageAddress, fallback))
+        fallback();
 }
 
 void TfrmExport::btnDownloadTempletsClick() {
@@ -385,6 +441,22 @@ void TfrmExport::LoadTemplets() {
             b->setEnabled(true);
         loading_ = false;
     }
+    FillTempletList();
+    // Plug-ins that were left out are told once per run, with their reasons; so is a
+    // catalogue without any template.
+    if (!refusedShown_ && (!Templets->Refused().isEmpty() || Templets->Count() == 0)) {
+        refusedShown_ = true;
+        QString text;
+        if (!Templets->Refused().isEmpty())
+            text = QStringLiteral("These template plug-ins can not be used:\r\n") +
+                   Templets->Refused().join(QStringLiteral("\r\n"));
+        if (Templets->Count() == 0)
+            text += (text.isEmpty() ? QString() : QStringLiteral("\r\n")) + QString::fromLatin1(NoTempletText);
+        ShowEnquire(text, 1, Templets->Count() == 0 ? EnquireIconError : EnquireIconInformation);
+    }
+}
+
+void TfrmExport::FillTempletList() {
     const QSignalBlocker quiet(lstTemplets);
     lstTemplets->clear();
     for (int i = 0; i < Templets->Count(); ++i) {
@@ -404,10 +476,9 @@ void TfrmExport::LoadTemplets() {
     }
     if (lstTemplets->count() > 0) {
         lstTemplets->setCurrentRow(0);
-        ShowTemplet(0);
-    } else {
-        ShowTemplet(-1);
+        lstTemplets->item(0)->setSelected(true);
     }
+    lstTempletsImageSelect();
 }
 
 void TfrmExport::ShowTemplet(int index) {
@@ -418,12 +489,26 @@ void TfrmExport::ShowTemplet(int index) {
     edtTempletDescription->setPlainText(templet ? templet->Description : QString());
 }
 
+namespace {
+// The row of the selected thumbnail; -1 when none is selected (a Ctrl+click takes the
+// selection away and leaves the current row where it was).
+int SelectedRow(const QListWidget* list) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+} // namespace
+
 void TfrmExport::lstTempletsImageSelect() {
-    ShowTemplet(lstTemplets->currentRow());
+    const int row = SelectedRow(lstTemplets);
+    ShowTemplet(row);
+    if (Templets && Templets->Count() == 0)
+        edtTempletDescription->setPlainText(QString::fromLatin1(NoTempletText));
+    // Without a template the export has nothing to make its movie with.
+    btnSetp4Next->setEnabled(row >= 0 && !loading_);
 }
 
 TTemplet* TfrmExport::SelectedTemplet() const {
-    return Templets ? Templets->Items(lstTemplets->currentRow()) : nullptr;
+    return Templets ? Templets->Items(SelectedRow(lstTemplets)) : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -464,6 +549,19 @@ void TfrmExport::ShowSummary() {
     labSumExportType->setText(ExportTypeText());
     const TTemplet* templet = SelectedTemplet();
     labSumTempletName->setText(templet ? templet->Name : QString());
+    QStringList music;
+    for (const QString& file : Album ? Album->MusicFiles : QStringList())
+        music.append(QFileInfo(file).fileName());
+    labSumMusic->setText(QStringLiteral("Music: ") +
+                         (music.isEmpty() ? QStringLiteral("the templet's") : music.join(QStringLiteral(", "))));
+    labSumMusic->setToolTip(Album ? Album->MusicFiles.join(QLatin1Char('\n')) : QString());
+    const MovieSettings settings = ExportMovieSettings(*this);
+    const QString warning =
+        Album && ExportDiscKind(*this) >= 0
+            ? DiscSizeWarning(EstimatedMovieBytes(*Album, settings.preset, settings.tvStandard), settings.preset)
+            : QString();
+    labSumWarning->setText(warning);
+    labSumWarning->setVisible(!warning.isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -485,7 +583,7 @@ void TfrmExport::closeEvent(QCloseEvent* event) {
     if (run_->Making()) {
         // The conversion runs below this call: the window stays, the user may stop it.
         event->ignore();
-        run_->AskAbort();
+        run_->AskAbort(true);
         return;
     }
     if (Busy()) {
@@ -498,7 +596,7 @@ void TfrmExport::closeEvent(QCloseEvent* event) {
 void TfrmExport::reject() {
     // Escape and the title bar go through the same question as closing.
     if (run_->Making()) {
-        run_->AskAbort();
+        run_->AskAbort(true);
         return;
     }
     if (Busy())

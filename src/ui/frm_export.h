@@ -89,6 +89,9 @@ public:
     QRadioButton* rdbPAL = nullptr;
     QRadioButton* rdbDVD43 = nullptr;
     QRadioButton* rdbDVDWide = nullptr;
+    QLabel* labDvdNote = nullptr;  // what a DVD needs
+    QLabel* labCdNote = nullptr;   // in its place for a VCD or SVCD: what a CD needs
+    QLabel* labVcdAspect = nullptr; // beside 16:9, which a Video CD cannot carry
     QPushButton* btnSetp3DvdOptions = nullptr;
     QPushButton* btnSetp3DVDBack = nullptr;
     QPushButton* btnStep3DVDNext = nullptr;
@@ -119,6 +122,7 @@ public:
     QGroupBox* grpLoadTemplet = nullptr;
     QProgressBar* pgbLoadTemplet = nullptr;
     QPushButton* btnDownloadTemplets = nullptr;
+    QPushButton* btnPreview = nullptr; // plays the album with the selected template
     QPushButton* btnStep4Back = nullptr;
     QPushButton* btnSetp4Next = nullptr;
     QPushButton* btnStep4Cancel = nullptr;
@@ -128,6 +132,8 @@ public:
     QLabel* labSumPhotoCount = nullptr;
     QLabel* labSumExportType = nullptr;
     QLabel* labSumTempletName = nullptr;
+    QLabel* labSumMusic = nullptr; // "Music: " and the album's music files or the template's
+    QLabel* labSumWarning = nullptr;
     QPushButton* btnStep5Back = nullptr;
     QPushButton* btnExport = nullptr;
     QPushButton* btnStep5Cancel = nullptr;
@@ -146,6 +152,7 @@ public:
     QLabel* labDeviceProbe = nullptr;
     QComboBox* cmbDevicesList = nullptr;
     QPushButton* btnSaveImage = nullptr; // "Save Disc Image...", with or without a writer
+    QLabel* labNoWriter = nullptr;       // shown when no writer of the disc's kind was found
     QPushButton* btnAbort = nullptr;
     QPushButton* btnDone = nullptr;
 
@@ -169,6 +176,15 @@ public:
     // The page titles and descriptions: pages 0 to 5 and the export panel.
     static const char* const PageTitles[7];
     static const char* const PageDescriptions[7];
+    // The export panel's description once no work runs any more.
+    static constexpr const char* FinishedDescription = "All work is done: you may close this window now.";
+    static constexpr const char* StoppedDescription = "The export has stopped: you may close this window now.";
+    static constexpr const char* ReadyToBurnDescription =
+        "The movie is made: choose a burn device and click Burn.";
+    // The message when the template page offers no template.
+    static constexpr const char* NoTempletText =
+        "No template can be used, so the album can not be exported. Put template plug-ins into the "
+        "template folder, or download more templets, and start the program again.";
 
     // Shows the wizard modally for Album.
     void Execute();
@@ -191,6 +207,7 @@ public:
     void btnMpegFileClick();
     void btnDownloadTempletsClick();
     void btnStep4BackClick();
+    void btnPreviewClick();
     void lstTempletsImageSelect();
     void btnSetp4NextClick();
     void btnStep5BackClick();
@@ -201,6 +218,12 @@ public:
     void MatchFileToChoice();
 
     void LoadTemplets();
+    // The disc page fits the chosen disc: what it needs, and 16:9 only where the disc can
+    // carry it.
+    void MatchDiscPage();
+    // Whether the movie file can be written where the file field says; asks before an
+    // existing file is replaced. Tells the user why not.
+    bool MovieFileAccepted();
     void ShowSummary();
     void RunExport();
     void RunBurn();
@@ -221,12 +244,14 @@ public:
     // The TV standard of the widescreen MP4s, which have no TV page: 25 frames a second
     // (MclTvPal) where the locale's country broadcasts at 25, else 29.97 (MclTvNtsc).
     static int HdTvStandardFor(const QLocale& locale);
-    // The template selected on the template page, or null.
+    // The template whose thumbnail is selected on the template page, or null.
     TTemplet* SelectedTemplet() const;
     // The summary's export type line for the current choices.
     QString ExportTypeText() const;
     // Whether a movie is being made or a disc burned right now.
     bool Busy() const;
+    // The seed of the random choices of the last movie made.
+    std::uint32_t LastMovieSeed() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -246,6 +271,7 @@ private:
     void ShowPage(QWidget* panel, int textIndex);
     void FillAlbumFields();
     void ShowTemplet(int index);
+    void FillTempletList();
     void OpenHomePage();
     void CopyFoldersFromOptions();
 
@@ -255,4 +281,5 @@ private:
     // What btnDone does now: 0 nothing, 1 close, 2 burn.
     int doneAction_ = 0;
     bool loading_ = false; // the catalogue search runs
+    bool refusedShown_ = false; // the refused template plug-ins were shown once
 };

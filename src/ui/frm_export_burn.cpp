@@ -9,6 +9,7 @@
 #include "ui/frm_export.h"
 #include "ui/frm_export_run.h"
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -39,10 +40,11 @@ void TExportRun::Probe(int kind, const QString& outputFile) {
     f_.cmbDevicesList->setEnabled(false);
     f_.DeviceIndexMap.clear();
     f_.grpMpegInformation->hide();
+    f_.labNoWriter->hide();
     f_.grpBurnInformation->show();
-    f_.grpBurnInformation->repaint();
-
     burning_ = true; // the probe reaches the drives: the window waits for it
+    // The window shows the probe's group, and gets its turn, before the drives are reached.
+    QCoreApplication::processEvents();
     {
         ActiveBurner burner;
         burner.devices.StatusLabel = labS_.get();
@@ -65,12 +67,24 @@ void TExportRun::Probe(int kind, const QString& outputFile) {
     burning_ = false;
 
     if (f_.cmbDevicesList->currentIndex() < 0) {
+        // The probe's last status and bars would stand still as if it went on: say what
+        // was found, and what can be done without a writer.
+        const QString noWriter =
+            QStringLiteral("No %1 writer was found: \"Save Disc Image...\" keeps the disc as a file instead.")
+                .arg(kind == 2 ? QStringLiteral("DVD") : QStringLiteral("CD"));
+        f_.labNoWriter->setText(noWriter);
+        f_.labNoWriter->show();
+        f_.labS->setText(QStringLiteral("No burn device was found."));
+        f_.pgbS->setValue(f_.pgbS->maximum());
+        f_.pgbM->setValue(f_.pgbM->maximum());
         ShowEnquire(QStringLiteral("Can not find the burn device."), 1, EnquireIconError);
         SetDone(QStringLiteral("Done"), 1);
+        Finished(false);
     } else {
         f_.BurnKind = static_cast<std::uint8_t>(kind);
         f_.BurnFile = outputFile;
         SetDone(QStringLiteral("Burn"), 2);
+        f_.labDescription->setText(QString::fromLatin1(TfrmExport::ReadyToBurnDescription));
     }
     f_.btnDone->setEnabled(true);
     f_.btnSaveImage->setEnabled(true);
@@ -135,6 +149,9 @@ void TExportRun::RunBurn() {
     burning_ = true;
     f_.btnDone->setEnabled(false);
     f_.cmbDevicesList->setEnabled(false);
+    // One procedure at a time: no disc image while a disc is burned.
+    f_.btnSaveImage->setEnabled(false);
+    f_.labDescription->setText(QString::fromLatin1(TfrmExport::PageDescriptions[6]));
     {
         ActiveBurner burner;
         TBurnDevices& devices = burner.devices;
@@ -191,5 +208,7 @@ void TExportRun::RunBurn() {
     f_.pgbM->setValue(f_.pgbM->maximum());
     SetDone(QStringLiteral("Done"), 1);
     f_.btnDone->setEnabled(true);
+    f_.btnSaveImage->setEnabled(true);
+    Finished(false);
     burning_ = false;
 }

@@ -3,6 +3,8 @@
 #include "app/constants.h"
 #include "ui/dialog_layout.h"
 #include "ui/frm_export.h"
+#include "ui/frm_export_run.h"
+#include "ui/frm_preview.h"
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -42,10 +44,19 @@ QRadioButton* Choice(QWidget* parent, const char* name, const QString& text, int
     return button;
 }
 
-QLineEdit* ReadOnlyField(QWidget* parent, const char* name, int left, int top, int width) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(QString::fromLatin1(name));
+// A field that shows a value the user does not type into looks it: the window's colour
+// behind its text instead of an edit field's white.
+template <class Field> Field* LooksReadOnly(Field* field) {
     field->setReadOnly(true);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    field->setPalette(palette);
+    return field;
+}
+
+QLineEdit* ReadOnlyField(QWidget* parent, const char* name, int left, int top, int width) {
+    auto* field = LooksReadOnly(new QLineEdit(parent));
+    field->setObjectName(QString::fromLatin1(name));
     field->setGeometry(left, top, width, 26);
     return field;
 }
@@ -123,9 +134,8 @@ void TfrmExport::BuildPage1() {
     edtAlbumName = ReadOnlyField(palSetp1, "edtAlbumName", left, 64, width);
     edtCreator = ReadOnlyField(palSetp1, "edtCreator", left, 98, width);
     edtCreateDate = ReadOnlyField(palSetp1, "edtCreateDate", left, 132, width);
-    edtDescription = new QPlainTextEdit(palSetp1);
+    edtDescription = LooksReadOnly(new QPlainTextEdit(palSetp1));
     edtDescription->setObjectName(QStringLiteral("edtDescription"));
-    edtDescription->setReadOnly(true);
     edtDescription->setGeometry(left, 166, width, 110);
     Caption(palSetp1, QStringLiteral("Album Name:"), edtAlbumName);
     Caption(palSetp1, QStringLiteral("Creator:"), edtCreator);
@@ -181,12 +191,22 @@ void TfrmExport::BuildPage2() {
 
 void TfrmExport::BuildPage3Disc() {
     palSetp3Dvd = MakePanel("palSetp3Dvd");
-    Text(
+    labDvdNote = Text(
         palSetp3Dvd,
         QStringLiteral("To create a DVD disk for your album, you must have a DVD-R/W on your computer. "
                        "Otherwise, during the disk has been created we need more than 4G free space for temp "
                        "file. You can chang the temp directory to a appropriate hard disk."),
         kMargin, 12, kTextWidth, 60);
+    labDvdNote->setObjectName(QStringLiteral("labDvdNote"));
+    // The same place tells what a VCD or SVCD needs instead.
+    labCdNote = Text(palSetp3Dvd,
+                     QStringLiteral("To burn a VCD or SVCD disk for your album, you need a CD-R/W writer on "
+                                    "your computer; without one you can save a disc image and burn it later. "
+                                    "The movie is made in the temp directory first: it needs several hundred "
+                                    "megabytes free, so you can change it to a roomier hard disk."),
+                     kMargin, 12, kTextWidth, 60);
+    labCdNote->setObjectName(QStringLiteral("labCdNote"));
+    labCdNote->hide();
     auto* tv = new QGroupBox(QStringLiteral("TV Standard"), palSetp3Dvd);
     tv->setObjectName(QStringLiteral("grpTvStandard"));
     tv->setGeometry(kMargin, 84, kTextWidth, 88);
@@ -203,8 +223,10 @@ void TfrmExport::BuildPage3Disc() {
     aspect->setGeometry(kMargin, 184, kTextWidth, 88);
     rdbDVD43 =
         Choice(aspect, "rdbDVD43", QStringLiteral("4:3 standard television."), 14, 26, kTextWidth - 28);
-    rdbDVDWide =
-        Choice(aspect, "rdbDVDWide", QStringLiteral("16:9 wide screen television."), 14, 54, kTextWidth - 28);
+    rdbDVDWide = Choice(aspect, "rdbDVDWide", QStringLiteral("16:9 wide screen television."), 14, 54, 250);
+    labVcdAspect = Text(aspect, QStringLiteral("A Video CD is always 4:3."), 274, 54, kTextWidth - 288, 22);
+    labVcdAspect->setObjectName(QStringLiteral("labVcdAspect"));
+    labVcdAspect->hide();
     btnSetp3DvdOptions =
         Button(palSetp3Dvd, "btnSetp3DvdOptions", QStringLiteral("Chang temp directory"), kMargin, 170);
     NavigationButtons(palSetp3Dvd, &btnSetp3DVDBack, "btnSetp3DVDBack", &btnStep3DVDNext, "btnStep3DVDNext",
@@ -295,7 +317,7 @@ void TfrmExport::BuildPage4() {
     lstTemplets->setMovement(QListView::Static);
     lstTemplets->setWordWrap(true);
     lstTemplets->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(lstTemplets, &QListWidget::currentRowChanged, this, &TfrmExport::lstTempletsImageSelect);
+    connect(lstTemplets, &QListWidget::itemSelectionChanged, this, &TfrmExport::lstTempletsImageSelect);
 
     const QRect info(kMargin + 262, 56, kTextWidth - 262, 262);
     grpInformation = new QGroupBox(QStringLiteral("Templet Information"), palSetp4);
@@ -305,9 +327,8 @@ void TfrmExport::BuildPage4() {
     edtTempletName = ReadOnlyField(grpInformation, "edtTempletName", left, 28, width);
     edtTempletCreator = ReadOnlyField(grpInformation, "edtTempletCreator", left, 62, width);
     edtTempletDate = ReadOnlyField(grpInformation, "edtTempletDate", left, 96, width);
-    edtTempletDescription = new QPlainTextEdit(grpInformation);
+    edtTempletDescription = LooksReadOnly(new QPlainTextEdit(grpInformation));
     edtTempletDescription->setObjectName(QStringLiteral("edtTempletDescription"));
-    edtTempletDescription->setReadOnly(true);
     edtTempletDescription->setGeometry(left, 130, width, 118);
     Caption(grpInformation, QStringLiteral("Name:"), edtTempletName);
     Caption(grpInformation, QStringLiteral("Creator:"), edtTempletCreator);
@@ -327,10 +348,24 @@ void TfrmExport::BuildPage4() {
         Button(palSetp4, "btnDownloadTemplets", QStringLiteral("Download More Templets"), kMargin, 190);
     NavigationButtons(palSetp4, &btnStep4Back, "btnStep4Back", &btnSetp4Next, "btnSetp4Next",
                       QStringLiteral("Next"), &btnStep4Cancel, "btnStep4Cancel");
+    btnPreview = Button(palSetp4, "btnPreview", QStringLiteral("Preview"),
+                        btnDownloadTemplets->geometry().right() + 7, 80);
+    connect(btnPreview, &QPushButton::clicked, this, &TfrmExport::btnPreviewClick);
     connect(btnDownloadTemplets, &QPushButton::clicked, this, &TfrmExport::btnDownloadTempletsClick);
     connect(btnStep4Back, &QPushButton::clicked, this, &TfrmExport::btnStep4BackClick);
     connect(btnSetp4Next, &QPushButton::clicked, this, &TfrmExport::btnSetp4NextClick);
     connect(btnStep4Cancel, &QPushButton::clicked, this, &TfrmExport::btnCancelClick);
+}
+
+std::uint32_t TfrmExport::LastMovieSeed() const {
+    return run_ ? run_->LastSeed() : 0;
+}
+
+void TfrmExport::btnPreviewClick() {
+    TTemplet* templet = SelectedTemplet();
+    if (loading_ || !Album || !templet)
+        return;
+    TfrmPreview::Play(Album, templet, WizardMovieChoice(*this), this);
 }
 
 void TfrmExport::BuildPage5() {
@@ -367,6 +402,20 @@ void TfrmExport::BuildPage5() {
         *row.value = value;
         top += row.height + 10;
     }
+    // The soundtrack: the album's own music or the template's.
+    // One line; the tooltip lists every file, so the size warning below keeps its room.
+    labSumMusic = Text(palSetp5, QString(), captionLeft, top, kPanelWidth - captionLeft - kMargin, 22);
+    labSumMusic->setObjectName(QStringLiteral("labSumMusic"));
+    labSumMusic->setWordWrap(false);
+    labSumMusic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    top += 22 + 6;
+    // Shown when the movie will not fit on the chosen disc; the user may still go on.
+    labSumWarning = Text(palSetp5, QString(), kMargin, top, kTextWidth, kButtonTop - top - 2);
+    labSumWarning->setObjectName(QStringLiteral("labSumWarning"));
+    labSumWarning->setWordWrap(true);
+    labSumWarning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    labSumWarning->setStyleSheet(QStringLiteral("color: #b00000;"));
+    labSumWarning->hide();
     NavigationButtons(palSetp5, &btnStep5Back, "btnStep5Back", &btnExport, "btnExport",
                       QStringLiteral("Export"), &btnStep5Cancel, "btnStep5Cancel");
     connect(btnStep5Back, &QPushButton::clicked, this, &TfrmExport::btnStep5BackClick);
@@ -435,6 +484,9 @@ void TfrmExport::BuildExportPanel() {
     btnSaveImage->setGeometry(info.width() - 14 - imageButtonWidth, 62, imageButtonWidth, 28);
     btnSaveImage->setEnabled(false);
     connect(btnSaveImage, &QPushButton::clicked, this, &TfrmExport::btnSaveImageClick);
+    labNoWriter = Text(grpBurnInformation, QString(), 14, 94, info.width() - 28, 22);
+    labNoWriter->setObjectName(QStringLiteral("labNoWriter"));
+    labNoWriter->hide();
     grpBurnInformation->hide();
 
     btnAbort = Button(palExport, "btnAbort", QStringLiteral("Abort"), kPanelWidth - kMargin - 2 * 88 - 10);

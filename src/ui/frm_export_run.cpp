@@ -1,17 +1,23 @@
 #include "ui/frm_export_run.h"
 #include "app/options.h"
 #include "app/paths.h"
+#include "app/random.h"
 #include "model/album.h"
+#include "movie/movie_estimate.h"
+#include "movie/movie_frames.h"
 #include "movie/mpeg_creater.h"
+#include "templet/templet.h"
 #include "platform/mcl/mcl_encoder.h"
 #include "ui/artwork.h"
 #include "ui/frm_enquire.h"
 #include "ui/frm_export.h"
+#include "ui/frm_preview.h"
 #include "ui/qt_button_port.h"
 #include "ui/qt_label_port.h"
 #include "ui/qt_picture_surface_port.h"
 #include "ui/qt_progress_bar_port.h"
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,15 +85,9 @@ private:
     TEventPump& pump_;
 };
 
-struct MovieSettings {
-    int preset;
-    int tvStandard;
-    int aspectRatio;
-    bool computerSize;
-};
+} // namespace
 
-// The creator's settings for the wizard's choices.
-MovieSettings SettingsOf(const TfrmExport& f) {
+MovieSettings ExportMovieSettings(const TfrmExport& f) {
     const int tv = f.rdbNTSC->isChecked() ? MclTvNtsc : MclTvPal;
     const int aspect = f.rdbDVD43->isChecked() ? MclAspect4x3 : MclAspect16x9;
     if (f.rdbDVD->isChecked())
@@ -113,8 +113,7 @@ MovieSettings SettingsOf(const TfrmExport& f) {
     return {MclPresetMpeg2, MclTvNtsc, MclAspectComputer, true};
 }
 
-// The disc kind of the choice: 0 Video CD, 1 Super Video CD, 2 DVD; -1 for a file.
-int DiscKindOf(const TfrmExport& f) {
+int ExportDiscKind(const TfrmExport& f) {
     if (f.rdbDVD->isChecked())
         return 2;
     if (f.rdbSVCD->isChecked())
@@ -123,8 +122,6 @@ int DiscKindOf(const TfrmExport& f) {
         return 0;
     return -1;
 }
-
-} // namespace
 
 TExportRun::TExportRun(TfrmExport& form) : f_(form) {
     labS_ = std::make_unique<LiveLabel>(f_.labS, Pump);
@@ -140,9 +137,15 @@ TExportRun::TExportRun(TfrmExport& form) : f_(form) {
 
 TExportRun::~TExportRun() = default;
 
-void TExportRun::AskAbort() {
-    if (creater_)
-        creater_->AskAbort();
+MovieChoice WizardMovieChoice(const TfrmExport& form) {
+    const MovieSettings settings = ExportMovieSettings(form);
+    return {settings.preset, settings.tvStandard, settings.aspectRatio, settings.computerSize};
+}
+
+void TExportRun::AskAbort(bool toClose) {
+    // A Yes asked by closing the window closes it once the export has stopped.
+    if (creater_ && creater_->AskAbort() && toClose)
+        closeWhenStopped_ = true;
 }
 
 void TExportRun::SetDone(const QString& caption, int action) {
@@ -150,15 +153,53 @@ void TExportRun::SetDone(const QString& caption, int action) {
     f_.doneAction_ = action;
 }
 
+void TExportRun::Finished(bool stopped) {
+    // The warning not to close the window holds only while work runs.
+    f_.labDescription->setText(stopped ? QString::fromLatin1(TfrmExport::StoppedDescription)
+                                       : QString::fromLatin1(TfrmExport::FinishedDescription));
+}
+
+namespace {
+// The check's message, followed by the photo files that are missing: the first ten,
+// then how many more. A missing music file of the template is named by its reason.
+QString CheckFailureText(const TAlbum* album, const QString& reason) {
+    QString text = QStringLiteral("Error find in the progress, please check your photo file(s).");
+    QStringList missing;
+    if (album)
+        for (const auto& photo : album->Photos)
+            if (!QFileInfo(photo->FileName).isFile())
+                missing.append(photo->FileName);
+    constexpr int kListed = 10;
+    if (!missing.isEmpty()) {
+        text += missing.size() == 1 ? QStringLiteral("\r\nThis photo file is missing:\r\n")
+                                    : QStringLiteral("\r\nThese %1 photo files are missing:\r\n")
+                                          .arg(missing.size());
+        for (qsizetype i = 0; i < missing.size() && i < kListed; ++i)
+            text += MissingFileText(missing[i]) + QStringLiteral("\r\n");
+        if (missing.size() > kListed)
+            text += QStringLiteral("and %1 more.\r\n").arg(missing.size() - kListed);
+        text.chop(2);
+    } else if (!reason.isEmpty()) {
+        text += QStringLiteral("\r\n") + reason;
+    }
+    return text;
+}
+} // namespace
+
 void TExportRun::RunExport() {
     f_.btnDone->setEnabled(false);
     f_.doneAction_ = 0;
+    closeWhenStopped_ = false;
     f_.repaint();
 
     TMpegCreater creater;
     // The creator's questions (the abort question) go to the program's confirmation
-    // dialog while this export runs.
-    const MovieEnquireHandler previousHandler = SetMovieEnquireHandler(ShowEnquire);
+    // dialog while this export runs; Enter answers No, so a double click on Export and
+    // an Enter cannot stop the export.
+    const MovieEnquireHandler previousHandler =
+        SetMovieEnquireHandler([](const QString& message, int buttonSet, int icon) {
+            return ShowEnquire(message, buttonSet, icon, AnswerNo);
+        });
     creater_ = &creater;
     creater.Album = f_.Album;
     creater.Templet = f_.SelectedTemplet();
@@ -175,35 +216,62 @@ void TExportRun::RunExport() {
     const bool toFile = f_.rdbMPEG->isChecked();
     const QString tempPath = f_.options_ ? f_.options_->TempPath : f_.TempFolder;
     creater.OutputFile = toFile ? f_.edtMpegFile->text() : JoinPath(tempPath, QStringLiteral("Temp.mpg"));
-    const MovieSettings settings = SettingsOf(f_);
+    const MovieSettings settings = ExportMovieSettings(f_);
     creater.Preset = settings.preset;
     creater.TvStandard = settings.tvStandard;
     creater.AspectRatio = settings.aspectRatio;
     creater.ComputerSize = settings.computerSize;
+    // What the user watched in the preview is what the movie shows.
+    creater.Seed = TfrmPreview::SeedFor(f_.Album, creater.Templet);
+    if (!creater.Seed)
+        creater.Seed = NewRandomSeed();
+    lastSeed_ = *creater.Seed;
+    if (creater.Templet)
+        TfrmPreview::RememberExport(creater.Templet->LibraryPath, WizardMovieChoice(f_));
 
+    // No movie is started that its folders cannot hold.
+    const QString spaceProblem =
+        f_.Album ? MovieSpaceProblem(EstimatedMovieBytes(*f_.Album, settings.preset, settings.tvStandard),
+                                     creater.OutputFile, ExportDiscKind(f_) == 2 ? tempPath : QString())
+                 : QString();
     bool made = false;
-    if (!f_.Album || !creater.Templet) {
+    if (!f_.Album) {
         ShowEnquire(QStringLiteral("Error find in the progress, please check your photo file(s)."), 1,
                     EnquireIconError);
+    } else if (!creater.Templet) {
+        ShowEnquire(QString::fromLatin1(TfrmExport::NoTempletText), 1, EnquireIconError);
+    } else if (!spaceProblem.isEmpty()) {
+        ShowEnquire(spaceProblem, 1, EnquireIconError);
     } else {
         creater.Prepare();
         if (!creater.Check()) {
-            ShowEnquire(QStringLiteral("Error find in the progress, please check your photo file(s)."), 1,
-                        EnquireIconError);
+            ShowEnquire(CheckFailureText(f_.Album, creater.LastError()), 1, EnquireIconError);
         } else if (!creater.MakeMovie()) {
             ShowEnquire(QStringLiteral("Can not export album to file: ") + creater.OutputFile, 1,
                         EnquireIconError);
         } else {
             made = true;
+            // The reports count a held picture once; the totals show the movie's frames.
+            const QString frames = QString::number(creater.MovieFrames());
+            f_.labOutInfCurrent->setText(frames);
+            f_.labOutInfTotal->setText(frames);
         }
     }
     // Nothing reaches the creator after this point.
     creater_ = nullptr;
     SetMovieEnquireHandler(previousHandler);
-    if (!made)
-        return; // Done stays disabled; the title bar's close button leaves
+    if (!made) {
+        Finished(true);
+        // Done stays disabled; the title bar's close button leaves, unless the user
+        // already asked for that.
+        if (closeWhenStopped_) {
+            closeWhenStopped_ = false;
+            f_.close();
+        }
+        return;
+    }
 
-    const int kind = DiscKindOf(f_);
+    const int kind = ExportDiscKind(f_);
     if (kind < 0) {
         ShowEnquire(QStringLiteral("The album: ") + f_.Album->Name +
                         QStringLiteral(" has been exported to ") + creater.OutputFile,
@@ -213,6 +281,7 @@ void TExportRun::RunExport() {
         f_.labOutInfTotal->setText(f_.labOutInfCurrent->text());
         SetDone(QStringLiteral("Done"), 1);
         f_.btnDone->setEnabled(true);
+        Finished(false);
         return;
     }
     Probe(kind, creater.OutputFile);

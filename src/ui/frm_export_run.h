@@ -4,6 +4,7 @@
 // report repaints its control, and pending events are handled at most every 50 ms, so
 // the Abort button and the window's painting keep working.
 #include <QElapsedTimer>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -15,8 +16,20 @@ class QtPictureSurfacePort;
 class TBurnDevices;
 class TMpegCreater;
 class TfrmExport;
+struct MovieChoice;
 class ILabelPort;
 class IProgressBarPort;
+
+// The movie creator's settings for the wizard's choices.
+struct MovieSettings {
+    int preset;
+    int tvStandard;
+    int aspectRatio;
+    bool computerSize;
+};
+MovieSettings ExportMovieSettings(const TfrmExport& form);
+// The disc kind of the choice: 0 Video CD, 1 Super Video CD, 2 DVD; -1 for a file.
+int ExportDiscKind(const TfrmExport& form);
 
 // Lets Qt handle pending events when at least the interval has passed since the last
 // time; called from every progress report of a long procedure.
@@ -32,6 +45,9 @@ private:
     QElapsedTimer since_;
 };
 
+// The movie the wizard's choices so far make (format, TV standard, shape).
+MovieChoice WizardMovieChoice(const TfrmExport& form);
+
 class TExportRun {
 public:
     explicit TExportRun(TfrmExport& form);
@@ -44,16 +60,22 @@ public:
     // "Save Disc Image...": the disc's image written to files the user chooses.
     void SaveImage();
     bool Making() const { return creater_ != nullptr; }
+    // The seed of the random choices of the last movie made (or being made).
+    std::uint32_t LastSeed() const { return lastSeed_; }
     // Whether the burners are being found or a disc burned.
     bool Burning() const { return burning_; }
-    // The movie creator's own question; on Yes the conversion stops.
-    void AskAbort();
+    // The movie creator's own question; on Yes the conversion stops (also when it has not
+    // begun yet). toClose: the question came from closing the window, which then closes
+    // after the failure is reported.
+    void AskAbort(bool toClose = false);
 
     TEventPump Pump;
 
 private:
     void Probe(int kind, const QString& outputFile);
     void SetDone(const QString& caption, int action);
+    // The header's line once the work has ended: finished, or stopped by a failure.
+    void Finished(bool stopped);
 
     TfrmExport& f_;
     std::unique_ptr<ILabelPort> labS_, labM_, labStatus_, labTotal_, labCurrent_;
@@ -62,4 +84,6 @@ private:
     std::unique_ptr<QtButtonPort> abort_;
     TMpegCreater* creater_ = nullptr;
     bool burning_ = false;
+    std::uint32_t lastSeed_ = 0;
+    bool closeWhenStopped_ = false;
 };

@@ -3,8 +3,10 @@
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/program_files.h"
+#include "model/album_recovery.h"
 #include "model/pic_file_proc.h"
 #include "model/work_list.h"
+#include "templet/templets.h"
 #include "ui/album_icons.h"
 #include "ui/album_list.h"
 #include "ui/artwork.h"
@@ -46,7 +48,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    OpenDocument = OpenWithShell;
+    // The opener may find nothing to show the guide only after it has started.
+    OpenDocument = [](const QString& document) {
+        return OpenWithShell(document, [document] { GuideNotShown(document); });
+    };
     MakeArtwork();
 
     Pictures = new ThumbPool(PictureThreads(), this);
@@ -74,6 +79,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
 TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(this);
+    // A window that goes away ends the program cleanly: no copy is left to offer.
+    DropRecoveryCopies();
     // The work list's callbacks point here; nothing may call them while going.
     if (WorkList) {
         WorkList->OnAlbumAdded = nullptr;
@@ -214,6 +221,7 @@ void TfrmMain::FormFirstPaint() {
         ShowOptionsDialog(missing);
 
     WorkList->ClearModified();
+    StartRecovery();
     OpenStartAlbumFiles();
     startedUp_ = true;
     emit FirstPaintDone();

@@ -14,8 +14,10 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QScrollArea;
+class QTimer;
 class QToolBar;
 class TAlbum;
+class TAlbumRecovery;
 class TAlbumList;
 class TImageButton;
 class TOptions;
@@ -24,6 +26,7 @@ class TPhotoListView;
 class TPicFileProc;
 class TPicturePreview;
 class TStatusBar;
+class TTemplets;
 class TWorkList;
 class TfrmInit;
 class TfrmRate1;
@@ -49,6 +52,7 @@ public:
     TImageButton* btnDeleteAlbum = nullptr;
     TImageButton* btnProperty = nullptr;
     TImageButton* btnExprot = nullptr;
+    TImageButton* btnPlaySlideshow = nullptr;
     TImageButton* btnOptions = nullptr;
     TImageButton* btnHelp = nullptr;
     QWidget* btnS3 = nullptr;
@@ -100,6 +104,7 @@ public:
     QAction* mnuDelete = nullptr;
     QAction* mnuAddPhotos = nullptr;
     QAction* mnuProperty = nullptr;
+    QAction* mnuPlaySlideshow = nullptr;
     QMenu* ppmSort = nullptr;
     QMenu* ppmSortP = nullptr;
     QMenu* popP = nullptr;
@@ -128,6 +133,10 @@ public:
     ThumbPool* Pictures = nullptr;
     // The progress window of the long loops (adding and rotating photos).
     std::unique_ptr<TfrmRate1> frmRate1;
+    // Recovery copies of the albums with unsaved changes (created at start-up).
+    std::unique_ptr<TAlbumRecovery> Recovery;
+    // How often the copies are brought up to date; tests shorten it.
+    static int RecoveryIntervalMs;
     // The modal windows the commands open; tests put scripted answers here.
     std::unique_ptr<TMainDialogs> Dialogs;
 
@@ -150,13 +159,22 @@ public:
     void DeleteAlbum(TAlbum* album);
     void AlbumProperties(TAlbum* album);
     void btnExprotClick();
+    // "Play Slideshow": the album played with the template of the last export (the
+    // catalogue's first before any), in that export's format.
+    void PlaySlideshow(TAlbum* album);
+    // The template catalogue of the slideshows, built on the first one.
+    std::unique_ptr<TTemplets> SlideshowTemplets;
     void btnOptionsClick();
     void btnHelpClick();
     // Opens a document with the desktop's program for it; false when none could. Tests
     // put a fake here.
     std::function<bool(const QString&)> OpenDocument;
-    // The message after opening an album whose photos were left out for missing files.
-    static QString MissingPhotosMessage(const QString& albumName, const QStringList& files);
+    // The message that the user guide could not be shown, with where to find it.
+    static void GuideNotShown(const QString& help);
+    // The message after opening an album whose photos or music were left out for missing
+    // files.
+    static QString MissingPhotosMessage(const QString& albumName, const QStringList& files,
+                                        const QStringList& music = {});
     // Adds photos to the album at index: the chosen files of the add photo dialog, or
     // the given files (dropped on the thumbnail list).
     void AddPhotos(int albumIndex, const std::optional<QStringList>& files = std::nullopt);
@@ -182,6 +200,9 @@ public:
     bool FormMouseWheel(const QPoint& globalPos, int delta);
     // Whether the window may close (asks when something is modified).
     bool FormCloseQuery();
+    // Writes the copies of the modified albums that changed since their last copy, and
+    // removes the rest.
+    void KeepRecoveryCopies();
 
 signals:
     void FirstPaintDone();
@@ -206,6 +227,8 @@ private:
     void CreateModel();
     void ConnectWorkList();
     void SetAlbumButtons(bool on);
+    // Play Slideshow is offered for a selected album with photos.
+    void UpdatePlayCommands();
     void AlbumSelected(TAlbum* album, int index);
     void AlbumDeselected(TAlbum* album, int index);
     void ThumbnailClicked();
@@ -217,6 +240,13 @@ private:
     void MakeArtwork();
     // Makes the window's minimum the larger of 400 x 300 and what its contents need.
     void ApplyMinimumSize();
+    // Recovery: the start-up offer, the timer, and removing copies no longer needed.
+    void StartRecovery();
+    void OfferRecovery();
+    void SettleRecoveryCopies();
+    void DropRecoveryCopies();
+    QTimer* recoveryTimer_ = nullptr;
+    bool recoveryFailed_ = false;
     bool firstPaint_ = true;
     // Wheel turns not yet amounting to a whole notch (120), so a smooth wheel or a
     // touchpad moves one album per notch.

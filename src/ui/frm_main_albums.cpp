@@ -6,11 +6,14 @@
 #include "model/album_write_error.h"
 #include "model/work_list.h"
 #include "platform/profile/profile_file.h"
+#include "templet/templet.h"
+#include "templet/templets.h"
 #include "ui/album_btn.h"
 #include "ui/album_list.h"
 #include "ui/artwork.h"
 #include "ui/frm_enquire.h"
 #include "ui/frm_main.h"
+#include "ui/frm_preview.h"
 #include "ui/photo_list.h"
 #include "ui/program_dialogs.h"
 #include <QFileInfo>
@@ -26,8 +29,13 @@ void TfrmMain::btnNewAlbumClick() {
         return;
     const int index =
         WorkList->AddAlbum(fields->name, fields->creator, fields->iconIndex, fields->description);
+    if (TAlbum* album = WorkList->GetAlbum(index))
+        album->SetMusicFiles(fields->music);
+    // The user goes on with the new album: it is the selected one either way.
     if (fields->addPhotoNow)
         AddPhotos(index);
+    else
+        AlbumList->SelectAlbum(index);
 }
 
 void TfrmMain::btnOpenAlbumClick() {
@@ -57,21 +65,35 @@ void TfrmMain::OpenAlbumFile(const QString& fileName) {
         return;
     album->LoadFromFile(fileName);
     // Those photos are gone from the album now; the user must know before saving.
-    if (!album->MissingFiles.isEmpty())
-        ShowEnquire(MissingPhotosMessage(album->Name, album->MissingFiles), 1, EnquireIconInformation);
+    if (!album->MissingFiles.isEmpty() || !album->MissingMusic.isEmpty())
+        ShowEnquire(MissingPhotosMessage(album->Name, album->MissingFiles, album->MissingMusic), 1,
+                    EnquireIconInformation);
 }
 
-QString TfrmMain::MissingPhotosMessage(const QString& albumName, const QStringList& files) {
+QString TfrmMain::MissingPhotosMessage(const QString& albumName, const QStringList& files,
+                                       const QStringList& music) {
     constexpr int kListed = 10;
+    const auto list = [](const QStringList& names) {
+        QString text;
+        for (qsizetype i = 0; i < names.size() && i < kListed; ++i)
+            text += MissingFileText(names[i]) + QStringLiteral("\r\n");
+        if (names.size() > kListed)
+            text += QStringLiteral("and %1 more.\r\n").arg(names.size() - kListed);
+        return text;
+    };
+    QString text;
     const qsizetype count = files.size();
-    QString text = (count == 1 ? QStringLiteral("1 photo of the album \"%1\" was left out").arg(albumName)
-                               : QStringLiteral("%1 photos of the album \"%2\" were left out")
-                                     .arg(QString::number(count), albumName)) +
-                   QStringLiteral(" because the picture files are missing:\r\n");
-    for (qsizetype i = 0; i < count && i < kListed; ++i)
-        text += MissingFileText(files[i]) + QStringLiteral("\r\n");
-    if (count > kListed)
-        text += QStringLiteral("and %1 more.\r\n").arg(count - kListed);
+    if (count > 0)
+        text += (count == 1 ? QStringLiteral("1 photo of the album \"%1\" was left out").arg(albumName)
+                            : QStringLiteral("%1 photos of the album \"%2\" were left out")
+                                  .arg(QString::number(count), albumName)) +
+                QStringLiteral(" because the picture files are missing:\r\n") + list(files);
+    if (!music.isEmpty())
+        text += (music.size() == 1
+                     ? QStringLiteral("1 music file of the album \"%1\" was left out").arg(albumName)
+                     : QStringLiteral("%1 music files of the album \"%2\" were left out")
+                           .arg(QString::number(music.size()), albumName)) +
+                QStringLiteral(" because the files are missing:\r\n") + list(music);
     text += QStringLiteral("Saving the album will leave them out for good. Until then the album file "
                            "keeps them.");
     return text;
@@ -99,6 +121,7 @@ void TfrmMain::SaveAlbum(TAlbum* album) {
     }
     // What is saved cannot be lost by closing: the close query asks only about the rest.
     album->ClearModified();
+    SettleRecoveryCopies();
 }
 
 void TfrmMain::SaveAlbumAs(TAlbum* album) {
@@ -121,6 +144,7 @@ void TfrmMain::SaveAlbumAs(TAlbum* album) {
     }
     album->FileName = name;
     album->ClearModified();
+    SettleRecoveryCopies();
 }
 
 void TfrmMain::DeleteAlbum(TAlbum* album) {
@@ -136,6 +160,7 @@ void TfrmMain::DeleteAlbum(TAlbum* album) {
         PhotoList->ShownAlbum = -1;
     }
     WorkList->DeleteAlbum(index);
+    SettleRecoveryCopies();
     if (index < shown)
         PhotoList->ShownAlbum = shown - 1; // still the same album
     UpdatePhotoCounts();
@@ -152,6 +177,7 @@ void TfrmMain::AlbumProperties(TAlbum* album) {
     album->SetCreator(fields->creator);
     album->SetDescription(fields->description);
     album->SetClass(fields->iconIndex);
+    album->SetMusicFiles(fields->music);
     album->NotifyEnabled = true;
     album->NotifyRefresh();
 }
@@ -168,6 +194,28 @@ void TfrmMain::btnExprotClick() {
     Dialogs->ExportAlbum(*album, *Options, Options->OutputPath, Options->TempletPath, Options->TempPath);
 }
 
+void TfrmMain::PlaySlideshow(TAlbum* album) {
+    if (!album || album->PhotoCount() == 0 || !Options)
+        return;
+    if (!SlideshowTemplets) {
+        SlideshowTemplets = std::make_unique<TTemplets>();
+        SlideshowTemplets->Search(JoinPath(Options->TempletPath, QString()), Options->TempPath, nullptr);
+    }
+    TTemplet* templet = SlideshowTemplets->Items(0);
+    const QString last = TfrmPreview::LastTempletLibrary();
+    for (int i = 0; i < SlideshowTemplets->Count(); ++i) {
+        if (SlideshowTemplets->Items(i)->LibraryPath == last)
+            templet = SlideshowTemplets->Items(i);
+    }
+    if (!templet) {
+        ShowEnquire(QStringLiteral("The slideshow cannot be played: no template was found in ") +
+                        Options->TempletPath,
+                    1, EnquireIconError);
+        return;
+    }
+    TfrmPreview::Play(album, templet, TfrmPreview::LastChoice(), this);
+}
+
 void TfrmMain::btnOptionsClick() {
     if (Options)
         Dialogs->EditOptions(*Options);
@@ -181,6 +229,10 @@ void TfrmMain::btnHelpClick() {
     }
     if (OpenDocument && OpenDocument(help))
         return;
+    GuideNotShown(help);
+}
+
+void TfrmMain::GuideNotShown(const QString& help) {
     ShowEnquire(QStringLiteral("No program was found to show the user guide. Open this file in a web "
                                "browser:\r\n") +
                     help,

@@ -69,6 +69,8 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     if (FormCloseQuery()) {
+        // Saved or discarded: nothing is left to recover.
+        DropRecoveryCopies();
         Pictures->CancelPending();
         TOptions::SaveWindowGeometry(saveGeometry());
         event->accept();

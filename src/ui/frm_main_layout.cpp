@@ -77,6 +77,8 @@ void TfrmMain::BuildToolbar() {
     btnProperty = AddToolButton("btnProperty", QStringLiteral("Album Property"), int(ToolSymbol::Property));
     tlbMain->addSeparator();
     btnExprot = AddToolButton("btnExprot", QStringLiteral("Export Album"), int(ToolSymbol::Export));
+    btnPlaySlideshow =
+        AddToolButton("btnPlaySlideshow", QStringLiteral("Play Slideshow"), int(ToolSymbol::Play));
     btnOptions = AddToolButton("btnOptions", QStringLiteral("Options"), int(ToolSymbol::Options));
     tlbMain->addSeparator();
     btnHelp = AddToolButton("btnHelp", QStringLiteral("Help"), int(ToolSymbol::Help));
@@ -98,6 +100,7 @@ void TfrmMain::BuildToolbar() {
     connect(btnDeleteAlbum, &QAbstractButton::clicked, this, [this] { DeleteAlbum(SelectedAlbum()); });
     connect(btnProperty, &QAbstractButton::clicked, this, [this] { AlbumProperties(SelectedAlbum()); });
     connect(btnExprot, &QAbstractButton::clicked, this, &TfrmMain::btnExprotClick);
+    connect(btnPlaySlideshow, &QAbstractButton::clicked, this, [this] { PlaySlideshow(SelectedAlbum()); });
     connect(btnOptions, &QAbstractButton::clicked, this, &TfrmMain::btnOptionsClick);
     connect(btnHelp, &QAbstractButton::clicked, this, &TfrmMain::btnHelpClick);
 }

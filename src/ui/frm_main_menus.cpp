@@ -33,6 +33,10 @@ void TfrmMain::BuildMenus() {
     ppmAlbum->addSeparator();
     mnuAddPhotos = ppmAlbum->addAction(QStringLiteral("Add Photos..."));
     mnuProperty = ppmAlbum->addAction(QStringLiteral("Property..."));
+    mnuPlaySlideshow = ppmAlbum->addAction(QStringLiteral("Play Slideshow"));
+    mnuPlaySlideshow->setShortcut(Qt::Key_F5);
+    // The window's own F5 plays the selected album (see BuildShortcuts).
+    mnuPlaySlideshow->setShortcutContext(Qt::WidgetShortcut);
     connect(ppmAlbum, &QMenu::aboutToShow, this, [this] {
         TAlbumBtn* button = AlbumList ? AlbumList->PopupButton() : nullptr;
         mnuSelected->setChecked(button && button->Selected);
@@ -41,6 +45,11 @@ void TfrmMain::BuildMenus() {
         TAlbumBtn* button = AlbumList ? AlbumList->PopupButton() : nullptr;
         return button ? button->Album : nullptr;
     };
+    connect(ppmAlbum, &QMenu::aboutToShow, this, [this, popupAlbum] {
+        TAlbum* album = popupAlbum();
+        mnuPlaySlideshow->setEnabled(album && album->PhotoCount() > 0);
+    });
+    connect(mnuPlaySlideshow, &QAction::triggered, this, [this, popupAlbum] { PlaySlideshow(popupAlbum()); });
     connect(mnuSelected, &QAction::triggered, this, &TfrmMain::mnuSelectedClick);
     connect(mnuAddAlbum, &QAction::triggered, this, &TfrmMain::btnNewAlbumClick);
     connect(mnuSave, &QAction::triggered, this, [this, popupAlbum] { SaveAlbum(popupAlbum()); });
@@ -98,6 +107,15 @@ void TfrmMain::BuildShortcuts() {
     bind(QKeySequence::Save, this, [this] {
         if (btnSaveAlbum->isEnabled())
             SaveAlbum(SelectedAlbum());
+    });
+    // F1 on Linux desktops: the same user guide as the toolbar's Help button.
+    bind(QKeySequence::HelpContents, this, [this] {
+        if (btnHelp->isEnabled())
+            btnHelpClick();
+    });
+    bind(QKeySequence(Qt::Key_F5), this, [this] {
+        if (btnPlaySlideshow->isEnabled())
+            PlaySlideshow(SelectedAlbum());
     });
     bind(QKeySequence::Delete, lstPhotos, [this] {
         if (btnDeletePhoto->isEnabled())

@@ -99,6 +99,14 @@ void TfrmMain::ConnectWorkList() {
 void TfrmMain::SetAlbumButtons(bool on) {
     for (TImageButton* button : {btnSaveAlbum, btnSaveAlbumAs, btnDeleteAlbum, btnProperty, btnExprot})
         button->setEnabled(on);
+    UpdatePlayCommands();
+}
+
+void TfrmMain::UpdatePlayCommands() {
+    if (!btnPlaySlideshow || !btnExprot)
+        return;
+    const TAlbum* album = SelectedAlbum();
+    btnPlaySlideshow->setEnabled(btnExprot->isEnabled() && album && album->PhotoCount() > 0);
 }
 
 void TfrmMain::AlbumSelected(TAlbum*, int index) {
@@ -131,6 +139,7 @@ void TfrmMain::ThumbnailClicked() {
 void TfrmMain::UpdatePhotoCounts() {
     if (StatusBar)
         StatusBar->ShowPhotoCounts();
+    UpdatePlayCommands();
 }
 
 TAlbum* TfrmMain::SelectedAlbum() const {

@@ -157,8 +157,10 @@ TfrmPhoto::TfrmPhoto(QWidget* parent) : QDialog(parent) {
             cbbPath->setEditText(selected_);
     });
     // Enter in the path box is the user's way to a typed folder; it never reaches the
-    // dialog's default button.
-    cbbPath->lineEdit()->installEventFilter(this);
+    // dialog's default button. The keys of an editable combo box arrive at the box itself
+    // (its line edit hands the focus to it) and the box passes them to the line edit
+    // directly, past any filter there: the filter sits on the box.
+    cbbPath->installEventFilter(this);
 
     // FormCreate: nothing recorded yet, Back and Up off, the list from the start folder.
     History.clear();
@@ -172,7 +174,7 @@ TfrmPhoto::TfrmPhoto(QWidget* parent) : QDialog(parent) {
 TfrmPhoto::~TfrmPhoto() = default;
 
 bool TfrmPhoto::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cbbPath->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (watched == cbbPath && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             cbbPathEnter();

@@ -3,6 +3,7 @@
 #include "ui/dialog_layout.h"
 #include "ui/frm_enquire.h"
 #include "ui/frm_photo.h"
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -107,6 +108,11 @@ TfrmPhoto* TfrmPhotoProperty::PhotoDialog() {
 void TfrmPhotoProperty::btnFileSelectClick() {
     TfrmPhoto* dialog = PhotoDialog();
     dialog->SetMultiSelect(false);
+    // The new picture is most likely beside the old one: start in the photo's folder.
+    // The folder browsed last stays one Back away.
+    const QString folder = QFileInfo(edtFile->text()).absolutePath();
+    if (!edtFile->text().isEmpty() && FolderExists(folder))
+        dialog->SelectFolder(folder);
     if (dialog->Execute() && dialog->FileCount() > 0)
         edtFile->setText(dialog->FileAt(0));
 }

@@ -24,9 +24,9 @@ public:
     QPushButton* btnCancel = nullptr;
 
     bool Accepted = false;
-    // Gives the program's one photo browser, used to pick another file (its folder and
-    // history are the ones the user left it with). Without it the dialog makes a browser
-    // of its own on first use.
+    // Gives the program's one photo browser, used to pick another file; it opens in the
+    // photo's folder, with the history the user left it with. Without it the dialog makes
+    // a browser of its own on first use.
     std::function<TfrmPhoto*()> PhotoBrowser;
 
     void SetPhotoName(const QString& name);

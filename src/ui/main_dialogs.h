@@ -15,6 +15,7 @@ struct TAlbumFields {
     QString description;
     int iconIndex = 0;
     bool addPhotoNow = false;
+    QStringList music; // the album's music files, in playing order
 };
 
 struct TPhotoFields {

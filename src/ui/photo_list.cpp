@@ -6,6 +6,7 @@
 #include "ui/photo_list_view.h"
 #include "ui/picture_preview.h"
 #include <QCheckBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -26,6 +27,21 @@ TPhotoList::TPhotoList(TWorkList* workList, TPhotoListView* lstPhotos, TPictureP
     model_->SetScale(list_->devicePixelRatioF());
     list_->setModel(model_);
     connect(model_, &TPhotoListModel::RowLoaded, this, &TPhotoList::ThumbnailLoaded);
+    connect(model_, &TPhotoListModel::RowFileChanged, this, [this](int row) {
+        if (row == ShownPhoto)
+            ReloadPreview();
+        emit ThumbnailLoaded(row); // what is known of its picture changed
+    });
+    // Files deleted while no report came (a folder that could not be watched, a network
+    // share) are found when the user comes back to the window.
+    if (QWidget* window = list_->window())
+        window->installEventFilter(this);
+}
+
+bool TPhotoList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && list_ && watched == list_->window())
+        model_->CheckFiles();
+    return QObject::eventFilter(watched, event);
 }
 
 TPhotoList::~TPhotoList() {
@@ -35,8 +51,10 @@ TPhotoList::~TPhotoList() {
 }
 
 void TPhotoList::ShowAlbum(int index) {
-    if (index == ShownAlbum)
+    if (index == ShownAlbum) {
+        model_->CheckFiles(); // shown again: what was deleted meanwhile shows as missing
         return;
+    }
     ShownAlbum = index;
     Clear();
     if (index == -1)

@@ -66,8 +66,13 @@ public:
     void SetScale(qreal scale);
 
 signals:
-    // The picture of the thumbnail at position has been read (its facts are known).
+    // The picture of the thumbnail at position has been read (its facts are known), or
+    // its file vanished or came back.
     void ThumbnailLoaded(int position);
+
+protected:
+    // The window coming to the front: the strip looks again at which files are there.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SetSelectionControls(bool on);

@@ -1,8 +1,68 @@
 #include "ui/photo_list_model.h"
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QTimer>
+#include <utility>
 
-TPhotoListModel::TPhotoListModel(ThumbPool* pool, QObject* parent) : QAbstractListModel(parent), pool_(pool) {
+namespace {
+QString FolderOf(const QString& file) {
+    return QFileInfo(file).absolutePath();
+}
+} // namespace
+
+TPhotoListModel::TPhotoListModel(ThumbPool* pool, QObject* parent)
+    : QAbstractListModel(parent), pool_(pool), watcher_(new QFileSystemWatcher(this)),
+      settle_(new QTimer(this)) {
     connect(pool_, &ThumbPool::Ready, this, &TPhotoListModel::PictureReady);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &TPhotoListModel::FolderChanged);
+    settle_->setSingleShot(true);
+    settle_->setInterval(50);
+    connect(settle_, &QTimer::timeout, this, [this] {
+        const QSet<QString> folders = std::exchange(changed_, {});
+        for (const QString& folder : folders)
+            CheckFiles(folder);
+    });
+}
+
+void TPhotoListModel::Watch(const QString& file) {
+    const QString folder = FolderOf(file);
+    if (watched_.contains(folder) || !QFileInfo(folder).isDir())
+        return;
+    // A folder that cannot be watched (the system's limit reached) is still looked at
+    // whenever the window comes back to the front.
+    if (watcher_->addPath(folder))
+        watched_.insert(folder);
+}
+
+void TPhotoListModel::FolderChanged(const QString& folder) {
+    changed_.insert(folder);
+    if (!QFileInfo(folder).isDir())
+        watched_.remove(folder); // the watch went with the folder
+    settle_->start();
+}
+
+QStringList TPhotoListModel::WatchedFolders() const {
+    return watcher_->directories();
+}
+
+void TPhotoListModel::CheckFiles(const QString& folder) {
+    for (int i = 0; i < rows_.size(); ++i) {
+        Row& row = rows_[i];
+        if (!folder.isEmpty() && FolderOf(row.file) != folder)
+            continue;
+        const bool there = QFileInfo::exists(row.file);
+        if (there == (row.state != State::Missing))
+            continue;
+        // Whatever was decoded of the file is stale now, in the strip and the preview.
+        pool_->Forget(row.file);
+        row.thumb = QImage();
+        row.facts = PictureFacts();
+        row.state = there ? State::Loading : State::Missing;
+        if (there)
+            Watch(row.file); // its folder may be new
+        emit dataChanged(index(i), index(i));
+        emit RowFileChanged(i);
+    }
 }
 
 int TPhotoListModel::rowCount(const QModelIndex& parent) const {
@@ -77,8 +137,11 @@ int TPhotoListModel::Append(const QString& file, const QString& caption) {
     row.caption = caption;
     QImage image;
     PictureFacts facts;
-    if (pool_->Find(file, DecodeSize(), &image, &facts))
+    if (!QFileInfo::exists(file))
+        row.state = State::Missing; // whatever a cache may still hold of it
+    else if (pool_->Find(file, DecodeSize(), &image, &facts))
         Fill(row, image, facts);
+    Watch(file);
     rows_.append(row);
     endInsertRows();
     return at;
@@ -111,11 +174,17 @@ void TPhotoListModel::Reload(int row, const QString& file, const QString& captio
     r.caption = caption;
     r.state = State::Loading;
     r.facts = PictureFacts();
+    Watch(file);
     // The old picture stays on screen until the new one arrives.
     emit dataChanged(index(row), index(row));
 }
 
 void TPhotoListModel::Clear() {
+    if (!watched_.isEmpty()) {
+        watcher_->removePaths(watcher_->directories());
+        watched_.clear();
+    }
+    changed_.clear();
     if (rows_.isEmpty())
         return;
     beginResetModel();

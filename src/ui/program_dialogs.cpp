@@ -27,7 +27,7 @@ std::optional<TAlbumFields> TProgramDialogs::EditAlbum(TAlbum* album) {
     if (!album_->Execute())
         return std::nullopt;
     return TAlbumFields{album_->GetAlbumName(), album_->GetCreator(), album_->GetDescription(),
-                        album_->GetIconIndex(), album_->GetAddPhotoNow()};
+                        album_->GetIconIndex(), album_->GetAddPhotoNow(), album_->GetMusicFiles()};
 }
 
 TfrmPhoto* TProgramDialogs::PhotoBrowser() {

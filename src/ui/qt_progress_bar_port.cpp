@@ -3,9 +3,7 @@
 #include <QProgressBar>
 #include <algorithm>
 
-QtProgressBarPort::QtProgressBarPort(QProgressBar* bar, bool keepLive) : bar_(bar), keepLive_(keepLive) {
-    sinceEvents_.start();
-}
+QtProgressBarPort::QtProgressBarPort(QProgressBar* bar, bool keepLive) : bar_(bar), keepLive_(keepLive) {}
 
 void QtProgressBarPort::SetMin(int value) {
     if (!bar_)
@@ -26,7 +24,9 @@ void QtProgressBarPort::SetPosition(int value) {
         return;
     bar_->setValue(std::clamp(value, bar_->minimum(), std::max(bar_->minimum(), bar_->maximum())));
     Repaint();
-    if (keepLive_ && sinceEvents_.elapsed() >= 50) {
+    // The first report hands the window a turn at once (it shows the bar that was just
+    // put up), later ones at most every 50 ms.
+    if (keepLive_ && (!sinceEvents_.isValid() || sinceEvents_.elapsed() >= 50)) {
         QCoreApplication::processEvents();
         sinceEvents_.restart();
     }

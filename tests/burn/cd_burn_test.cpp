@@ -1,6 +1,7 @@
 // Video CD and Super Video CD burning on simulated drives: every step's texts and bar
 // positions, each device step failing, and the library and device always released.
 #include "burn_fixtures.h"
+#include <QProcess>
 
 using namespace burnfx;
 
@@ -11,9 +12,12 @@ struct Kind {
     bool (TBurnDevices::*burn)(const QString&, std::int32_t);
     const char* operation;
     const char* recording; // the simulated operation that records
+    const char* target;    // ffmpeg's name for the disc's movie format
 };
-const Kind VCD{"VCD", &TBurnDevices::BurnVCDDiskFromMpegFile, "BurnVCDDiskFromMpegFile", "VideoCD"};
-const Kind SVCD{"SVCD", &TBurnDevices::BurnSVCDDiskFromMpegFile, "BurnSVCDDiskFromMpegFile", "SuperVideoCD"};
+const Kind VCD{"VCD", &TBurnDevices::BurnVCDDiskFromMpegFile, "BurnVCDDiskFromMpegFile", "VideoCD",
+               "ntsc-vcd"};
+const Kind SVCD{"SVCD", &TBurnDevices::BurnSVCDDiskFromMpegFile, "BurnSVCDDiskFromMpegFile", "SuperVideoCD",
+                "ntsc-svcd"};
 
 QString Disc(const Kind& kind, const char* text) {
     return QString::fromLatin1(text).replace(QStringLiteral("%1"), QLatin1String(kind.disc));
@@ -338,4 +342,67 @@ TEST_F(CDBurning, EqualProgressNotificationsMoveTheBarsOnce) {
     EXPECT_EQ(step.positions.size(), 3u);
 }
 
+// The disc a drive records (its cue/bin pair, made by vcdimager as the real drive's is)
+// is read back by vcd-info: each kind of disc carries its own volume label and type.
+TEST_F(CDBurning, EachDiscCarriesItsOwnVolumeLabel) {
+    for (const Kind* kind : {&VCD, &SVCD}) {
+        SCOPED_TRACE(kind->disc);
+        const QString movie = dir.File(QStringLiteral("%1.mpg").arg(kind->disc));
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg",
+                     {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=rate=30000/1001:duration=1", "-f",
+                      "lavfi", "-i", "sine=duration=1:sample_rate=44100", "-target", kind->target, movie});
+        ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0)
+            << ffmpeg.readAllStandardError().constData();
+        auto drive = Writer();
+        drive.outputPath = dir.File(kind->disc).toStdString();
+        Probe({drive});
+        ASSERT_TRUE(Burn(*kind, movie, 0)) << burner.LastError.toStdString();
+        QProcess info;
+        info.start("vcd-info",
+                   {"--no-banner", "--cue-file", dir.File(QStringLiteral("%1.cue").arg(kind->disc))});
+        ASSERT_TRUE(info.waitForFinished(60000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QStringLiteral("volume id: `Pictavo %1'").arg(kind->disc)))
+            << out.toStdString();
+        EXPECT_TRUE(out.contains(kind == &VCD ? "VCD 2.0 detected" : "SVCD detected")) << out.toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+// A disc without room for the movie stops the burn before its first write, with the
+// text that says what to do instead; the drive is released. A disc with just enough
+// room is written.
+TEST_F(CDBurning, AMovieTheDiscCannotHoldStopsBeforeAnythingIsWritten) {
+    const qint64 size = 5 * 1024 * 1024;
+    const std::uint32_t sectors = std::uint32_t((size + 2351) / 2352);
+    const struct {
+        const Kind* kind;
+        const char* instead;
+    } kinds[] = {{&VCD, "a DVD or an MP4"}, {&SVCD, "a Video CD or an MP4"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind->disc);
+        const QString movie = WriteMovie(dir, size);
+        auto small = Writer();
+        small.freeBlocks = sectors - 1;
+        Probe({small});
+        ForgetHistory();
+        total.SetPosition(60);
+        EXPECT_FALSE(Burn(*k.kind, movie, 0));
+        EXPECT_EQ(burner.LastError, QStringLiteral("The movie needs 5 MB, but the disc in the drive holds 4 MB. "
+                                                   "Choose fewer photos, or make %1 instead.")
+                                        .arg(k.instead));
+        EXPECT_EQ(status.Text(), "Start burning...");
+        EXPECT_FALSE(LogTexts(log).contains("Burning...OK!"));
+        EXPECT_EQ(total.Position(), 60); // not a block recorded
+        ExpectAllReleased(2);
+
+        auto enough = Writer();
+        enough.freeBlocks = sectors;
+        Probe({enough});
+        EXPECT_TRUE(Burn(*k.kind, movie, 0)) << burner.LastError.toStdString();
+    }
+}
 } // namespace

@@ -5,10 +5,45 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdlib>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace burnfx;
 
 namespace {
+
+// Marks a file immutable for the object's lifetime: not even root can delete it then.
+class Undeletable {
+public:
+    explicit Undeletable(const QString& path) : path_(QFile::encodeName(path)) {
+        ok_ = Mark(true) && ::unlink(path_.constData()) != 0;
+    }
+    ~Undeletable() { Mark(false); }
+    Undeletable(const Undeletable&) = delete;
+    Undeletable& operator=(const Undeletable&) = delete;
+    // Whether the file really cannot be deleted.
+    bool Ok() const { return ok_; }
+
+private:
+    bool Mark(bool on) {
+        const int fd = ::open(path_.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    QByteArray path_;
+    bool ok_ = false;
+};
 
 class DVDBurning : public BurnerFixture {
 protected:
@@ -110,6 +145,46 @@ TEST_F(DVDBurning, ClearsTheOldFilesOfTheVideoFolderButKeepsItsFolders) {
         EXPECT_TRUE(QFile::exists(work + "/beside.txt"));
         EXPECT_FALSE(QFile::exists(work + "/VIDEO_TS/OLD.IFO"));
     }
+}
+
+// A DVD-Video folder that is there but broken (the stand-in library writes a few bytes
+// for each file) fails when the image is made from it: the recording's text, nothing
+// written, everything released.
+TEST_F(DVDBurning, ABrokenVideoFolderFailsTheRecording) {
+    const AuthoringLibraryInPlace library(PICTAVO_FAKE_AUTHORING);
+    const QString movie = WriteMovie(dir);
+    auto drive = Drive(WritesDVD);
+    drive.outputPath = dir.File("disc.iso").toStdString();
+    Probe({drive});
+    EXPECT_FALSE(burner.BurnDVDDiskFromMpegFile(movie, work, 0));
+    EXPECT_TRUE(QFileInfo(work + "/VIDEO_TS/VIDEO_TS.IFO").isFile()) << "the folder was there";
+    EXPECT_EQ(burner.LastError,
+              "A error raised in TBurnDevices.BurnDVDDiskFromMpegFile() when try to burn the DVD. " +
+                  TBurnDevices::ErrorCodeText(STARBURN_SYSTEM_CALL_FAILED));
+    EXPECT_EQ(LogTexts(log).last(), "Burning...");
+    EXPECT_FALSE(QFile::exists(dir.File("disc.iso")));
+    ExpectAllReleased(2);
+}
+
+// An old file that stays would reach the disc beside the new ones: the burn stops
+// before authoring, naming it.
+TEST_F(DVDBurning, AnOldFileThatCannotBeDeletedStopsTheBurnAndIsNamed) {
+    const AuthoringLibraryInPlace library(PICTAVO_FAKE_AUTHORING);
+    const QString movie = WriteMovie(dir);
+    ASSERT_TRUE(QDir().mkpath(work + "/VIDEO_TS"));
+    const QString old = work + "/VIDEO_TS/VTS_02_1.VOB";
+    QFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const Undeletable stuck(old);
+    if (!stuck.Ok())
+        GTEST_SKIP() << "this file system cannot keep a file from being deleted";
+    Probe({Drive(WritesDVD)});
+    EXPECT_FALSE(burner.BurnDVDDiskFromMpegFile(movie, work, 0));
+    EXPECT_EQ(burner.LastError,
+              "A error raised in TBurnDevices.BurnDVDDiskFromMpegFile(); Can not delete the old file " + old +
+                  ": Operation not permitted");
+    EXPECT_TRUE(AuthoringCalls().isEmpty());
 }
 
 TEST_F(DVDBurning, AnAuthoringLibraryThatCannotServeFailsBeforeTheDevice) {
@@ -252,5 +327,31 @@ TEST_F(DVDBurning, AMissingMovieIsRefusedBeforeAnythingIsAuthored) {
     EXPECT_TRUE(AuthoringCalls().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(work));
     EXPECT_EQ(starburn::SimulatedCountsNow().upStarts, 0);
+}
+} // namespace
+
+namespace {
+// The image of the authored folder (two files of one block each) against a disc of one
+// block: refused before recording, image and drive released; two blocks are enough.
+TEST_F(DVDBurning, AnImageTheDiscCannotHoldStopsBeforeAnythingIsWritten) {
+    const AuthoringLibraryInPlace library(PICTAVO_FAKE_AUTHORING);
+    const QString movie = WriteMovie(dir);
+    auto small = Drive(WritesDVD);
+    small.freeBlocks = 1;
+    Probe({small});
+    ForgetHistory();
+    total.SetPosition(60);
+    EXPECT_FALSE(burner.BurnDVDDiskFromMpegFile(movie, work, 0));
+    EXPECT_EQ(burner.LastError, "The movie needs 1 MB, but the disc in the drive holds 0 MB. Choose fewer "
+                                "photos, or make a Video CD or an MP4 instead.");
+    EXPECT_TRUE(LogTexts(log).contains("Free LBs: 1, NWA: 0, Track Number: 1"));
+    EXPECT_FALSE(LogTexts(log).contains("Burning...OK!"));
+    EXPECT_EQ(total.Position(), 60);
+    ExpectAllReleased(2);
+
+    auto enough = Drive(WritesDVD);
+    enough.freeBlocks = 2;
+    Probe({enough});
+    EXPECT_TRUE(burner.BurnDVDDiskFromMpegFile(movie, work, 0)) << burner.LastError.toStdString();
 }
 } // namespace

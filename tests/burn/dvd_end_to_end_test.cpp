@@ -1,11 +1,17 @@
 // A DVD made for real: a short DVD-preset movie, the real authoring library, and the
 // real burning path writing onto a file pseudo-drive; then the disc is read back with
 // the players' library (lsdvd) and the image labels with isoinfo.
+#include "burn/disc_image.h"
 #include "burn_fixtures.h"
+#include "drive_holds.h"
+#include "stand_in.h"
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <chrono>
+#include <thread>
 
 using namespace burnfx;
 
@@ -68,7 +74,13 @@ TEST_F(DVDEndToEnd, BurnsAPlayableDVDOntoAFileDrive) {
     ASSERT_TRUE(QFile::exists(AuthoringLibraryInPlace::Target()));
 
     starburn::UseRealBackend({("stdio:" + iso).toStdString()});
+    DriveHolds& holds = LibburnDriveHolds();
+    holds = {};
     ASSERT_TRUE(burner.FindDevices()) << burner.LastError.toStdString();
+    // Probing reads each drive's facts and lets it go again, without loading a disc.
+    EXPECT_FALSE(holds.loads.empty());
+    EXPECT_EQ(std::count(holds.loads.begin(), holds.loads.end(), 0), qsizetype(holds.loads.size()));
+    EXPECT_EQ(holds.held, 0);
     // The file drive comes after any real drive and writes DVDs.
     const TBurnDevice& drive = burner.Devices.back();
     EXPECT_EQ(drive.DriveLetter, "stdio:" + iso);
@@ -76,12 +88,37 @@ TEST_F(DVDEndToEnd, BurnsAPlayableDVDOntoAFileDrive) {
     EXPECT_TRUE(LogTexts(log).contains("Found burn device: " + drive.Name + " (stdio:" + iso + ")"));
 
     total.SetPosition(60);
+    // The work folder is the user's temporary folder, where other things lie: only the
+    // DVD-Video folder goes on the disc.
     const QString work = dir.File("work folder");
+    const qint64 junk = 3 << 20;
+    ASSERT_TRUE(QDir().mkpath(work + "/OLD_STUF") && QDir().mkpath(work + "/VIDEO_TS/OLD"));
+    ASSERT_TRUE(QFile::copy(movie, work + "/TEMP.MPG"));
+    for (const char* name : {"/private-notes.txt", "/OLD_STUF/NOTES.TXT", "/VIDEO_TS/OLD/VTS_09_1.VOB"}) {
+        QFile file(work + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(junk)) << name;
+    }
     ASSERT_TRUE(burner.BurnDVDDiskFromMpegFile(movie, work, drive.Index)) << burner.LastError.toStdString();
     EXPECT_EQ(LogTexts(log).last(), "Eject DVD...OK!");
     EXPECT_EQ(step.Position(), 100);
     EXPECT_EQ(total.Position(), 100);
     EXPECT_TRUE(QFile::exists(work + "/VIDEO_TS/VIDEO_TS.IFO"));
+    EXPECT_EQ(holds.held, 0) << "the drive is let go after the burn";
+
+    QStringList expected{"/AUDIO_TS", "/VIDEO_TS"};
+    qint64 videoBytes = 0;
+    for (const QFileInfo& file : QDir(work + "/VIDEO_TS").entryInfoList(QDir::Files)) {
+        expected << "/VIDEO_TS/" + file.fileName() + ";1";
+        videoBytes += file.size();
+    }
+    const ToolRun listing = Start("isoinfo", {"-f", "-i", iso});
+    ASSERT_EQ(listing.exitCode, 0) << listing.err.toStdString();
+    QStringList listed = listing.out.split('\n', Qt::SkipEmptyParts);
+    listed.sort();
+    expected.sort();
+    EXPECT_EQ(listed, expected) << listing.out.toStdString();
+    // What the file system adds to the files is well under the junk beside them.
+    EXPECT_LE(QFileInfo(iso).size(), videoBytes + junk / 3) << "the files hold " << videoBytes;
 
     const ToolRun dvd = Start("lsdvd", {iso});
     ASSERT_EQ(dvd.exitCode, 0) << dvd.err.toStdString();
@@ -114,6 +151,46 @@ TEST_F(DVDEndToEnd, BurnsAPlayableDVDOntoAFileDrive) {
     EXPECT_TRUE(info.out.contains("Volume id: Pictavo DVD")) << info.out.toStdString();
     EXPECT_TRUE(info.out.contains("Publisher id: Quillfen Software, Inc.")) << info.out.toStdString();
     EXPECT_TRUE(info.out.contains("Application id: Zendra Pictavo 4.0")) << info.out.toStdString();
+}
+
+// "Save Disc Image..." for a DVD goes the burning way onto a file and ends with words
+// of its own, not those of a disc being ejected.
+TEST_F(DVDEndToEnd, ASavedImageEndsWithItsOwnStatus) {
+    TestDir dir;
+    const QString movie = MakeDVDMovie(dir, 1.0);
+    const AuthoringLibraryInPlace library(StagedAuthoringLibrary());
+    ASSERT_TRUE(SaveDiscImage(burner, 2, movie, dir.File("work"), dir.File("album")))
+        << burner.LastError.toStdString();
+    EXPECT_TRUE(status.history.contains("Try to eject the DVD..."))
+        << "the image was made by the burn procedure";
+    EXPECT_EQ(status.Text(), "Make the DVD image...OK!");
+    EXPECT_EQ(Start("lsdvd", {dir.File("album.iso")}).exitCode, 0);
+}
+
+// A cancel (Ctrl-C in the export tool) while the DVD-Video folder is authored ends
+// dvdauthor at once and the burn with the user's abort; no drive is touched.
+TEST_F(DVDEndToEnd, ACancelWhileAuthoringStopsTheBurn) {
+    TestDir dir;
+    const QString movie = MakeDVDMovie(dir, 1.0);
+    const AuthoringLibraryInPlace library(StagedAuthoringLibrary());
+    const QString started = dir.File("started"), slept = dir.File("slept");
+    const StandInOnPath dvdauthor("dvdauthor", QString(": > '%1'\nsleep 20\n: > '%2'\n").arg(started, slept));
+    ASSERT_TRUE(dvdauthor.Ok());
+    Probe({Drive(WritesDVD)});
+    const int opened = starburn::SimulatedCountsNow().devicesOpened;
+    std::thread canceller([&] {
+        for (int i = 0; i < 200 && !QFile::exists(started); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        StarBurn_CancelRecording();
+    });
+    EXPECT_FALSE(burner.BurnDVDDiskFromMpegFile(movie, dir.File("work"), 0));
+    canceller.join();
+    EXPECT_EQ(burner.LastError,
+              "A error raised in TBurnDevices.BurnDVDDiskFromMpegFile(); This is not a real "
+              "exception just the result of user interaction.");
+    EXPECT_TRUE(QFile::exists(started));
+    EXPECT_FALSE(QFile::exists(slept)) << "the burn waited for dvdauthor instead of ending it";
+    EXPECT_EQ(starburn::SimulatedCountsNow().devicesOpened, opened);
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 # The staged program folder must keep its own folders as defaults.
 set -euo pipefail
 build=$1
-sample="$build/Pictavo/Album/Sample.abm"
+app_id=$2
+staged_sample="$build/Pictavo/Album/Sample.abm"
 work=$(mktemp -d)
 pid=
 trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
@@ -28,8 +29,11 @@ setting() {
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "install"; }
 
 for file in bin/pictavo bin/pictavo-export lib/pictavo/Templet/act_classic_blue.so share/pictavo/Marovin.sui \
-    share/pictavo/Help.html share/applications/pictavo.desktop share/mime/packages/pictavo.xml \
-    share/icons/hicolor/scalable/apps/pictavo.svg; do
+    share/pictavo/Help.html share/applications/$app_id.desktop share/mime/packages/pictavo.xml \
+    share/icons/hicolor/scalable/apps/$app_id.svg share/metainfo/$app_id.metainfo.xml \
+    share/man/man1/pictavo.1.gz share/man/man1/pictavo-export.1.gz share/bash-completion/completions/pictavo \
+    share/bash-completion/completions/pictavo-export share/pictavo/Sample.abm share/pictavo/Sample/01-harbour.jpg \
+    share/pictavo/screenshots/main-window.png share/pictavo/screenshots/export-wizard.png; do
     [[ -f "$prefix/$file" ]] || fail "not installed: $file"
 done
 
@@ -39,9 +43,9 @@ for staged in "$build"/Pictavo/*.so "$build"/Pictavo/Templet/*.so; do
     [[ -f "$prefix/lib/pictavo/${staged#"$build"/Pictavo/}" ]] || fail "plug-in not installed: $staged"
 done
 
-desktop-file-validate "$prefix/share/applications/pictavo.desktop" || fail "desktop entry refused"
-grep -qxF "Exec=\"$prefix/bin/pictavo\" %F" "$prefix/share/applications/pictavo.desktop" ||
-    fail "Exec line: $(grep ^Exec= "$prefix/share/applications/pictavo.desktop")"
+desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop entry refused"
+grep -qxF "Exec=\"$prefix/bin/pictavo\" %F" "$prefix/share/applications/$app_id.desktop" ||
+    fail "Exec line: $(grep ^Exec= "$prefix/share/applications/$app_id.desktop")"
 # update-mime-database ran at install time and understood the album type.
 [[ -f "$prefix/share/mime/application/x-pictavo-album.xml" ]] || fail "album file type not in the MIME database"
 grep -q "x-pictavo-album" "$prefix/share/mime/globs2" || fail "no glob for album files"
@@ -51,12 +55,12 @@ grep -q "x-pictavo-album" "$prefix/share/applications/mimeinfo.cache" || fail "e
 # ~/.local/share is): the desktop then takes an album file for an album and opens it with
 # the program.
 with_data_home() { as_user XDG_DATA_HOME="$prefix/share" XDG_DATA_DIRS=/usr/share "$@"; }
-[[ "$(with_data_home gio info -a standard::content-type "$sample")" == *"content-type: application/x-pictavo-album"* ]] ||
+[[ "$(with_data_home gio info -a standard::content-type "$staged_sample")" == *"content-type: application/x-pictavo-album"* ]] ||
     fail "album file not recognised"
 # The whole answer is read first: grep -q stops reading at its match, and with pipefail a
 # gio still writing would then fail the check by its broken pipe.
 handler=$(with_data_home gio mime application/x-pictavo-album)
-grep -q "^Default application.*pictavo.desktop$" <<<"$handler" ||
+grep -q "^Default application.*$app_id.desktop$" <<<"$handler" ||
     fail "album files do not open with the program: $handler"
 
 templates=$(as_user "$prefix/bin/pictavo-export" --list-templates) || fail "listing templates"
@@ -72,6 +76,9 @@ for pair in "Album:$home/Pictures/Pictavo/" "Output:$home/Videos/Pictavo/" "Temp
     [[ -d "$want" ]] || fail "$name folder not made: $want"
 done
 
+# The sample album installed with the program names its photos where they were installed.
+sample="$prefix/share/pictavo/Sample.abm"
+grep -qF "File=$prefix/share/pictavo/Sample/01-harbour.jpg" "$sample" || fail "installed sample album: $(grep -m1 File= "$sample")"
 movie="$home/Videos/Pictavo/Sample.mpg"
 as_user "$prefix/bin/pictavo-export" --type vcd --tv pal "$sample" "$movie" >"$work/export.log" 2>&1 ||
     { cat "$work/export.log"; fail "export"; }

@@ -186,6 +186,53 @@ TEST_F(AlbumFileTest, EveryFieldRoundTrips) {
     }
 }
 
+// The album's music: a "Music" section after the photos, only when there is music, so an
+// album without music saves byte for byte as before; odd file names come back as they
+// were; a file missing at load is listed apart and left out.
+TEST_F(AlbumFileTest, MusicIsStoredAfterThePhotosOnlyWhenThereIsSome) {
+    TAlbum album("Trip", "Ann", 2, 0);
+    album.SetDate(At(2024, 7, 1, 10, 20, 30));
+    album.AddPhoto(Picture("a.jpg"));
+    const QString file = dir.File("music.abm");
+    album.SaveToFile(file);
+    const QByteArray without = ReadFile(file);
+    EXPECT_FALSE(without.contains("[Music]"));
+
+    const QString song = Picture("song one.mp3");
+    const QString other = Picture(QString::fromUtf8("Lieder – ü ♪.ogg"));
+    album.ClearModified();
+    album.SetMusicFiles({song, other});
+    EXPECT_TRUE(album.IsModified());
+    album.SaveToFile(file);
+    EXPECT_EQ(ReadFile(file), without + "[Music]\r\nCount=2\r\nFile0=" + song.toUtf8() + "\r\nFile1=" +
+                                  other.toUtf8() + "\r\n");
+    album.SetMusicFiles({});
+    album.SaveToFile(file);
+    EXPECT_EQ(ReadFile(file), without);
+
+    // A line break in a name is stored escaped, like any text's, and read back.
+    const QString broken = Picture("first\nsecond.flac");
+    const QString gone = dir.File("gone.wav");
+    album.SetMusicFiles({other, broken, gone, song});
+    album.SaveToFile(file);
+    TAlbum loaded(QString(), QString(), 0, 0);
+    loaded.LoadFromFile(file);
+    EXPECT_EQ(loaded.MusicFiles, QStringList({other, broken, song}));
+    EXPECT_EQ(loaded.MissingMusic, QStringList({gone}));
+    EXPECT_TRUE(loaded.MissingFiles.isEmpty());
+    loaded.SaveToFile(file);
+    TAlbum again(QString(), QString(), 0, 0);
+    again.LoadFromFile(file);
+    EXPECT_EQ(again.MusicFiles, QStringList({other, broken, song}));
+    EXPECT_TRUE(again.MissingMusic.isEmpty());
+
+    // A count far beyond the listed files costs nothing.
+    TAlbum huge(QString(), QString(), 0, 0);
+    huge.LoadFromFile(Write("huge.abm", "[Album]\r\nName=x\r\n[music]\r\ncount=2000000000\r\nfile0=" +
+                                            song.toUtf8() + "\r\n"));
+    EXPECT_EQ(huge.MusicFiles, QStringList({song}));
+}
+
 TEST_F(AlbumFileTest, FilesOfOtherProgramsReadAsTheyStand) {
     // No escape marker: backslash sequences are text. Western code page bytes,
     // lower-case names and a regional date form are all accepted.

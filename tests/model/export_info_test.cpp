@@ -82,6 +82,31 @@ TEST(ExportInfo, PrintsTheSampleAlbum) {
     EXPECT_TRUE(two.out.contains("Photos: 1\n"));
 }
 
+// The album's music is listed after the photos, a missing file is named on standard error
+// with the missing photos, and an album without music shows no music line at all.
+TEST(ExportInfo, ListsTheMusic) {
+    TestDir dir;
+    for (const char* name : {"beach.jpg", "one song.mp3", "lost.ogg"})
+        fixtures::WriteFile(dir.File(name), "x");
+    TAlbum album("Summer", "Ann", 0, 0);
+    album.AddPhoto(dir.File("beach.jpg"));
+    album.SetMusicFiles({dir.File("one song.mp3"), dir.File("lost.ogg")});
+    const QString file = dir.File("summer.abm");
+    album.SaveToFile(file);
+    QFile::remove(dir.File("lost.ogg"));
+
+    const ToolRun run = Export({"--info", file});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.endsWith("Music: 1\n  File: " + dir.File("one song.mp3") + "\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.err.endsWith("pictavo-export: 1 music file of the album is missing and left out:\n  " +
+                                 dir.File("lost.ogg") + "\n"))
+        << run.err.toStdString();
+
+    album.SetMusicFiles({});
+    album.SaveToFile(file);
+    EXPECT_FALSE(Export({"--info", file}).out.contains("Music"));
+}
+
 TEST(ExportInfo, RefusesWhatIsNotAnAlbumWithAClearMessage) {
     TestDir dir;
     fixtures::WriteFile(dir.File("photo.abm"), fixtures::Encode(fixtures::Quadrants(8, 8), "png"));

@@ -1,6 +1,7 @@
 // Runs pictavo-export on albums written here, with the bundled template of the staged
 // program folder: the export types, Ctrl-C, and the messages of a failed export.
 #include "movie_fixtures.h"
+#include "small_folder.h"
 #include "temp_dir.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -106,6 +107,34 @@ TEST(ExportTool, Mp4LastsAsTheFramePlanSays) {
         EXPECT_NEAR(probe.duration, seconds, 1.5 / c.fps);
         QFile::remove(movie);
     }
+}
+
+// --music names the soundtrack of one export: a file that does not play is refused before
+// anything is made; the album's own music that broke since it was chosen gives way to the
+// template's, and the exporter says so.
+TEST(ExportTool, MusicOfOneExportAndAnAlbumSongThatBroke) {
+    TestDir dir;
+    auto album = MakeAlbum({});
+    const QString broken = dir.File(QStringLiteral("broken song.wav"));
+    QFile garbage(broken);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("no sound here");
+    garbage.close();
+    album->SetMusicFiles({broken});
+    const QString file = dir.File(QStringLiteral("album.abm"));
+    album->SaveToFile(file);
+    const QString movie = dir.File(QStringLiteral("movie.mpg"));
+
+    const ToolRun refused = RunTool({"--type", "vcd", "--music", broken, file, movie});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("the music file \"" + broken + "\" cannot be played")) << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(movie));
+
+    const ToolRun made = RunTool({"--type", "vcd", file, movie});
+    EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(movie));
+    EXPECT_TRUE(made.err.contains("The music file \"" + broken + "\" cannot be played; the template's music plays"))
+        << made.err.toStdString();
 }
 
 TEST(ExportTool, RefusesBadInputWithTheExportMessages) {
@@ -339,4 +368,32 @@ TEST(ExportTool, OnATerminalYesBurnsAgainAndNoGivesUp) {
                              temp + QStringLiteral("Temp.mpg")))
         << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("no terminal to answer on")));
+}
+
+// A burn whose movie the disc cannot hold is warned about and still tried; a folder
+// without room for the movie stops it before it starts, naming the folder and sizes.
+TEST(ExportTool, WarnsOfATooSmallDiscAndStopsWhereTheMovieHasNoRoom) {
+    TestDir dir;
+    SmallFolder small(dir.File(QStringLiteral("small")), 1 << 20);
+    if (!small.Mounted())
+        GTEST_SKIP() << "no file system of 1 MB can be mounted here";
+    const QString photo = WritePhoto(dir.File(QStringLiteral("p.jpg")), 64, 48);
+    // 270 photos of 22 s each: about 5.5 GB of DVD.
+    const QString album =
+        SaveAlbum(dir, std::vector<PhotoSpec>(270, PhotoSpec{photo, QStringLiteral("Hill"), QStringLiteral("View")}));
+    const QString movie = small.File(QStringLiteral("movie.mpg"));
+    const ToolRun run = RunTool({"--type", "dvd", "--burn", "stdio:" + dir.File(QStringLiteral("disc.iso")),
+                                 album, movie});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^pictavo-export: warning: The movie will need about \\d+ MB, but "
+                                                  "a DVD holds 4482 MB\\. It will not fit on the disc"),
+                                   QRegularExpression::MultilineOption)
+                    .match(run.err)
+                    .hasMatch())
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("pictavo-export: There is not enough free space in ") +
+                                 dir.File(QStringLiteral("small")) + QStringLiteral(": the movie needs about ")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("but only 1 MB are free."))) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(movie)) << "no movie was started";
 }

@@ -12,8 +12,8 @@ using namespace moviefx;
 
 namespace {
 
-// The bundled template when it is built (pages of television size), else a fixture.
-QString PageTemplet() {
+// The bundled template when it is built (800x600 pages), else a fixture.
+QString BundledTemplet() {
 #ifdef PICTAVO_BUNDLED_TEMPLET
     if (QFileInfo::exists(QStringLiteral(PICTAVO_BUNDLED_TEMPLET)))
         return QStringLiteral(PICTAVO_BUNDLED_TEMPLET);
@@ -47,11 +47,11 @@ struct Made {
     std::vector<double> chapters;
 };
 
-Made MakeMovie(const TAlbum& album, const TestDir& dir, int preset, int aspect, bool computer,
-               const QString& movie) {
+Made MakeMovie(const TAlbum& album, const TestDir& dir, const QString& templetFile, int preset, int aspect,
+               bool computer, const QString& movie) {
     TTemplet templet(dir.Path());
     Made made;
-    if (!templet.LoadInfo(PageTemplet())) {
+    if (!templet.LoadInfo(templetFile)) {
         made.error = templet.LastError();
         return made;
     }
@@ -101,6 +101,30 @@ double LaplacianVariance(const QByteArray& grey) {
     return squares / n - mean * mean;
 }
 
+// Still frames of a page with a detailed photo, 1080p against the DVD frame enlarged to
+// 1080p. The 1080p page is composed at its own size, so it carries far more detail; the
+// fixture template's tiny 160x120 pages show it plainest: enlarged, they hold next to none.
+void ExpectSharperThanDvd(const QString& templetFile, const QString& dvd, const Made& dvdMade, const QString& hd,
+                          const Made& hdMade) {
+    ASSERT_EQ(hdMade.chapters.size(), 2u);
+    ASSERT_EQ(dvdMade.chapters.size(), 2u);
+    EXPECT_NEAR(hdMade.chapters[1], dvdMade.chapters[1], 1001.0 / 30000);
+    // The photo's still picture: its transition (2 s) and framing (4 s) after its chapter
+    // mark, then 3 s; the middle of it in both movies.
+    const double still = hdMade.chapters[1] + 2 + 4 + 1.5;
+    const QByteArray hdFrame = GreyFrame(hd, still);
+    const QByteArray dvdFrame = GreyFrame(dvd, still);
+    ASSERT_EQ(hdFrame.size(), Width * Height);
+    ASSERT_EQ(dvdFrame.size(), Width * Height);
+    const double hdDetail = LaplacianVariance(hdFrame);
+    const double dvdDetail = LaplacianVariance(dvdFrame);
+    const QString name = QFileInfo(templetFile).baseName();
+    testing::Test::RecordProperty((name + "_hd_laplacian_variance").toStdString(), QString::number(hdDetail).toStdString());
+    testing::Test::RecordProperty((name + "_dvd_laplacian_variance").toStdString(), QString::number(dvdDetail).toStdString());
+    EXPECT_GT(hdDetail, 2.0 * dvdDetail) << name.toStdString() << ": 1080p " << hdDetail << ", DVD enlarged "
+                                         << dvdDetail;
+}
+
 } // namespace
 
 TEST(HdMovie, FullHdPageIsSharperThanTheDvdPageEnlargedAndLastsAsLong) {
@@ -109,10 +133,11 @@ TEST(HdMovie, FullHdPageIsSharperThanTheDvdPageEnlargedAndLastsAsLong) {
     ASSERT_EQ(album->PhotoCount(), 1);
     const QString dvd = dir.File(QStringLiteral("wide.mpg"));
     const QString hd = dir.File(QStringLiteral("full hd.mp4"));
-    const Made dvdMade = MakeMovie(*album, dir, MclPresetDvd, MclAspect16x9, false, dvd);
+    const Made dvdMade = MakeMovie(*album, dir, BundledTemplet(), MclPresetDvd, MclAspect16x9, false, dvd);
     ASSERT_TRUE(dvdMade.ok) << dvdMade.error.toStdString();
-    const Made hdMade = MakeMovie(*album, dir, MclPresetMp4Hd1080, MclAspectComputer, true, hd);
+    const Made hdMade = MakeMovie(*album, dir, BundledTemplet(), MclPresetMp4Hd1080, MclAspectComputer, true, hd);
     ASSERT_TRUE(hdMade.ok) << hdMade.error.toStdString();
+    ExpectSharperThanDvd(BundledTemplet(), dvd, dvdMade, hd, hdMade);
 
     // ffprobe: the format, and the length of the DVD movie.
     const ProbedFile probed = ::Probe(hd);
@@ -140,8 +165,7 @@ TEST(HdMovie, FullHdPageIsSharperThanTheDvdPageEnlargedAndLastsAsLong) {
 
     // GStreamer reads the same.
     const ToolRun gst = RunTool(QStringLiteral("gst-discoverer-1.0"), {QStringLiteral("-v"), hd});
-    if (gst.exitCode == -1 && gst.out.isEmpty())
-        GTEST_SKIP() << "gst-discoverer-1.0 is not installed";
+    ASSERT_FALSE(gst.exitCode == -1 && gst.out.isEmpty()) << "gst-discoverer-1.0 did not run";
     const QString said = QString::fromUtf8(gst.out + gst.err);
     EXPECT_EQ(gst.exitCode, 0) << said.toStdString();
     for (const QString& wanted :
@@ -158,19 +182,11 @@ TEST(HdMovie, FullHdPageIsSharperThanTheDvdPageEnlargedAndLastsAsLong) {
                     duration.captured(3).toDouble(),
                 dvdSeconds, 0.1);
 
-    // The photo's still picture: its transition (2 s) and framing (4 s) after its chapter
-    // mark, then 3 s; the middle of it in both movies.
-    ASSERT_EQ(hdMade.chapters.size(), 2u);
-    ASSERT_EQ(dvdMade.chapters.size(), 2u);
-    EXPECT_NEAR(hdMade.chapters[1], dvdMade.chapters[1], frame);
-    const double still = hdMade.chapters[1] + 2 + 4 + 1.5;
-    const QByteArray hdFrame = GreyFrame(hd, still);
-    const QByteArray dvdFrame = GreyFrame(dvd, still);
-    ASSERT_EQ(hdFrame.size(), Width * Height);
-    ASSERT_EQ(dvdFrame.size(), Width * Height);
-    const double hdDetail = LaplacianVariance(hdFrame);
-    const double dvdDetail = LaplacianVariance(dvdFrame);
-    RecordProperty("hd_laplacian_variance", QString::number(hdDetail).toStdString());
-    RecordProperty("dvd_laplacian_variance", QString::number(dvdDetail).toStdString());
-    EXPECT_GT(hdDetail, 2.0 * dvdDetail) << "1080p " << hdDetail << ", DVD enlarged " << dvdDetail;
+    // Tiny template pages: only a page composed at full size carries the photo's detail.
+    const QString tiny = FixtureTemplet(QStringLiteral("plain"));
+    const Made tinyDvd = MakeMovie(*album, dir, tiny, MclPresetDvd, MclAspect16x9, false, dvd);
+    ASSERT_TRUE(tinyDvd.ok) << tinyDvd.error.toStdString();
+    const Made tinyHd = MakeMovie(*album, dir, tiny, MclPresetMp4Hd1080, MclAspectComputer, true, hd);
+    ASSERT_TRUE(tinyHd.ok) << tinyHd.error.toStdString();
+    ExpectSharperThanDvd(tiny, dvd, tinyDvd, hd, tinyHd);
 }

@@ -2,9 +2,14 @@
 // the movie's television system; bad calls are refused without harm.
 #include "authoring_fixture.h"
 #include "burn_fixture.h"
+#include "stand_in.h"
 #include "temp_dir.h"
 #include <QFileInfo>
+#include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -15,6 +20,21 @@ QString AuthoredStandard(const QString& folder) {
         return {};
     const int standard = (static_cast<unsigned char>(ifo[0x200]) >> 4) & 3;
     return standard == 0 ? QStringLiteral("NTSC") : standard == 1 ? QStringLiteral("PAL") : QString();
+}
+
+// Whether the process is there and not just waiting to be reaped.
+bool Running(int pid) {
+    const QByteArray stat = ReadAll(QStringLiteral("/proc/%1/stat").arg(pid));
+    const auto end = stat.lastIndexOf(')');
+    return end > 0 && stat.size() > end + 2 && stat[end + 2] != 'Z';
+}
+
+// A killed process may take a moment to go on a busy machine; one that was never told
+// to stop (the sleeper lasts 20 s) is still there after this.
+bool StillRunningAfterAMoment(int pid) {
+    for (int i = 0; i < 40 && Running(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return Running(pid);
 }
 
 TEST(Authoring, TelevisionSystemFollowsTheMovie) {
@@ -96,6 +116,51 @@ TEST(Authoring, AFullFolderFailsWithoutHarm) {
     SmallFolder small(dir.File(QStringLiteral("small")), 64 * 1024);
     ASSERT_TRUE(small.Ok());
     EXPECT_NE(AuthorDvd(small.File(QStringLiteral("work")), movie), 0);
+}
+
+// dvdauthor runs without our descriptors, and a cancel ends it and what it started at
+// once: the call answers a failure and no process of it is left.
+TEST(Authoring, CancelEndsDvdauthorAndLeavesNoProcess) {
+    const QString movie = ShortMovie(MclPresetDvd);
+    ASSERT_FALSE(movie.isEmpty());
+    TestDir dir;
+    const int ours = ::open("/dev/null", O_RDONLY); // not marked close-on-exec
+    ASSERT_GE(ours, 3);
+    const QString shell = dir.File(QStringLiteral("shell")), sleeper = dir.File(QStringLiteral("sleeper"));
+    const QString slept = dir.File(QStringLiteral("slept")), leaked = dir.File(QStringLiteral("leaked"));
+    const StandInOnPath dvdauthor(QStringLiteral("dvdauthor"),
+                                  QStringLiteral("[ -e /proc/$$/fd/%5 ] && : > '%4'\n"
+                                                 "echo $$ > '%1'\n"
+                                                 "sleep 20 &\n"
+                                                 "echo $! > '%2.part' && mv '%2.part' '%2'\n"
+                                                 "wait\n"
+                                                 ": > '%3'\n")
+                                      .arg(shell, sleeper, slept, leaked)
+                                      .arg(ours));
+    ASSERT_TRUE(dvdauthor.Ok());
+    void* library = dlopen(PICTAVO_AUTHORING_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr);
+    const auto cancel = reinterpret_cast<void (*)()>(dlsym(library, "CancelIFOVOB"));
+    ASSERT_NE(cancel, nullptr);
+    std::thread canceller([&] {
+        for (int i = 0; i < 200 && !QFileInfo::exists(sleeper); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        cancel();
+    });
+    const int result = CallAuthoring(
+        {"Project3.exe", "-o", dir.File(QStringLiteral("work")).toStdString(), "-f", movie.toStdString()});
+    canceller.join();
+    dlclose(library);
+    ::close(ours);
+    EXPECT_NE(result, 0);
+    ASSERT_TRUE(QFileInfo::exists(sleeper)) << "the stand-in ran";
+    EXPECT_FALSE(QFileInfo::exists(slept)) << "the call waited for dvdauthor instead of ending it";
+    EXPECT_FALSE(QFileInfo::exists(leaked)) << "dvdauthor was given one of our descriptors";
+    for (const QString& file : {shell, sleeper}) {
+        const int pid = ReadAll(file).trimmed().toInt();
+        ASSERT_GT(pid, 0) << file.toStdString();
+        EXPECT_FALSE(StillRunningAfterAMoment(pid)) << file.toStdString();
+    }
 }
 
 } // namespace

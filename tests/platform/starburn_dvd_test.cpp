@@ -4,6 +4,7 @@
 #include "authoring_fixture.h"
 #include "burn_fixture.h"
 #include "platform/starburn/starburn_backend.h"
+#include "stand_in.h"
 #include "temp_dir.h"
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -185,6 +186,19 @@ protected:
     void TearDown() override { starburn::UseRealBackend(); }
 };
 
+// genisoimage's stand-in: asked for the size it runs the real one; asked for the image
+// it runs the shell lines first.
+class GenisoimageStandIn : public StandInOnPath {
+public:
+    explicit GenisoimageStandIn(const QString& beforeImage)
+        : StandInOnPath(
+              QStringLiteral("genisoimage"),
+              QStringLiteral("for a in \"$@\"; do [ \"$a\" = -print-size ] && exec '%1' \"$@\"; done\n"
+                             "%2"
+                             "exec '%1' \"$@\"\n")
+                  .arg(QStandardPaths::findExecutable(QStringLiteral("genisoimage")), beforeImage)) {}
+};
+
 // Without drives or pseudo-drives discovery answers 0 (only where the machine has none).
 TEST_F(DvdBurn, NoDriveIsFound) {
     if (!QDir(QStringLiteral("/dev"))
@@ -338,23 +352,12 @@ TEST_F(DvdBurn, OddNamesGoThroughAndAFileDriveIsWrittenAgain) {
 TEST_F(DvdBurn, CancelAbortsTheRecordingAndFreesTheDrive) {
     const QString movie = ShortMovie(MclPresetDvd);
     ASSERT_FALSE(movie.isEmpty());
-    TestDir dir, bin;
+    TestDir dir;
     const QString work = dir.File(QStringLiteral("work"));
     ASSERT_EQ(AuthorDvd(work, movie), 0);
-    const QString real = QStandardPaths::findExecutable(QStringLiteral("genisoimage"));
-    ASSERT_FALSE(real.isEmpty());
-    QFile script(bin.File(QStringLiteral("genisoimage")));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\n"
-                                "for a in \"$@\"; do [ \"$a\" = -print-size ] && exec '%1' \"$@\"; done\n"
-                                "[ -n \"$SLOW_IMAGE\" ] && sleep 20 && : > \"$SLOW_IMAGE\"\n"
-                                "exec '%1' \"$@\"\n")
-                     .arg(real)
-                     .toUtf8());
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", bin.Path().toLocal8Bit() + ":" + oldPath);
+    // A slow genisoimage: the size is told at once, the image comes late when asked.
+    const GenisoimageStandIn slow("[ -n \"$SLOW_IMAGE\" ] && sleep 20 && : > \"$SLOW_IMAGE\"\n");
+    ASSERT_TRUE(slow.Ok());
 
     const QString iso = dir.File(QStringLiteral("disc.iso"));
     starburn::UseRealBackend({"stdio:" + iso.toStdString()});
@@ -410,9 +413,33 @@ TEST_F(DvdBurn, CancelAbortsTheRecordingAndFreesTheDrive) {
         }
     }
     StarBurn_DownShut();
-    qputenv("PATH", oldPath);
     const auto listed = RunTool(QStringLiteral("lsdvd"), {iso});
     EXPECT_EQ(listed.exitCode, 0) << listed.err.constData();
+}
+
+// Files that appear in the work folder between genisoimage's two runs (the size, then
+// the image) change neither: the recording gets the size it was set up for, and the
+// disc holds what was there when it began.
+TEST_F(DvdBurn, FilesAddedWhileTheImageIsMadeStayOffTheDisc) {
+    const QString movie = ShortMovie(MclPresetDvd);
+    ASSERT_FALSE(movie.isEmpty());
+    TestDir dir;
+    const QString work = dir.File(QStringLiteral("work"));
+    ASSERT_EQ(AuthorDvd(work, movie), 0);
+    const GenisoimageStandIn growing(QStringLiteral("head -c 1000000 /dev/zero > '%1/VIDEO_TS/VTS_02_1.VOB'\n"
+                                                    "head -c 1000000 /dev/zero > '%1/LATE.MPG'\n")
+                                         .arg(work));
+    ASSERT_TRUE(growing.Ok());
+    const QString iso = dir.File(QStringLiteral("disc.iso"));
+    starburn::UseRealBackend({"stdio:" + iso.toStdString()});
+    const auto b = BurnDvd(work + "/VIDEO_TS/", DiscDate{2026, 1, 1, 0, 0, 0, 0});
+    for (const auto& [step, code] : b.codes)
+        EXPECT_EQ(code, STARBURN_OK) << step << ": " << b.text;
+    ASSERT_TRUE(QFileInfo::exists(work + "/LATE.MPG")) << "the stand-in ran";
+    const auto listed = RunTool(QStringLiteral("isoinfo"), {QStringLiteral("-f"), QStringLiteral("-i"), iso});
+    EXPECT_FALSE(listed.out.contains("VTS_02")) << listed.out.constData();
+    EXPECT_FALSE(listed.out.contains("LATE")) << listed.out.constData();
+    EXPECT_TRUE(listed.out.contains("/VIDEO_TS/VTS_01_1.VOB;1")) << listed.out.constData();
 }
 
 // The file drive's folder fills up: a failure code and text, no crash, and the drive
@@ -431,6 +458,13 @@ TEST_F(DvdBurn, AFullDiskUnderTheFileDriveIsAFailureText) {
     EXPECT_NE(b.codes.at("TrackAtOnceFromTree"), STARBURN_OK);
     EXPECT_FALSE(b.text.empty());
     std::cerr << "full disk: code " << int(b.codes.at("TrackAtOnceFromTree")) << ", " << b.text << "\n";
+    if (small.Mounted()) {
+        // The file system's room is the disc's: the image's measured size is refused
+        // before a byte of it is written.
+        EXPECT_EQ(b.codes.at("TrackAtOnceFromTree"), STARBURN_DISC_TOO_SMALL) << b.text;
+        EXPECT_EQ(b.text.rfind("The movie needs ", 0), 0u) << b.text;
+        EXPECT_LE(QFileInfo(small.File(QStringLiteral("disc.iso"))).size(), 0);
+    }
 }
 
 } // namespace

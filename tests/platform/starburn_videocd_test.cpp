@@ -82,6 +82,43 @@ TEST_P(VideoCdDisc, RecordingLeavesACuePairTheReadersAccept) {
     EXPECT_TRUE(toc.out.contains("TRACK  2")) << toc.out.constData();
 }
 
+// The .bin vcdimager made is measured against the disc before cdrdao would start: a
+// disc of a few blocks refuses it, and nothing reaches the drive.
+TEST_P(VideoCdDisc, ABinLargerThanTheDiscIsNotWritten) {
+    const auto& c = GetParam();
+    const QString movie = ShortMovie(c.preset);
+    ASSERT_FALSE(movie.isEmpty());
+    TestDir dir;
+    starburn::SimulatedSetup setup;
+    starburn::SimulatedDrive drive;
+    drive.mediaFlags[6] = true;
+    drive.outputPath = dir.File(QStringLiteral("disc")).toStdString();
+    drive.freeBlocks = 16;
+    setup.drives = {drive};
+    starburn::UseSimulatedBackend(setup);
+    ASSERT_EQ(StarBurn_UpStartEx(), STARBURN_OK);
+    STARBURN_DEVICE device = nullptr;
+    ASSERT_EQ(StarBurn_CdvdBurnerGrabber_Create(&device, nullptr, 0, nullptr, nullptr, RecordNotification,
+                                                nullptr, 0, 0, 0, 0, 0),
+              STARBURN_OK);
+    TRACK_INFORMATION track{};
+    ASSERT_EQ(StarBurn_CdvdBurnerGrabber_GetTrackInformation(device, nullptr, 0, nullptr, nullptr, 255, &track),
+              STARBURN_OK);
+    EXPECT_EQ(track.FreeBlocks, 16u);
+    char text[STARBURN_TEXT_SIZE] = {};
+    const auto record =
+        c.super ? StarBurn_CdvdBurnerGrabber_SuperVideoCD : StarBurn_CdvdBurnerGrabber_VideoCD;
+    EXPECT_EQ(record(device, text, sizeof text, nullptr, nullptr, movie.toUtf8().constData(), c.label, 1, 1, 0,
+                     1, 5),
+              STARBURN_DISC_TOO_SMALL);
+    EXPECT_TRUE(QByteArray(text).startsWith("The movie needs ")) << text;
+    EXPECT_TRUE(QByteArray(text).contains("but the disc in the drive holds 0 MB.")) << text;
+    StarBurn_Destroy(&device);
+    StarBurn_DownShut();
+    EXPECT_FALSE(QFileInfo::exists(dir.File(QStringLiteral("disc.bin"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.File(QStringLiteral("disc.cue"))));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, VideoCdDisc,
     ::testing::Values(CdCase{"vcd", MclPresetVcd, false, "Pictavo VCD", "VCD 2.0 detected"},
@@ -137,6 +174,13 @@ TEST(CdrdaoProgress, LinesAreReadIntoBytes) {
         {"Wrote 99999999999999999999999 of 1 MB", false, 0, 0},
         {"", false, 0, 0},
     };
+    // Found through the burn log fuzz target: a line with a long run of blanks (or
+    // digits) overflowed the stack of the pattern matcher.
+    for (const char filler : {' ', '7'}) {
+        std::int64_t recorded = -1, toRecord = -1;
+        EXPECT_FALSE(starburn::ParseCdrdaoProgress("Wrote " + std::string(300000, filler) + "1 of 2 MB", recorded,
+                                                   toRecord));
+    }
     for (const auto& c : cases) {
         std::int64_t recorded = -1, toRecord = -1;
         EXPECT_EQ(starburn::ParseCdrdaoProgress(c.line, recorded, toRecord), c.parsed) << c.line;

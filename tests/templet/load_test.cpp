@@ -179,6 +179,7 @@ TEST(TTemplet, BrokenTemplateIsRefusedWithEveryAllocFreedAndNothingKept) {
         {"huge_list", "TempletBoxAlloc handed out a list of 2147483647 items"},
         {"bad_index", "photo page 1 portrait box names mask 5 of 2"},
         {"bad_music", "TempletMusicAlloc handed out no record"},
+        {"far_rect", "a position of -771751936 pixels lies far outside any page"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variant);

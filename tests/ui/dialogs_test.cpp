@@ -1,3 +1,4 @@
+#include "../platform/encoder_fixture.h"
 #include "model/album.h"
 #include "temp_dir.h"
 #include "ui/album_icons.h"
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -64,11 +66,11 @@ TEST_P(TypedFolder, OkTakesCreatesOrRefuses) {
             script.Queue(answer);
         bool openAfterOk = false;
         WhenShown(&dialog, [&] {
-            dialog.edtPath->setText(typed);
+            TypeInto(dialog.edtPath, typed);
             if (enter)
-                QTest::keyClick(dialog.edtPath, Qt::Key_Return);
+                PressKey(Qt::Key_Return);
             else
-                QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+                ClickAt(dialog.btnOK);
             openAfterOk = dialog.isVisible();
             if (openAfterOk) {
                 EXPECT_EQ(dialog.edtPath->text(), typed) << "a refused path stays as typed";
@@ -88,7 +90,7 @@ TEST_P(TypedFolder, OkTakesCreatesOrRefuses) {
             asked << q.message;
         QStringList expected;
         for (const QString& m : c.asked)
-            expected << QString(m).replace("%1", typed);
+            expected << QString(m).replace("%1", typed).replace("%F", dir.File("plain.txt"));
         EXPECT_EQ(asked, expected);
         if (!c.mustExist.isEmpty()) {
             EXPECT_TRUE(QFileInfo(dir.File(c.mustExist)).isDir());
@@ -110,11 +112,28 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"missing_no", "new/a", {AnswerNo}, {kCreate}, false, "", "", "new"},
         TypedCase{"missing_closed", "new/a", {AnswerNone}, {kCreate}, false, "", "", "new"},
         TypedCase{"empty", "", {AnswerClose}, {"The path must entered."}, false, "", "", ""},
-        // A plain file stands where a folder is needed: creation fails and says so.
+        // A file given as the folder, or standing where a parent folder would be, is named
+        // as a file; nothing is offered to create.
+        TypedCase{"a_file",
+                  "plain.txt",
+                  {AnswerClose},
+                  {"The path: %1 is a file, not a folder."},
+                  false,
+                  "",
+                  "",
+                  ""},
+        TypedCase{"a_file_with_slash",
+                  "plain.txt/",
+                  {AnswerClose},
+                  {"The path: %1 is a file, not a folder."},
+                  false,
+                  "",
+                  "",
+                  ""},
         TypedCase{"blocked_by_file",
-                  "plain.txt/sub",
-                  {AnswerYes, AnswerClose},
-                  {kCreate, "Invalid directory: \r\n%1"},
+                  "plain.txt/sub/deeper",
+                  {AnswerClose},
+                  {"The path: %1 can not be a folder: %F is a file."},
                   false,
                   "",
                   "",
@@ -162,9 +181,9 @@ TEST_P(AlbumValidation, ReportsOnlyTheFirstEmptyField) {
     EnquireScript script({AnswerClose});
     bool openAfter = false;
     WhenShown(&dialog, [&] {
-        QTest::keyClicks(dialog.edtName, c.albumName);
-        QTest::keyClicks(dialog.edtCreator, c.creator);
-        dialog.memDescription->setPlainText(c.description);
+        TypeInto(dialog.edtName, c.albumName);
+        TypeInto(dialog.edtCreator, c.creator);
+        TypeInto(dialog.memDescription, c.description);
         QTest::mouseClick(dialog.btnCreate, Qt::LeftButton);
         openAfter = dialog.isVisible();
         if (openAfter) {
@@ -255,6 +274,70 @@ TEST(AlbumDialog, PropertyAndCreateModes) {
     EXPECT_TRUE(create.boxVisible);
     EXPECT_TRUE(dialog.GetAddPhotoNow());
     EXPECT_EQ(create.icon, 0);
+}
+
+// The music list: files are added with their length, in order; a file that does not
+// decode is refused with a message naming it; Up, Down and Remove act on the selected
+// line; the album's list is shown in property mode and the dialog hands the new one back.
+TEST(AlbumDialog, MusicListAddsRefusesMovesAndRemoves) {
+    TestDir dir;
+    const QString a = dir.File("a song.wav"), b = dir.File(QString::fromUtf8("b ü.wav")),
+                  broken = dir.File("broken.mp3");
+    WriteToneWav(a, 1.5);
+    WriteToneWav(b, 62.4, 880, 8000);
+    QFile garbage(broken);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("not a sound");
+    garbage.close();
+
+    TAlbum album(QStringLiteral("Summer"), QStringLiteral("Bea"), 0, 0);
+    album.SetDescription(QStringLiteral("Lake days"));
+    album.SetMusicFiles({a});
+    TfrmAlbum dialog;
+    dialog.PropertyMode = true;
+    dialog.Album = &album;
+    QString folderAsked;
+    dialog.AskMusicFiles = [&](const QString& folder) {
+        folderAsked = folder;
+        return QStringList{b, broken};
+    };
+    EnquireScript script({AnswerClose});
+    QStringList lines, afterUp;
+    bool upAtTop = true, downAtBottom = true;
+    const auto texts = [&] {
+        QStringList out;
+        for (int i = 0; i < dialog.lstMusic->count(); ++i)
+            out.append(dialog.lstMusic->item(i)->text());
+        return out;
+    };
+    WhenShown(&dialog, [&] {
+        lines = texts();
+        QTest::mouseClick(dialog.btnMusicAdd, Qt::LeftButton);
+        lines += texts();
+        // The new last line is selected: up it goes, to the top.
+        QTest::mouseClick(dialog.btnMusicUp, Qt::LeftButton);
+        afterUp = texts();
+        upAtTop = dialog.btnMusicUp->isEnabled();
+        QListWidget* list = dialog.lstMusic;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        downAtBottom = dialog.btnMusicDown->isEnabled();
+        QTest::mouseClick(dialog.btnMusicRemove, Qt::LeftButton);
+        QTest::mouseClick(dialog.btnCreate, Qt::LeftButton);
+    });
+    Watchdog(&dialog);
+    EXPECT_TRUE(dialog.Execute());
+
+    EXPECT_EQ(lines, QStringList({"a song.wav (0:02)", "a song.wav (0:02)", QString::fromUtf8("b ü.wav (1:02)")}));
+    EXPECT_EQ(folderAsked, QDir(dir.Path()).absolutePath());
+    ASSERT_EQ(script.asked.size(), 1);
+    EXPECT_TRUE(script.asked[0].message.startsWith("The music file \"" + broken + "\" cannot be played"))
+        << script.asked[0].message.toStdString();
+    EXPECT_EQ(script.asked[0].icon, 0);
+    EXPECT_EQ(afterUp, QStringList({QString::fromUtf8("b ü.wav (1:02)"), "a song.wav (0:02)"}));
+    EXPECT_FALSE(upAtTop);
+    EXPECT_FALSE(downAtBottom);
+    EXPECT_EQ(dialog.GetMusicFiles(), QStringList({b}));
+    EXPECT_EQ(album.MusicFiles, QStringList({a})) << "the dialog only hands the list back";
 }
 
 // The chooser: one button per icon, a click selects exactly one, the scroll bar moves the

@@ -114,12 +114,12 @@ TEST(Enquire, TabMovesLeftToRightThroughTheShownButtons) {
         for (int i = 0; i < 6; ++i) {
             QWidget* focus = QApplication::focusWidget();
             order << (focus ? focus->objectName() : QStringLiteral("(none)"));
-            QTest::keyClick(focus ? focus : static_cast<QWidget*>(&dialog), Qt::Key_Tab);
+            PressKey(Qt::Key_Tab);
         }
         // The loop left the keyboard on Yes to all; one more step reaches No, and Enter
         // presses the button that has the keyboard.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        PressKey(Qt::Key_Tab);
+        PressKey(Qt::Key_Return);
     });
     Watchdog(&dialog);
     EXPECT_EQ(dialog.Enquire(QStringLiteral("Second"), 5, 1), AnswerNo);
@@ -130,8 +130,7 @@ TEST(Enquire, TitleBarCloseAnswersZeroAndEscapeDoesNotClose) {
     TfrmEnquire dialog;
     bool stayedAfterEscape = false;
     WhenShown(&dialog, [&] {
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-        QTest::keyClick(&dialog, Qt::Key_Return);
+        PressKey(Qt::Key_Escape);
         stayedAfterEscape = dialog.isVisible();
         dialog.close(); // what the title bar's close button does
     });

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,6 +31,14 @@ TEST_F(ExportBurnTest, DvdWithOnlyACdWriterFindsNoBurner) {
     EXPECT_EQ(script.asked[0].icon, 0);
     EXPECT_EQ(wizard->cmbDevicesList->count(), 0);
     EXPECT_EQ(wizard->labDeviceProbe->text(), "Please selcet a burn devices.");
+    // The page says what was found and what can be done instead; nothing looks busy.
+    EXPECT_TRUE(wizard->labNoWriter->isVisible());
+    EXPECT_EQ(wizard->labNoWriter->text(),
+              "No DVD writer was found: \"Save Disc Image...\" keeps the disc as a file instead.");
+    EXPECT_EQ(wizard->labS->text(), "No burn device was found.");
+    EXPECT_EQ(wizard->pgbS->value(), wizard->pgbS->maximum());
+    EXPECT_EQ(wizard->pgbM->value(), wizard->pgbM->maximum());
+    EXPECT_EQ(wizard->labDescription->text(), TfrmExport::FinishedDescription);
     EXPECT_TRUE(wizard->grpBurnInformation->isVisible());
     EXPECT_FALSE(wizard->grpMpegInformation->isVisible());
     EXPECT_GT(QFileInfo(TempMovie()).size(), 0) << "the movie stays in the temp folder";
@@ -75,6 +84,8 @@ TEST_F(ExportBurnTest, BurnFailsTwiceIsRetriedAndThenSucceeds) {
         questionsAt.push_back(moves.size());
         EXPECT_TRUE(wizard->Busy());
         EXPECT_FALSE(wizard->btnDone->isEnabled());
+        EXPECT_FALSE(wizard->btnSaveImage->isEnabled()) << "no disc image during a burn";
+        EXPECT_EQ(wizard->labDescription->text(), TfrmExport::PageDescriptions[6]);
         wizard->close(); // refused while the burn procedure runs
         EXPECT_TRUE(wizard->isVisible());
         if (script.asked.size() == 2) { // the disc was changed: the third try works
@@ -109,8 +120,52 @@ TEST_F(ExportBurnTest, BurnFailsTwiceIsRetriedAndThenSucceeds) {
     EXPECT_EQ(wizard->pgbS->value(), wizard->pgbS->maximum());
     EXPECT_EQ(wizard->btnDone->text(), "Done");
     EXPECT_FALSE(wizard->Busy());
+    EXPECT_TRUE(wizard->btnSaveImage->isEnabled());
+    EXPECT_FALSE(wizard->labNoWriter->isVisible());
     Press(wizard->btnDone);
     EXPECT_FALSE(wizard->isVisible());
+}
+
+// A DVD burns through the DVD procedure, which authors the DVD-Video folder first. While
+// the burners are probed the window refuses to close.
+TEST_F(ExportBurnTest, DvdBurnAuthorsTheDiscAndProbingRefusesToClose) {
+    burnfx::AuthoringLibraryInPlace authoring(QStringLiteral(PICTAVO_AUTHORING_LIBRARY));
+    starburn::UseSimulatedBackend(DrivesSetup({Drive(burnfx::WritesDVD, "DVD Writer")}));
+    album->DeletePhoto(1);
+    ChooseDisc(*wizard, wizard->rdbDVD);
+    bool tried = false;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!wizard->grpBurnInformation->isVisible() || !wizard->Busy())
+            return;
+        closer.stop();
+        tried = true;
+        wizard->close();
+    });
+    closer.start();
+    {
+        EnquireScript script;
+        Press(wizard->btnExport);
+        EXPECT_TRUE(script.asked.isEmpty()) << script.asked.value(0).message.toStdString();
+    }
+    closer.stop();
+    EXPECT_TRUE(tried) << "the probe never handed the window a turn";
+    EXPECT_TRUE(wizard->isVisible());
+    ASSERT_EQ(wizard->btnDone->text(), "Burn");
+    EXPECT_EQ(wizard->labDescription->text(), TfrmExport::ReadyToBurnDescription);
+    EnquireScript script{AnswerOK};
+    script.OnAsked = [&](const EnquireScript::Question& q) {
+        if (q.buttonSet == 2) // a failed burn's retry question: stop, then close its message
+            for (int answer : {AnswerNo, AnswerClose})
+                script.Queue(answer);
+    };
+    Press(wizard->btnDone);
+    ASSERT_GE(script.asked.size(), 1u);
+    EXPECT_EQ(script.asked[0].message, "The album: Summer has been exported to a DVD.");
+    EXPECT_TRUE(QFileInfo(options.TempPath + "VIDEO_TS/VIDEO_TS.IFO").isFile()) << "the DVD was authored";
+    EXPECT_EQ(starburn::SimulatedCountsNow().recordings, 1);
+    EXPECT_EQ(wizard->labDescription->text(), TfrmExport::FinishedDescription);
 }
 
 TEST_F(ExportBurnTest, NoStopsTheBurnAndNamesTheMovieFile) {

@@ -53,36 +53,38 @@ protected:
 TEST_F(ExportImageTest, Mp4ChoiceNamesAnMp4File) {
     ToMp4Choice();
     EXPECT_EQ(wizard->rdbMpegFile3->text(), "MP4 (H.264) with 1024x768");
+    const QString films = dir.File("films"); // leaving the page checks the folder
+    QDir().mkpath(films);
     EXPECT_EQ(wizard->edtMpegFile->text(), options.OutputPath + "Summer.mp4");
     const struct {
         const char* chosen;
         const char* field;
     } cases[] = {
-        {"/films/x.mpg", "/films/x.mpg.mp4"},
-        {"/films/X.MP4", "/films/X.MP4"},
-        {"/films/plain", "/films/plain.mp4"},
+        {"/x.mpg", "/x.mpg.mp4"},
+        {"/X.MP4", "/X.MP4"},
+        {"/plain", "/plain.mp4"},
     };
     for (const auto& c : cases) {
         QString proposed;
         wizard->AskMpegFile = [&](const QString&, const QString& name) {
             proposed = name;
-            return QString::fromUtf8(c.chosen);
+            return films + QString::fromUtf8(c.chosen);
         };
         Click(wizard->btnMpegFile);
         EXPECT_EQ(proposed, "Summer.mp4");
-        EXPECT_EQ(wizard->edtMpegFile->text(), c.field);
+        EXPECT_EQ(wizard->edtMpegFile->text(), films + c.field);
     }
     Click(wizard->rdbMpegFile2);
-    EXPECT_EQ(wizard->edtMpegFile->text(), "/films/plain.mpg");
+    EXPECT_EQ(wizard->edtMpegFile->text(), films + "/plain.mpg");
     Click(wizard->rdbMpegFile3);
     Click(wizard->rdbMpegDisk);
-    EXPECT_EQ(wizard->edtMpegFile->text(), "/films/plain.mpg");
+    EXPECT_EQ(wizard->edtMpegFile->text(), films + "/plain.mpg");
     Click(wizard->rdbMpegFile);
-    EXPECT_EQ(wizard->edtMpegFile->text(), "/films/plain.mp4");
+    EXPECT_EQ(wizard->edtMpegFile->text(), films + "/plain.mp4");
 
     Click(wizard->btnMpegFileNext);
     Click(wizard->btnSetp4Next);
-    EXPECT_EQ(wizard->labSumExportType->text(), "MP4 (H.264) File with 1024x768. (/films/plain.mp4)");
+    EXPECT_EQ(wizard->labSumExportType->text(), "MP4 (H.264) File with 1024x768. (" + films + "/plain.mp4)");
 }
 
 // Real MP4 exports through the wizard. The widescreen ones have no TV page: their rate
@@ -152,6 +154,24 @@ TEST_F(ExportImageTest, WidescreenChoicesAndWhereTheMp4sPlay) {
     EXPECT_EQ(wizard->edtMpegFile->text(), options.OutputPath + "Summer.mp4");
     Click(wizard->rdbMpegFile1);
     EXPECT_EQ(wizard->edtMpegFile->text(), options.OutputPath + "Summer.mpg");
+}
+
+// The summary names the soundtrack: the template's, or the album's own files in order.
+TEST_F(ExportImageTest, SummaryNamesTheMusic) {
+    const auto summary = [&] {
+        Open();
+        Click(wizard->btnStep0Next);
+        Click(wizard->btnStep1Next);
+        Click(wizard->btnSetp2Next);
+        Click(wizard->btnStep3DVDNext);
+        Click(wizard->btnSetp4Next);
+        EXPECT_TRUE(wizard->labSumMusic->isVisible());
+        return wizard->labSumMusic->text();
+    };
+    EXPECT_EQ(summary(), "Music: the templet's");
+    album->SetMusicFiles({dir.File("Songs/b side.ogg"), dir.File(QString::fromUtf8("Songs/ä.flac"))});
+    wizard->hide();
+    EXPECT_EQ(summary(), QString::fromUtf8("Music: b side.ogg, ä.flac"));
 }
 
 TEST(ExportWizardRate, WidescreenRateFollowsTheLocalesCountry) {

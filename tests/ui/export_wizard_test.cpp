@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -390,6 +391,8 @@ TEST_F(ExportWizardTest, ExportsToAFileWhileTheWindowStaysAlive) {
     ASSERT_EQ(script.asked.size(), 2);
     EXPECT_EQ(script.asked[0].message, "Do you want abort export your album?");
     EXPECT_EQ(script.asked[1].message, "The album: Summer has been exported to " + file);
+    EXPECT_EQ(script.asked[1].buttonSet, 1) << "Close";
+    EXPECT_EQ(script.asked[1].icon, 2) << "information";
     EXPECT_GT(ticksWhileMaking, 0);
     EXPECT_TRUE(closeTried);
     EXPECT_TRUE(wizard->isVisible()) << "closing during the movie is only a question";
@@ -400,12 +403,23 @@ TEST_F(ExportWizardTest, ExportsToAFileWhileTheWindowStaysAlive) {
     EXPECT_EQ(wizard->pgbS->value(), wizard->pgbS->maximum());
     EXPECT_FALSE(wizard->labOutInfCurrent->text().isEmpty());
     EXPECT_EQ(wizard->labOutInfTotal->text(), wizard->labOutInfCurrent->text());
+    // The total is the movie's own count of frames, as a player reads it.
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                            "stream=nb_read_frames", "-of", "csv=p=0", file});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(wizard->labOutInfTotal->text(), QString::fromUtf8(probe.readAllStandardOutput()).trimmed());
     EXPECT_FALSE(wizard->ImgPreview->pixmap().isNull()) << "the preview showed frames";
     EXPECT_EQ(wizard->btnDone->text(), "Done");
     EXPECT_FALSE(wizard->btnAbort->isEnabled());
+    EXPECT_EQ(wizard->labDescription->text(), TfrmExport::FinishedDescription) << "no warning once done";
     Click(wizard->btnDone);
     EXPECT_FALSE(wizard->isVisible());
     EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    // The next showing starts with empty movie figures.
+    Open();
+    for (QLabel* label : {wizard->labOutInfTotal, wizard->labOutInfCurrent, wizard->labStatus})
+        EXPECT_TRUE(label->text().isEmpty()) << label->objectName().toStdString();
 }
 
 TEST_F(ExportWizardTest, MissingPhotoStopsBeforeTheMovieAndDoneStaysOff) {
@@ -415,7 +429,9 @@ TEST_F(ExportWizardTest, MissingPhotoStopsBeforeTheMovieAndDoneStaysOff) {
     EnquireScript script{AnswerClose};
     Click(wizard->btnExport);
     ASSERT_EQ(script.asked.size(), 1);
-    EXPECT_EQ(script.asked[0].message, "Error find in the progress, please check your photo file(s).");
+    EXPECT_EQ(script.asked[0].message, "Error find in the progress, please check your photo file(s).\r\n"
+                                       "This photo file is missing:\r\n" +
+                                           album->Photos[1]->FileName);
     EXPECT_EQ(script.asked[0].icon, 0);
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_FALSE(wizard->btnDone->isEnabled());
@@ -497,22 +513,21 @@ TEST_F(ExportWizardTest, ProgramDialogsKeepOneWizardForTheRun) {
 namespace {
 using namespace wizardfx;
 
-// A template folder without templates: the list stays empty and the export stops with
-// the check's message instead of running without a template.
+// A template folder without templates: the list stays empty, the user is told plainly
+// that no template can be used, and the wizard goes no further than the template page.
 TEST_F(ExportWizardTest, NoTemplateFoundStopsTheExportWithAMessage) {
     QDir().mkpath(dir.File("Empty"));
     wizard->TempletFolder = dir.File("Empty/");
     const QString file = dir.File("Output/film.mpg");
+    EnquireScript script{AnswerClose};
     ChooseVcdFile(*wizard, file);
     EXPECT_EQ(wizard->lstTemplets->count(), 0);
     EXPECT_TRUE(wizard->edtTempletName->text().isEmpty());
-    EXPECT_TRUE(wizard->labSumTempletName->text().isEmpty());
-    EnquireScript script{AnswerClose};
-    Press(wizard->btnExport);
     ASSERT_EQ(script.asked.size(), 1);
-    EXPECT_EQ(script.asked[0].message, "Error find in the progress, please check your photo file(s).");
+    EXPECT_EQ(script.asked[0].message, TfrmExport::NoTempletText);
+    EXPECT_EQ(wizard->CurrentPanel(), wizard->palSetp4);
+    EXPECT_FALSE(wizard->btnSetp4Next->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(file));
-    EXPECT_FALSE(wizard->btnDone->isEnabled());
 }
 
 } // namespace

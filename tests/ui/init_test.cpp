@@ -114,7 +114,7 @@ TEST(Splash, StaysOpenWhileTheWorkerWaitsOnAReport) {
         ++reports;
         seen.closeEnabled = splash.btnClose->isEnabled();
         seen.title = splash.labTitle->text();
-        QTest::keyClick(&splash, Qt::Key_Escape);
+        PressKey(Qt::Key_Escape);
         splash.close();
         seen.visibleAfterEscapeAndClose = splash.isVisible();
     });

@@ -1,5 +1,6 @@
 #include "app/constants.h"
 #include "app/options.h"
+#include "model/album_recovery.h"
 #include "scripted_dialogs.h"
 #include "temp_dir.h"
 #include "ui/enquire_script.h"
@@ -21,6 +22,7 @@ class InstalledFolders {
 public:
     InstalledFolders() {
         TOptions::SetStoreFile(dir.File("Pictavo.conf"));
+        TAlbumRecovery::SetFolder(dir.File("Recovery"));
         TOptions options;
         options.SetTempletPath(Make("Templet"));
         options.SetAlbumPath(Make("Album"));

@@ -1,6 +1,7 @@
 // What the main window tells and keeps for the user: progress during long loops, lost photos, file names,
 // help, geometry and layout.
 #include "main_window_fixture.h"
+#include <QTemporaryDir>
 
 namespace {
 
@@ -122,6 +123,33 @@ TEST_F(MainWindowTest, OpeningAnAlbumWithMissingPhotosNamesThem) {
         EXPECT_EQ(f.readAll(), before) << "the file waits for the user's save";
         f.close();
     }
+}
+
+// A music file gone since the album was saved is named in the same message as the
+// missing photos; the music that is there stays the album's.
+TEST_F(MainWindowTest, OpeningAnAlbumWithMissingMusicNamesItWithThePhotos) {
+    TAlbum album("Trip", "me", 0, 0);
+    album.SetDescription("sea");
+    album.AddPhoto(Picture("kept"));
+    const QString gonePhoto = Picture("gone photo");
+    album.AddPhoto(gonePhoto);
+    const QString song = Picture("song.mp3"), lost = Picture("lost song.ogg");
+    album.SetMusicFiles({lost, song});
+    const QString file = dir.File("Album/music.abm");
+    album.SaveToFile(file);
+    QFile::remove(gonePhoto);
+    QFile::remove(lost);
+
+    EnquireScript script({AnswerClose});
+    main->OpenAlbumFile(file);
+    TAlbum* opened = Album(main->WorkList->AlbumCount() - 1);
+    EXPECT_EQ(opened->MusicFiles, QStringList({song}));
+    ASSERT_EQ(script.asked.size(), 1);
+    const QString message = script.asked[0].message;
+    EXPECT_TRUE(message.contains(gonePhoto)) << message.toStdString();
+    EXPECT_TRUE(message.contains("1 music file of the album \"Trip\" was left out")) << message.toStdString();
+    EXPECT_TRUE(message.contains(lost)) << message.toStdString();
+    EXPECT_FALSE(message.contains(song)) << message.toStdString();
 }
 
 // Save As proposes the album's name with what cannot stand in a file name replaced.
@@ -247,3 +275,51 @@ TEST_F(MainWindowTest, LowerPhotoAreaIs156PixelsAndHoldsWholeCards) {
 }
 
 } // namespace
+
+// The real opener is watched: when xdg-open is not there, or starts and finds nothing to
+// show the guide with, the message with the guide's path still comes.
+TEST_F(MainWindowTest, HelpReportsAnOpenerThatFails) {
+    const QString guide = JoinPath(ProgramDataFolder(), HelpFileName);
+    const QString aside = guide + ".aside";
+    const bool had = QFile::exists(guide);
+    if (had)
+        ASSERT_TRUE(QFile::rename(guide, aside));
+    {
+        QFile file(guide);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html></html>");
+    }
+    QTemporaryDir bin;
+    const QByteArray path = qgetenv("PATH");
+    const struct {
+        const char* opener; // the fake xdg-open's script, none when null
+        bool told;
+    } cases[] = {{nullptr, true}, {"#!/bin/sh\nexit 3\n", true}, {"#!/bin/sh\nexit 0\n", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opener ? c.opener : "no opener");
+        QFile::remove(bin.filePath("xdg-open"));
+        if (c.opener) {
+            QFile script(bin.filePath("xdg-open"));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(c.opener);
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", bin.path().toLocal8Bit());
+        EnquireScript script({AnswerClose});
+        QTest::mouseClick(main->btnHelp, Qt::LeftButton);
+        qputenv("PATH", path);
+        if (c.told) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !script.asked.isEmpty(); }, 5000));
+            ASSERT_EQ(script.asked.size(), 1);
+            EXPECT_EQ(script.asked[0].message,
+                      "No program was found to show the user guide. Open this file in a web browser:\r\n" + guide);
+        } else {
+            QTest::qWait(500); // the opener has long ended
+            EXPECT_TRUE(script.asked.isEmpty());
+        }
+    }
+    QFile::remove(guide);
+    if (had)
+        QFile::rename(aside, guide);
+}

@@ -6,6 +6,7 @@
 #include "app/program_files.h"
 #include "fatal_recorder.h"
 #include "model/album.h"
+#include "model/album_recovery.h"
 #include "model/work_list.h"
 #include "picture_fixtures.h"
 #include "scripted_dialogs.h"
@@ -48,6 +49,8 @@
 // settings file.
 inline void StoreOwnFolders(const TestDir& dir) {
     TOptions::SetStoreFile(dir.File("Pictavo.conf"));
+    // Recovery copies stay with the test too: none of another test is ever offered.
+    TAlbumRecovery::SetFolder(dir.File("Recovery"));
     TOptions options;
     for (const char* name : {"Templet", "Album", "Temp", "Output", "Function"})
         QDir().mkpath(dir.File(name));

@@ -37,6 +37,91 @@ TEST_F(MainWindowTest, VanishedAndBrokenPicturesKeepTheirPlaceInTheStrip) {
     EXPECT_TRUE(fatal.reports.isEmpty());
 }
 
+// A picture deleted while its album is open: the strip shows the missing placeholder as
+// soon as the file system reports it, with the preview saying so when it was the photo in
+// view; a picture deleted while its album is not shown is missing when the album is shown
+// again, however much of it was decoded before.
+TEST_F(MainWindowTest, PicturesDeletedOnDiskShowAsMissingWithoutAClick) {
+    const int trip = NewAlbum("Trip");
+    const QStringList files = Pictures({"A", "B", "C"});
+    for (const QString& f : files)
+        Album(trip)->AddPhoto(f);
+    const int other = NewAlbum("Other");
+    main->AlbumList->SelectAlbum(trip);
+    TPhotoListModel* model = main->PhotoList->Model();
+    const auto state = [&](int row) { return model->StateOf(row); };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            main->lstPhotos->viewport()->repaint(); // drawing asks for the pictures
+            return state(0) == TPhotoListModel::State::Shown && state(1) == TPhotoListModel::State::Shown &&
+                   state(2) == TPhotoListModel::State::Shown;
+        },
+        5000));
+    ClickAt(main->lstPhotos->viewport(), main->lstPhotos->visualRect(model->index(1)).center());
+    ASSERT_EQ(main->PhotoList->ShownPhoto, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->imgPhoto->Complete(); }, 5000));
+
+    ASSERT_TRUE(QFile::remove(files[1]));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state(1) == TPhotoListModel::State::Missing; }, 5000))
+        << "the strip follows the file system";
+    EXPECT_EQ(state(0), TPhotoListModel::State::Shown);
+    EXPECT_EQ(state(2), TPhotoListModel::State::Shown);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->imgPhoto->Problem().isEmpty(); }, 5000));
+    EXPECT_EQ(main->imgPhoto->Problem(), "The picture file is missing:\n" + files[1]);
+    EXPECT_TRUE(main->imgPhoto->Shown().isNull()) << "the old picture is gone from the preview";
+
+    // The file back in its place: its picture comes back too.
+    Picture("B");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            main->lstPhotos->viewport()->repaint();
+            return state(1) == TPhotoListModel::State::Shown;
+        },
+        5000));
+
+    main->AlbumList->SelectAlbum(other);
+    ASSERT_TRUE(QFile::remove(files[2]));
+    main->AlbumList->SelectAlbum(trip);
+    EXPECT_EQ(state(2), TPhotoListModel::State::Missing) << "at once, not from a cached picture";
+    EXPECT_EQ(state(0), TPhotoListModel::State::Shown);
+}
+
+// When the file system cannot tell (here the photo is a link whose picture lives in a
+// folder the strip does not watch), the strip looks again when the window comes back to
+// the front.
+TEST_F(MainWindowTest, PicturesDeletedUnreportedShowAsMissingWhenTheWindowIsActivated) {
+    const int trip = NewAlbum("Trip");
+    QDir().mkpath(dir.File("elsewhere"));
+    const QString real = dir.File("elsewhere/real.jpg");
+    ASSERT_TRUE(QFile::rename(Picture("R"), real));
+    const QString link = dir.File("link.jpg");
+    ASSERT_TRUE(QFile::link(real, link));
+    Album(trip)->AddPhoto(Picture("A"));
+    Album(trip)->AddPhoto(link);
+    main->AlbumList->SelectAlbum(trip);
+    TPhotoListModel* model = main->PhotoList->Model();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            main->lstPhotos->viewport()->repaint();
+            return model->StateOf(1) == TPhotoListModel::State::Shown;
+        },
+        5000));
+    EXPECT_FALSE(model->WatchedFolders().contains(dir.File("elsewhere")));
+
+    QWidget away;
+    away.resize(200, 100);
+    away.show();
+    away.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&away));
+    ASSERT_TRUE(QFile::remove(real));
+    QTest::qWait(200); // nothing reports it
+    EXPECT_EQ(model->StateOf(1), TPhotoListModel::State::Shown);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    EXPECT_EQ(model->StateOf(1), TPhotoListModel::State::Missing);
+    EXPECT_EQ(model->StateOf(0), TPhotoListModel::State::Shown);
+}
+
 TEST_F(MainWindowTest, RotatingThePhotosTurnsTheirFilesAndReloadsTheThumbnails) {
     const int index = NewAlbum("Trip");
     Album(index)->AddPhoto(Picture("A", QSize(64, 32)));
@@ -62,8 +147,7 @@ TEST_F(MainWindowTest, PhotoNameFieldAndPropertiesChangeTheShownPhoto) {
     Album(index)->AddPhoto(Picture("A"));
     main->AlbumList->SelectAlbum(index);
     SelectThumbs({0});
-    main->edtPhotoName->selectAll();
-    QTest::keyClicks(main->edtPhotoName, "Beach");
+    TypeInto(main->edtPhotoName, "Beach");
     EXPECT_EQ(Album(index)->Photos[0]->Name, "Beach");
     main->chkStretch->setChecked(false);
     EXPECT_FALSE(main->imgPhoto->Fit()) << "unticked: the picture at 100 %";
@@ -214,9 +298,9 @@ TEST_F(MainWindowTest, AlbumMenuActsOnTheButtonItWasOpenedOn) {
 TEST_F(MainWindowTest, KeyboardShortcutsRunTheirCommands) {
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    QTest::keyClick(main.get(), Qt::Key_N, Qt::ControlModifier);
+    PressKey(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(dialogs->albumDialogs, 1);
-    QTest::keyClick(main.get(), Qt::Key_O, Qt::ControlModifier);
+    PressKey(Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(dialogs->openDialogs, 1);
 
     const int index = NewAlbum("Trip");
@@ -224,16 +308,37 @@ TEST_F(MainWindowTest, KeyboardShortcutsRunTheirCommands) {
     Album(index)->AddPhoto(Picture("B"));
     main->AlbumList->SelectAlbum(index);
     dialogs->saveAnswer = dir.File("Album/trip");
-    QTest::keyClick(main.get(), Qt::Key_S, Qt::ControlModifier);
+    PressKey(Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(QFile::exists(dir.File("Album/trip.abm")));
 
-    SelectThumbs({0});
-    main->lstPhotos->setFocus();
+    // A click on the first thumbnail selects it and gives the strip the keyboard.
+    ClickAt(main->lstPhotos->viewport(),
+            main->lstPhotos->visualRect(main->PhotoList->Model()->index(0)).center());
+    EXPECT_EQ(QApplication::focusWidget(), main->lstPhotos);
     EnquireScript script{AnswerYes};
-    QTest::keyClick(main->lstPhotos, Qt::Key_Delete);
+    PressKey(Qt::Key_Delete);
     ASSERT_EQ(script.asked.size(), 1);
     EXPECT_EQ(script.asked[0].message, "Do you want delete the 1 selected photo?");
     EXPECT_EQ(PhotoNames(Album(index)), QStringList({"B"}));
+
+    // F1 is the Help button: the same guide opened, or the same message when it cannot be.
+    QStringList opened;
+    main->OpenDocument = [&](const QString& file) {
+        opened << file;
+        return true;
+    };
+    EnquireScript help({AnswerClose, AnswerClose});
+    PressKey(Qt::Key_F1);
+    const qsizetype afterKey = opened.size() + help.asked.size();
+    ClickAt(main->btnHelp);
+    EXPECT_EQ(afterKey, 1) << "F1 did what Help does";
+    ASSERT_EQ(opened.size() + help.asked.size(), 2);
+    if (opened.size() == 2) {
+        EXPECT_EQ(opened[0], opened[1]);
+    } else {
+        ASSERT_EQ(help.asked.size(), 2);
+        EXPECT_EQ(help.asked[0].message, help.asked[1].message);
+    }
 }
 
 TEST(MainWindowStart, MissingFolderOpensTheOptionsDialogAfterStartUp) {

@@ -21,7 +21,9 @@ TEST_F(MainWindowTest, EnabledStatesFollowAlbumThumbnailAndPhoto) {
     NewAlbum("Trip");
     Album(0)->AddPhoto(Picture("A"));
     Album(0)->AddPhoto(Picture("B"));
-    // A new album is not selected until the user picks it.
+    // A new album is the selected one; with none selected the album commands are off.
+    EXPECT_TRUE(main->btnSaveAlbum->isEnabled());
+    main->AlbumList->Buttons[0]->Deselect();
     EXPECT_FALSE(main->btnSaveAlbum->isEnabled());
     main->AlbumList->SelectAlbum(0);
     for (QWidget* on : std::initializer_list<QWidget*>{main->btnSaveAlbum, main->btnExprot, main->btnAddPhoto,
@@ -95,6 +97,45 @@ TEST_F(MainWindowTest, OpenSelectsTheNewAlbumAndShowsItsPhotos) {
     EXPECT_EQ(main->AlbumList->Buttons[1]->DrawnName(), "Trip") << "redrawn once loaded";
     EXPECT_EQ(main->cbbAlbumList->itemText(1), "Trip");
     EXPECT_TRUE(main->labInf2->text().startsWith("2 Photo(s), 0 Selected."));
+}
+
+// The album the user just made or opened is the selected one and in view, however far the
+// column is scrolled: a new album without photos to add at once, and an album opened
+// again while the column shows its top.
+TEST_F(MainWindowTest, NewAndReopenedAlbumsAreSelectedAndInView) {
+    const auto inView = [&](int index) {
+        const QWidget* button = main->AlbumList->Buttons[index];
+        return button->y() >= 0 && button->y() + button->height() <= main->palAL->height();
+    };
+    const int rows = main->palAL->height() / AlbumBtnHeight;
+    ASSERT_GE(rows, 1);
+    for (int i = 0; i < rows + 3; ++i) {
+        SCOPED_TRACE(i);
+        dialogs->albumAnswers.push_back(TAlbumFields{QString("album %1").arg(i), "me", "about", 0, false});
+        ClickAt(main->btnNewAlbum);
+        ASSERT_EQ(main->WorkList->AlbumCount(), i + 1);
+        EXPECT_EQ(main->SelectedAlbum(), Album(i)) << "the new album is the selected one";
+        EXPECT_EQ(main->PhotoList->ShownAlbum, i);
+        EXPECT_TRUE(inView(i)) << "and in view, at " << main->AlbumList->Buttons[i]->y();
+    }
+    EXPECT_TRUE(dialogs->photoDialogAlbums.isEmpty()) << "no photos were asked for";
+
+    const QString saved = dir.File("again.abm");
+    Album(1)->AddPhoto(Picture("A"));
+    Album(1)->SaveToFile(saved);
+    ClickAt(main->btnListTop);
+    ASSERT_TRUE(inView(0));
+    dialogs->openAnswer = saved;
+    ClickAt(main->btnOpenAlbum);
+    const int last = main->WorkList->AlbumCount() - 1;
+    ASSERT_EQ(last, rows + 3);
+    EXPECT_EQ(main->SelectedAlbum(), Album(last));
+    EXPECT_EQ(Album(last)->Name, "album 1");
+    EXPECT_TRUE(inView(last)) << "at " << main->AlbumList->Buttons[last]->y() << " of "
+                              << main->palAL->height();
+    for (int i = 0; i + 1 < main->AlbumList->Buttons.size(); ++i)
+        EXPECT_EQ(main->AlbumList->Buttons[i + 1]->y() - main->AlbumList->Buttons[i]->y(), AlbumBtnHeight)
+            << "the column stays one piece";
 }
 
 TEST_F(MainWindowTest, SaveAsAddsTheExtensionAndAsksBeforeOverwriting) {
@@ -221,8 +262,7 @@ TEST_F(MainWindowTest, ThePreviewFollowsItsPhotoWhenPhotosMoveOrGo) {
     Album(index)->MovePhoto(2, 0); // A to the front: C to place 1
     Album(index)->DeletePhoto(0);  // A, before C
     EXPECT_EQ(main->PhotoList->ShownPhoto, 0);
-    main->edtPhotoName->selectAll();
-    QTest::keyClicks(main->edtPhotoName, "Cliff");
+    TypeInto(main->edtPhotoName, "Cliff");
     EXPECT_EQ(PhotoNames(Album(index)), QStringList({"C", "B"}));
     EXPECT_EQ(Album(index)->Photos[0]->Name, "Cliff") << "the name went to the photo in the preview";
     Album(index)->DeletePhoto(0);

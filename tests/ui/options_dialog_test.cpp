@@ -75,9 +75,9 @@ TEST_F(OptionsDialogTest, SaveNamesTheFirstMissingFieldAndStoresNothing) {
         QString focused;
         EnquireScript script({AnswerClose, AnswerClose});
         WhenShown(&dialog, [&] {
-            Field(row)->setText(missing);
+            TypeInto(Field(row), missing);
             if (row < 4) // a later missing folder is not the one named
-                Field(4)->setText(dir.File("gone-later"));
+                TypeInto(Field(4), dir.File("gone-later"));
             QTest::mouseClick(dialog.btnSave, Qt::LeftButton);
             stillOpen = dialog.isVisible();
             focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
@@ -102,7 +102,7 @@ TEST_F(OptionsDialogTest, SaveNamesTheFirstMissingFieldAndStoresNothing) {
     QDir().mkpath(newAlbum);
     EnquireScript quiet;
     WhenShown(&dialog, [&] {
-        dialog.edtAlbum->setText(newAlbum);
+        TypeInto(dialog.edtAlbum, newAlbum);
         QTest::mouseClick(dialog.btnSave, Qt::LeftButton);
     });
     Watchdog(&dialog);
@@ -125,18 +125,18 @@ TEST_F(OptionsDialogTest, CloseCheckRefusesWhileAStoredFolderIsMissing) {
     QList<bool> openAfter;
     QString fieldAfterCancel;
     WhenShown(&dialog, [&] {
-        dialog.edtOutput->setText(QStringLiteral("typed but not saved"));
+        TypeInto(dialog.edtOutput, QStringLiteral("typed but not saved"));
         QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
         openAfter << dialog.isVisible();
         fieldAfterCancel = dialog.edtOutput->text();
         dialog.close(); // the title bar
         openAfter << dialog.isVisible();
         QDir().mkpath(options.OutputPath);
-        QTest::keyClick(&dialog, Qt::Key_Escape);
+        PressKey(Qt::Key_Escape);
         openAfter << dialog.isVisible();
         // Saving a valid temp folder (and the recreated output one) lets it close.
-        dialog.edtOutput->setText(options.OutputPath);
-        dialog.edtTemp->setText(dir.File("own/temp2"));
+        TypeInto(dialog.edtOutput, options.OutputPath);
+        TypeInto(dialog.edtTemp, dir.File("own/temp2"));
         QDir().mkpath(dir.File("own/temp2"));
         QTest::mouseClick(dialog.btnSave, Qt::LeftButton);
     });
@@ -191,7 +191,7 @@ TEST_F(OptionsDialogTest, BrowseFillsTheFieldFromTheFolderDialog) {
         info = picker.labInfo->text();
         startText = picker.edtPath->text();
         QDir().mkpath(chosen);
-        picker.edtPath->setText(chosen);
+        TypeInto(picker.edtPath, chosen);
         QTest::mouseClick(picker.btnOK, Qt::LeftButton);
     });
     EnquireScript quiet;

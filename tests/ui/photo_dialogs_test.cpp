@@ -427,20 +427,22 @@ TEST(PhotoBrowser, EnterInThePathBoxGoesToTheTypedFolder) {
     QStringList listed;
     WhenShown(&dialog, [&] {
         for (const Step& step : steps) {
-            dialog.cbbPath->setEditText(step.typed);
-            QTest::keyClick(dialog.cbbPath->lineEdit(), Qt::Key_Return);
+            TypeInto(dialog.cbbPath, step.typed);
+            PressKey(Qt::Key_Return);
             openAfter << dialog.isVisible();
+            if (!dialog.isVisible())
+                break;
             shown << dialog.CurrentFolder();
             typedAfter << dialog.cbbPath->currentText();
             if (shown.size() == 1)
                 listed = dialog.ListedFiles();
         }
-        QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+        if (dialog.isVisible())
+            ClickAt(dialog.btnCancel);
     });
     Watchdog(&dialog);
     EXPECT_FALSE(dialog.Execute());
-    EXPECT_EQ(openAfter, QList<bool>({true, true, true, true})) << "Enter never closes the browser";
-    ASSERT_EQ(shown.size(), steps.size());
+    ASSERT_EQ(openAfter, QList<bool>({true, true, true, true})) << "Enter never closes the browser";
     for (int i = 0; i < steps.size(); ++i)
         EXPECT_EQ(shown[i].toStdString(), steps[i].expected.toStdString()) << steps[i].typed.toStdString();
     EXPECT_EQ(listed, QStringList({dir.File("far/away/p.png")}));
@@ -452,8 +454,9 @@ TEST(PhotoBrowser, EnterInThePathBoxGoesToTheTypedFolder) {
 }
 
 // The photo property dialog picks a new file with the program's one photo browser: it
-// opens where the user left it while adding photos, with Back through the same history.
-TEST(PhotoBrowser, PropertyDialogSharesTheBrowserOfAddingPhotos) {
+// opens in the folder of the photo being edited, and Back leads to where the user left it
+// while adding photos.
+TEST(PhotoBrowser, PropertyDialogOpensTheSharedBrowserAtThePhotosFolder) {
     TestDir dir;
     QDir().mkpath(dir.File("first"));
     QDir().mkpath(dir.File("second"));
@@ -472,25 +475,32 @@ TEST(PhotoBrowser, PropertyDialogSharesTheBrowserOfAddingPhotos) {
     Watchdog(browser);
     EXPECT_FALSE(dialogs.ChoosePhotos("Trip").has_value());
 
-    // The property dialog's file button opens that same browser, in "second".
+    // The property dialog's file button opens that same browser in the photo's folder;
+    // Back returns to "second", where the user picks the new file with a click.
     TfrmPhotoProperty* property = dialogs.PropertyDialog();
-    QString openedIn, history;
+    QString openedIn, afterBack;
+    QStringList listed;
     WhenShown(property, [&] {
         WhenShown(browser, [&] {
             openedIn = browser->CurrentFolder();
-            history = browser->History.join('|');
-            browser->lstPhoto->setCurrentIndex(browser->Thumbnails()->index(0));
-            QTest::mouseClick(browser->btnAdd, Qt::LeftButton);
+            listed = browser->ListedFiles();
+            ClickAt(browser->btnBack);
+            afterBack = browser->CurrentFolder();
+            QCoreApplication::processEvents(); // the list lays out its new cells
+            ClickAt(browser->lstPhoto->viewport(),
+                    browser->lstPhoto->visualRect(browser->Thumbnails()->index(0)).center());
+            ClickAt(browser->btnAdd);
         });
         Watchdog(browser);
-        QTest::mouseClick(property->btnFileSelect, Qt::LeftButton);
-        QTest::mouseClick(property->btnApply, Qt::LeftButton);
+        ClickAt(property->btnFileSelect);
+        ClickAt(property->btnApply);
     });
     Watchdog(property);
-    CloseStrayModals(); // a second browser would wait for a click
+    const auto strays = CloseStrayModals(); // a second browser would wait for a click
     const std::optional<TPhotoFields> fields = dialogs.EditPhoto({"Name", "Words", dir.File("old.png")});
-    EXPECT_EQ(openedIn, dir.File("second/"));
-    EXPECT_TRUE(history.endsWith(dir.File("first"))) << history.toStdString();
+    EXPECT_EQ(openedIn, dir.Path()) << "the folder of the photo being edited";
+    EXPECT_EQ(listed, QStringList({dir.File("old.png")}));
+    EXPECT_EQ(afterBack, dir.File("second/")) << "where the user left the browser";
     ASSERT_TRUE(fields.has_value());
     EXPECT_EQ(fields->file, dir.File("second/new.png"));
     EXPECT_EQ(fields->name, "Name");

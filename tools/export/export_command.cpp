@@ -8,7 +8,9 @@
 #include "info_command.h"
 #include "interrupt_guard.h"
 #include "model/album.h"
+#include "movie/movie_estimate.h"
 #include "movie/mpeg_creater.h"
+#include "platform/mcl/music_feed.h"
 #include "templet/templets.h"
 #include "terminal_progress.h"
 #include <QDir>
@@ -144,10 +146,37 @@ int RunExportCommand(const ExportCommandLine& line) {
             return 1;
         }
     }
+    // Music named for this export must play; no movie is made with a file that cannot.
+    QStringList music;
+    for (const QString& file : line.music) {
+        const QString path = QFileInfo(file).absoluteFilePath();
+        double seconds = 0;
+        QString why;
+        if (!MusicFeed::Probe(path, &seconds, &why)) {
+            Print(stderr, QStringLiteral("pictavo-export: the music file \"%1\" cannot be played: %2\n").arg(path, why));
+            return 1;
+        }
+        music.append(path);
+    }
     const QString output =
         QFileInfo(line.outputFile.isEmpty() ? JoinPath(folders.temp, QStringLiteral("Temp.mpg"))
                                             : line.outputFile)
             .absoluteFilePath();
+    // As the wizard's summary warns: the user asked for it, so the burn is still tried.
+    const std::int64_t estimate =
+        EstimatedMovieBytes(album, line.settings.preset, line.settings.tvStandard);
+    if (burning) {
+        const QString warning = DiscSizeWarning(estimate, line.settings.preset);
+        if (!warning.isEmpty())
+            Print(stderr, QStringLiteral("pictavo-export: warning: ") + warning + QLatin1Char('\n'));
+    }
+    // No movie is started that its folders cannot hold.
+    const QString spaceProblem =
+        MovieSpaceProblem(estimate, output, burning && burnKind == 2 ? folders.temp : QString());
+    if (!spaceProblem.isEmpty()) {
+        Print(stderr, QStringLiteral("pictavo-export: ") + spaceProblem + QLatin1Char('\n'));
+        return 1;
+    }
     InterruptGuard guard(OnInterrupt);
     interrupted = 0;
     TerminalProgress progress(stderr);
@@ -168,6 +197,7 @@ int RunExportCommand(const ExportCommandLine& line) {
     creater.TvStandard = line.settings.tvStandard;
     creater.AspectRatio = line.settings.aspectRatio;
     creater.ComputerSize = line.settings.computerSize;
+    creater.MusicFiles = music;
 
     // Ctrl-C presses the abort button, and the question it asks is answered Yes.
     const MovieEnquireHandler previous =

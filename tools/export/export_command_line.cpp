@@ -7,7 +7,8 @@ namespace {
 struct Options {
     QCommandLineOption help{QStringList{"h", "help"}, "Shows this help."};
     QCommandLineOption version{QStringList{"v", "version"}, "Shows the program's version."};
-    QCommandLineOption info{"info", "Prints the album's name, creator, date, description, class and photos."};
+    QCommandLineOption info{"info",
+                            "Prints the album's name, creator, date, description, class, photos and music."};
     QCommandLineOption list{"list-templates", "Lists the installed templates with their descriptions."};
     QCommandLineOption templet{"template", "The template to use (default: the first one found).", "NAME"};
     QCommandLineOption type{"type", "The export type: " + ExportTypes().join(", ") + " (default: dvd).",
@@ -29,12 +30,16 @@ struct Options {
         "to PATH.iso, a VCD or SVCD to PATH.cue and PATH.bin. The movie is made as "
         "Temp.mpg in the temp folder unless OUTPUT.mpg is given.",
         "PATH"};
+    QCommandLineOption music{"music",
+                             "A music file for this export, in place of the album's music; repeat it for "
+                             "more files, which play in the order given.",
+                             "FILE"};
     QCommandLineOption aspect{"aspect", "The display shape of a disc type: 4:3 or 16:9 (default: 4:3).",
                               "SHAPE"};
 
     void AddTo(QCommandLineParser& parser) const {
         parser.addOptions(
-            {help, version, info, list, listBurners, templet, type, tv, aspect, burn, discImage});
+            {help, version, info, list, listBurners, templet, type, tv, aspect, music, burn, discImage});
         parser.addPositionalArgument("album", "The album file (.abm).", "ALBUM.abm");
         parser.addPositionalArgument("output",
                                      "The movie file to write (.mpg, or .mp4 for the mp4 types); optional "
@@ -164,6 +169,7 @@ ExportCommandLine ParseExportCommandLine(const QStringList& arguments) {
             line.error = QStringLiteral("Give either --burn or --disc-image, not both.");
     }
     line.templet = parser.value(options.templet);
+    line.music = parser.values(options.music);
 
     int tv = 1;
     if (parser.isSet(options.tv)) {

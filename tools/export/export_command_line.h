@@ -2,7 +2,8 @@
 // The command line of pictavo-export.
 //
 //   pictavo-export [--template NAME] [--type TYPE] [--tv ntsc|pal] [--aspect 4:3|16:9]
-//                  ALBUM.abm OUTPUT.mpg       exports the album to a movie file
+//                  [--music FILE]... ALBUM.abm OUTPUT.mpg
+//                                              exports the album to a movie file
 //   pictavo-export [options] --burn DEVICE ALBUM.abm [OUTPUT.mpg]
 //                                              exports the album and burns it to a disc
 //   pictavo-export [options] --disc-image PATH ALBUM.abm [OUTPUT.mpg]
@@ -38,6 +39,7 @@ struct ExportCommandLine {
     QString burnDevice; // --burn: an Index, a device path or stdio:FILE; empty for no burn
     QString discImage;  // --disc-image: where the disc's image goes; empty for none
     QString templet;    // the template's name; empty for the first one found
+    QStringList music;  // --music: the soundtrack of this export in place of the album's
     QString type = QStringLiteral("dvd");
     ExportSettings settings;
     QString error; // set when the command line cannot be used; the usage text follows it

@@ -35,19 +35,34 @@ QString AlbumInfoText(const TAlbum& album) {
         out += Field(indent, QStringLiteral("Description"), photo->Description);
         out += Field(indent, QStringLiteral("Date"), DateTimeToText(photo->Date));
     }
+    // The album's own soundtrack, when it has one (else the template's music plays).
+    if (!album.MusicFiles.isEmpty()) {
+        out += Field(QString(), QStringLiteral("Music"), QString::number(album.MusicFiles.size()));
+        for (const QString& file : album.MusicFiles)
+            out += Field(indent, QStringLiteral("File"), file);
+    }
     return out;
 }
 
 QString MissingPhotosText(const TAlbum& album) {
+    QString out;
     const qsizetype count = album.MissingFiles.size();
-    if (count == 0)
-        return QString();
-    QString out =
-        count == 1
-            ? QStringLiteral("pictavo-export: 1 photo of the album is missing and left out:\n")
-            : QStringLiteral("pictavo-export: %1 photos of the album are missing and left out:\n").arg(count);
-    for (const QString& file : album.MissingFiles)
-        out += QStringLiteral("  ") + MissingFileText(file) + QLatin1Char('\n');
+    if (count > 0) {
+        out += count == 1 ? QStringLiteral("pictavo-export: 1 photo of the album is missing and left out:\n")
+                          : QStringLiteral("pictavo-export: %1 photos of the album are missing and left out:\n")
+                                .arg(count);
+        for (const QString& file : album.MissingFiles)
+            out += QStringLiteral("  ") + MissingFileText(file) + QLatin1Char('\n');
+    }
+    const qsizetype music = album.MissingMusic.size();
+    if (music > 0) {
+        out += music == 1
+                   ? QStringLiteral("pictavo-export: 1 music file of the album is missing and left out:\n")
+                   : QStringLiteral("pictavo-export: %1 music files of the album are missing and left out:\n")
+                         .arg(music);
+        for (const QString& file : album.MissingMusic)
+            out += QStringLiteral("  ") + MissingFileText(file) + QLatin1Char('\n');
+    }
     return out;
 }
 

@@ -2,6 +2,7 @@
 #include "app/constants.h"
 #include "app/fatal_error.h"
 #include "app/heap_tuning.h"
+#include "app/runtime_folder.h"
 #include "burn_command.h"
 #include "export_command.h"
 #include "export_command_line.h"
@@ -44,6 +45,7 @@ int Run(const ExportCommandLine& line) {
 
 int main(int argc, char** argv) {
     KeepFrameBlocksOnHeap();
+    UsePrivateRuntimeFolder();
     // No window is ever shown; pictures and text are drawn off screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,16 +1,23 @@
 // Usage: pictavo-ui-shots <album file> <output folder>/
 // Opens the album in the main window, selects its second photo, waits for the pictures
-// and writes main-window.png (and main-window-scrolled.png with the photo at 100 %).
+// and writes main-window.png (and main-window-100.png with the photo at 100 %); then
+// opens the export wizard with the Export button, goes on to the page of export types
+// and writes export-wizard.png. scripts/make-screenshots makes the software-centre
+// screenshots with it.
 #include "app/options.h"
 #include "model/work_list.h"
 #include "ui/album_list.h"
+#include "ui/frm_export.h"
 #include "ui/frm_main.h"
+#include "ui/image_button.h"
 #include "ui/photo_list.h"
 #include "ui/photo_list_model.h"
 #include "ui/photo_list_view.h"
 #include "ui/picture_preview.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -88,6 +95,30 @@ int main(int argc, char** argv) {
     Settle(200);
     main.grab().save(out + QStringLiteral("main-window-100.png"));
     main.chkStretch->setChecked(true);
+
+    // The export wizard, opened as a user does; it runs modally, so it is pictured and
+    // closed from inside its own event loop.
+    bool wizardShown = false;
+    QTimer::singleShot(0, [&] {
+        Settle(5000, [] { return qobject_cast<TfrmExport*>(QApplication::activeModalWidget()) != nullptr; });
+        auto* wizard = qobject_cast<TfrmExport*>(QApplication::activeModalWidget());
+        if (!wizard) {
+            if (QWidget* other = QApplication::activeModalWidget())
+                other->close(); // a message instead of the wizard: say so below
+            return;
+        }
+        wizard->btnStep0Next->click();
+        Settle(300);
+        wizard->btnStep1Next->click();
+        Settle(500);
+        wizardShown = wizard->grab().save(out + QStringLiteral("export-wizard.png"));
+        wizard->close();
+    });
+    main.btnExprot->click();
+    if (!wizardShown) {
+        std::fprintf(stderr, "the export wizard could not be pictured\n");
+        return 1;
+    }
 
     // The window at its smallest.
     main.resize(400, 300);

@@ -21,9 +21,16 @@
 namespace {
 // The music fades out over the last seconds of the movie. Sound is encoded this far
 // behind the pictures, so that the fade can start before the video source says it ends.
-constexpr double FadeSeconds = 3.0;
+constexpr double FadeSeconds = MusicFeed::FadeSeconds;
 // A held picture stays at most this long, whatever rate it was given.
 constexpr double MaxHoldSeconds = 3600.0;
+
+// Movie frames a picture lasts when handed over with this hold rate (0 for none).
+double HoldLength(double fps, double rate) {
+    if (rate > 0.0 && std::isfinite(rate))
+        return std::min(fps / rate, MaxHoldSeconds * fps);
+    return 1.0;
+}
 } // namespace
 
 struct MclEncoder {
@@ -227,10 +234,7 @@ private:
     // the caller a turn after every further frame: the queue may make it wait for the
     // encoding of each.
     void Hold(double rate, int frameNumber) {
-        double length = 1.0;
-        if (rate > 0.0 && std::isfinite(rate))
-            length = std::min(fps_ / rate, MaxHoldSeconds * fps_);
-        position_ += length;
+        position_ += HoldLength(fps_, rate);
         const long long end = std::llround(position_);
         while (videoFrames_ < end && !e_->abortRequested) {
             queue_.PushVideo(picture_);
@@ -255,15 +259,8 @@ private:
         music_.Read(block_.data(), frames);
         if (e_->audioFunc)
             Guarded(e_, "audio function", [&] { e_->audioFunc(block_.data(), frames, 2); });
-        if (fadeStart >= 0) {
-            const double fade = static_cast<double>(std::max<long long>(1, total - fadeStart));
-            for (int i = 0; i < frames; ++i) {
-                const long long at = audioFrames_ + i;
-                const double gain = at >= total ? 0.0 : at < fadeStart ? 1.0 : (total - at) / fade;
-                block_[2 * i] = static_cast<float>(block_[2 * i] * gain);
-                block_[2 * i + 1] = static_cast<float>(block_[2 * i + 1] * gain);
-            }
-        }
+        if (fadeStart >= 0)
+            MusicFeed::FadeOut(block_.data(), frames, audioFrames_, fadeStart, total);
         queue_.PushAudio(block_.data(), static_cast<int>(block_.size()));
         audioFrames_ += frames;
     }
@@ -272,8 +269,7 @@ private:
         const long long total =
             av_rescale(videoFrames_, sampleRate_ * static_cast<long long>(e_->format.frameRate.den),
                        e_->format.frameRate.num);
-        const long long fadeStart =
-            std::max<long long>(0, total - static_cast<long long>(FadeSeconds * sampleRate_));
+        const long long fadeStart = MusicFeed::FadeStart(total, sampleRate_);
         while (audioFrames_ < total && !e_->abortRequested)
             WriteAudioBlock(std::min(fadeStart, audioFrames_), total);
     }
@@ -442,6 +438,50 @@ void MclSourceFinished(HMCLENC encoder) {
 void MclSourceSetFile(HMCLENC encoder, const QString& path) {
     if (encoder)
         encoder->namedMusic = path;
+}
+
+HMCLSOURCE MclSinkCreate(HMCLENC encoder) {
+    if (!encoder)
+        return nullptr;
+    encoder->finished = false;
+    encoder->pendingRate = 0.0;
+    auto* sink = new MclSource;
+    sink->encoder = encoder;
+    return sink;
+}
+
+void MclSinkFree(HMCLSOURCE sink) {
+    delete sink;
+}
+
+void MclSinkClear(HMCLSOURCE sink) {
+    if (!sink)
+        return;
+    sink->picture = QImage();
+    sink->handed = false;
+    sink->rate = 0.0;
+}
+
+bool MclSinkFinished(HMCLSOURCE sink) {
+    return sink && sink->encoder && sink->encoder->finished;
+}
+
+QImage MclSourcePicture(HMCLSOURCE source) {
+    return source && source->handed ? source->picture : QImage();
+}
+
+double MclSourceFrames(HMCLSOURCE source) {
+    if (!source || !source->encoder)
+        return 1.0;
+    return HoldLength(av_q2d(source->encoder->format.frameRate), source->handed ? source->rate : 0.0);
+}
+
+QString MclTakeNamedMusic(HMCLENC encoder) {
+    if (!encoder)
+        return {};
+    QString named = encoder->namedMusic;
+    encoder->namedMusic.clear();
+    return named;
 }
 
 int MclConvert(HMCLENC encoder) {

@@ -35,7 +35,8 @@ enum : int { MclProgressStart = 1, MclProgressWorking = 2, MclProgressFrames = 3
 using MclVideoSourceFunc = void (*)(HMCLSOURCE source, int frameNumber);
 // Called at the start and whenever the current music file has ended; it names the next
 // file with MclSourceSetFile. request counts the calls from 0; the second value is the
-// length of the music already used, in milliseconds.
+// length of the music taken from the files so far, in milliseconds: when it has not
+// grown since the last call, the file named then gave no sound.
 using MclAudioSourceFunc = void (*)(int request, int usedMilliseconds);
 // Called with every block of sound before it is encoded: interleaved stereo samples in
 // [-1, 1] that the callback may change, their number per channel and the channel count.
@@ -92,6 +93,25 @@ void MclSourceSetFrameRate(HMCLENC encoder, double rate);
 void MclSourceFinished(HMCLENC encoder);
 // Inside the audio callback: the music file to play next. Any file FFmpeg can read.
 void MclSourceSetFile(HMCLENC encoder, const QString& path);
+
+// A frame sink: a hand-over point of its own, so that a video source can be called
+// outside a conversion and what it hands over read back, frame by frame (a live preview
+// shows the movie's pictures this way, without encoding them). Creating one clears the
+// encoder's end of video and pending hold.
+HMCLSOURCE MclSinkCreate(HMCLENC encoder);
+void MclSinkFree(HMCLSOURCE sink);
+// Empties the sink before the next call of the video source.
+void MclSinkClear(HMCLSOURCE sink);
+// Whether the video source has ended the video (MclSourceFinished).
+bool MclSinkFinished(HMCLSOURCE sink);
+// What the last call of the video source handed over (a null image when nothing), and
+// how many movie frames it lasts at the format's rate: 1, or a hold's length. These two
+// may also be read by a video source of a conversion after it has handed over.
+QImage MclSourcePicture(HMCLSOURCE source);
+double MclSourceFrames(HMCLSOURCE source);
+// The music file the audio source named last (MclSourceSetFile), and forgets it; a
+// sound player outside a conversion asks the audio source this way.
+QString MclTakeNamedMusic(HMCLENC encoder);
 
 // Runs the whole conversion, calling the callbacks from within, on the calling thread and
 // one at a time; the encoding runs beside them on a thread of the library's own, and a

@@ -17,6 +17,20 @@ MusicFeed::MusicFeed(int sampleRate, NextFile nextFile, Note note)
         throw std::runtime_error("Out of memory.");
 }
 
+long long MusicFeed::FadeStart(long long total, int sampleRate) {
+    return std::max<long long>(0, total - static_cast<long long>(FadeSeconds * sampleRate));
+}
+
+void MusicFeed::FadeOut(float* samples, int frames, long long first, long long fadeStart, long long total) {
+    const double fade = static_cast<double>(std::max<long long>(1, total - fadeStart));
+    for (int i = 0; i < frames; ++i) {
+        const long long at = first + i;
+        const double gain = at >= total ? 0.0 : at < fadeStart ? 1.0 : (total - at) / fade;
+        samples[2 * i] = static_cast<float>(samples[2 * i] * gain);
+        samples[2 * i + 1] = static_cast<float>(samples[2 * i + 1] * gain);
+    }
+}
+
 void MusicFeed::Start() {
     if (!input_ && !silent_)
         OpenNext();
@@ -31,7 +45,6 @@ void MusicFeed::Read(float* out, int frames) {
     }
     void* data[1] = {out};
     const int got = std::max(0, av_audio_fifo_read(fifo_.get(), data, frames));
-    musicFrames_ += got;
     std::fill(out + static_cast<size_t>(got) * Channels, out + static_cast<size_t>(frames) * Channels, 0.0f);
 }
 
@@ -50,6 +63,27 @@ void MusicFeed::OpenNext() {
     }
     if (++emptyInARow_ >= MaxEmptyInARow)
         silent_ = true;
+}
+
+bool MusicFeed::Probe(const QString& path, double* seconds, QString* why) {
+    MusicFeed feed(48000, {}, [](const QString&) {});
+    if (!feed.Open(path, why))
+        return false;
+    // A file that opens may still hold nothing that decodes: the first sound must come.
+    while (feed.input_ && av_audio_fifo_size(feed.fifo_.get()) == 0)
+        feed.DecodeSome();
+    if (av_audio_fifo_size(feed.fifo_.get()) == 0) {
+        *why = QStringLiteral("it holds no sound that can be decoded");
+        return false;
+    }
+    *seconds = 0;
+    const AVFormatContext* input = feed.input_.get();
+    const AVStream* stream = input ? input->streams[feed.streamIndex_] : nullptr;
+    if (stream && stream->duration > 0 && stream->duration != AV_NOPTS_VALUE)
+        *seconds = stream->duration * av_q2d(stream->time_base);
+    else if (input && input->duration > 0)
+        *seconds = static_cast<double>(input->duration) / AV_TIME_BASE;
+    return true;
 }
 
 bool MusicFeed::Open(const QString& path, QString* why) {
@@ -165,8 +199,10 @@ void MusicFeed::Resample(const AVFrame* frame) {
     if (got <= 0)
         return;
     void* data[1] = {scratch_.data()};
-    if (av_audio_fifo_write(fifo_.get(), data, got) == got)
+    if (av_audio_fifo_write(fifo_.get(), data, got) == got) {
         currentFrames_ += got;
+        musicFrames_ += got;
+    }
 }
 
 void MusicFeed::CloseCurrent() {

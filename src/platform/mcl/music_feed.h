@@ -14,13 +14,27 @@ public:
     using NextFile = std::function<QString()>;
     using Note = std::function<void(const QString&)>;
 
+    // A movie's music fades out over its last seconds.
+    static constexpr double FadeSeconds = 3.0;
+
     MusicFeed(int sampleRate, NextFile nextFile, Note note);
+
+    // Whether the file holds sound FFmpeg decodes, and how long it plays (seconds; 0
+    // when the file does not say). False with the reason otherwise.
+    static bool Probe(const QString& path, double* seconds, QString* why);
+
+    // Where the fade of a sound track of total frames begins.
+    static long long FadeStart(long long total, int sampleRate);
+    // Fades a block of interleaved stereo samples whose first frame is frame `first` of
+    // the track: full before fadeStart, falling to silence at total, silent after.
+    static void FadeOut(float* samples, int frames, long long first, long long fadeStart, long long total);
 
     // Asks for the first file.
     void Start();
     // Fills frames x 2 interleaved samples; silence where no music is left.
     void Read(float* out, int frames);
-    // Frames of music (not silence) handed out so far.
+    // Frames of music (not silence) taken from the files so far: a file that adds none
+    // gave no sound.
     long long MusicFrames() const { return musicFrames_; }
 
 private:

@@ -20,6 +20,19 @@ struct Diagnostics {
     std::uint8_t Fail(std::uint8_t code, const std::string& message, std::uint32_t error = 0) const;
 };
 
+// The room check every recording makes before its first write: needed bytes against
+// the free blocks (of blockSize bytes) of the disc's track information. Answers 0, or
+// STARBURN_DISC_TOO_SMALL with the text the user reads, which offers `instead` ("a
+// Video CD or an MP4") as the other way.
+std::uint8_t CheckRoom(const Diagnostics& d, std::int64_t needed, std::uint32_t freeBlocks,
+                       std::int64_t blockSize, const std::string& instead);
+// What to make instead when a disc of the kind cannot hold the movie.
+inline std::string OtherWayThan(bool dvd, bool super) {
+    return dvd || super ? "a Video CD or an MP4" : "a DVD or an MP4";
+}
+// A whole CD sector as a .bin holds it (2,352 bytes); DVD blocks are 2,048 bytes.
+constexpr std::int64_t kCdRawSectorSize = 2352;
+
 struct Address {
     std::uint8_t port = 0, bus = 0, target = 0, lun = 0;
     bool operator==(const Address&) const = default;

@@ -20,6 +20,12 @@ std::vector<std::string> CdrdaoWriteArguments(const std::string& devicePath, boo
 }
 
 bool ParseCdrdaoProgress(const std::string& line, std::int64_t& recorded, std::int64_t& toRecord) {
+    // A progress line is short. The regular expression engine recurses once per
+    // character it matches, so a long run of blanks or digits (cdrdao's output is not
+    // ours to trust) would overflow the stack.
+    constexpr std::size_t MaxProgressLine = 256;
+    if (line.size() > MaxProgressLine)
+        return false;
     static const std::regex pattern(R"(Wrote\s+(\d+)\s+of\s+(\d+)\s+MB)");
     std::smatch m;
     if (!std::regex_search(line, m, pattern))

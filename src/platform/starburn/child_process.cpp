@@ -80,6 +80,9 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const ChildOption
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     if (!options.workingFolder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder.c_str());
+    // None of our other descriptors (a drive, a library's pipe, a file being written)
+    // reaches the program, whether or not its opener marked it close-on-exec.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 
     // The child starts with default signal handling whatever ours is.
     posix_spawnattr_t attributes;
@@ -137,6 +140,18 @@ void ChildProcess::DrainStderrInBackground() {
     });
 }
 
+void TakeLines(std::string& pending, const std::function<void(const std::string&)>& onLine) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (pending[i] == '\n' || pending[i] == '\r') {
+            if (i > start && onLine)
+                onLine(pending.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    pending.erase(0, start);
+}
+
 void ChildProcess::ReadStderrLines(const std::function<void(const std::string&)>& onLine,
                                    const std::function<bool()>& keepGoing) {
     std::string pending;
@@ -169,15 +184,7 @@ void ChildProcess::ReadStderrLines(const std::function<void(const std::string&)>
             break;
         stderr_.append(buffer, static_cast<std::size_t>(n));
         pending.append(buffer, static_cast<std::size_t>(n));
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < pending.size(); ++i) {
-            if (pending[i] == '\n' || pending[i] == '\r') {
-                if (i > start && onLine)
-                    onLine(pending.substr(start, i - start));
-                start = i + 1;
-            }
-        }
-        pending.erase(0, start);
+        TakeLines(pending, onLine);
     }
     if (!pending.empty() && onLine)
         onLine(pending);

@@ -1,6 +1,7 @@
 #pragma once
-// Runs an external program from an argument vector (never through a shell), with its
-// standard error kept for the failure text.
+// Runs an external program from an argument vector (never through a shell), in a
+// process group of its own and with none of our descriptors but its three standard
+// ones, with its standard error kept for the failure text.
 #include <functional>
 #include <map>
 #include <string>
@@ -49,6 +50,10 @@ private:
     std::string stderr_;
     std::thread drain_;
 };
+
+// Hands each complete line of pending (ended by LF or CR; empty ones skipped) to
+// onLine and leaves the unfinished rest in pending.
+void TakeLines(std::string& pending, const std::function<void(const std::string&)>& onLine);
 
 struct ProgramResult {
     bool started = false;

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace starburn {
@@ -74,6 +76,51 @@ bool WalkFolder(const std::vector<unsigned char>& head, std::int64_t sector, std
     return true;
 }
 
+// The folder's modification and access times given to its staged stand-in, so the
+// disc's folders are dated as the authored ones.
+void CopyTimes(const fs::path& from, const fs::path& to) {
+    struct stat info {};
+    if (::stat(from.c_str(), &info) != 0)
+        return;
+    const timespec times[2] = {info.st_atim, info.st_mtim};
+    ::utimensat(AT_FDCWD, to.c_str(), times, 0);
+}
+
+// Stages what the disc holds in tree: VIDEO_TS with a link to each file directly in
+// root/VIDEO_TS (folders inside it stay behind), and an empty AUDIO_TS.
+std::uint8_t StageDiscTree(const std::string& root, const std::string& tree, std::string& error) {
+    std::error_code ec;
+    const fs::path videoTs = fs::absolute(fs::path(root) / "VIDEO_TS", ec);
+    if (ec || !fs::is_directory(videoTs, ec)) {
+        error = "There is no DVD-Video folder at " + (fs::path(root) / "VIDEO_TS").string() + ".";
+        return STARBURN_NOT_FOUND;
+    }
+    const fs::path stagedVideo = fs::path(tree) / "VIDEO_TS";
+    const fs::path stagedAudio = fs::path(tree) / "AUDIO_TS";
+    if (!fs::create_directory(stagedVideo, ec) || !fs::create_directory(stagedAudio, ec)) {
+        error = "Cannot make a folder in " + tree + ": " + ec.message();
+        return STARBURN_SYSTEM_CALL_FAILED;
+    }
+    fs::directory_iterator it(videoTs, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code kind;
+        if (!it->is_regular_file(kind))
+            continue;
+        fs::create_symlink(it->path(), stagedVideo / it->path().filename(), ec);
+        if (ec)
+            break;
+    }
+    if (ec) {
+        error = "Cannot read the DVD-Video folder " + videoTs.string() + ": " + ec.message();
+        return STARBURN_SYSTEM_CALL_FAILED;
+    }
+    const fs::path audioTs = fs::path(root) / "AUDIO_TS";
+    CopyTimes(fs::is_directory(audioTs, ec) ? audioTs : videoTs, stagedAudio);
+    CopyTimes(videoTs, stagedVideo);
+    CopyTimes(root, tree);
+    return STARBURN_OK;
+}
+
 } // namespace
 
 bool FindUnusedSectors(const std::vector<unsigned char>& head,
@@ -111,13 +158,24 @@ bool FindUnusedSectors(const std::vector<unsigned char>& head,
     return true;
 }
 
-std::vector<std::string> DvdImageArguments(const ImageRequest& request, bool printSize) {
-    std::vector<std::string> args = {"genisoimage",    "-dvd-video",      "-udf", "-quiet",
-                                     "-input-charset", "utf-8",           "-V",   request.volumeLabel,
-                                     "-publisher",     request.publisher, "-A",   request.application};
+std::vector<std::string> DvdImageArguments(const ImageRequest& request, const std::string& tree,
+                                           bool printSize) {
+    std::vector<std::string> args = {"genisoimage",
+                                     "-dvd-video",
+                                     "-udf",
+                                     "-quiet",
+                                     "-follow-links",
+                                     "-input-charset",
+                                     "utf-8",
+                                     "-V",
+                                     request.volumeLabel,
+                                     "-publisher",
+                                     request.publisher,
+                                     "-A",
+                                     request.application};
     if (printSize)
         args.push_back("-print-size");
-    args.push_back(Operand(request.root));
+    args.push_back(Operand(tree));
     return args;
 }
 
@@ -147,12 +205,14 @@ std::array<char, 17> IsoVolumeDate(const ImageRequest& r) {
 }
 
 std::uint8_t DvdImageStream::Start(const ImageRequest& request, std::string& error) {
-    std::error_code ec;
-    if (!fs::is_directory(fs::path(request.root) / "VIDEO_TS", ec)) {
-        error = "There is no DVD-Video folder at " + (fs::path(request.root) / "VIDEO_TS").string() + ".";
-        return STARBURN_NOT_FOUND;
+    tree_ = std::make_unique<TempFolder>();
+    if (!tree_->Ok()) {
+        error = tree_->Error();
+        return STARBURN_SYSTEM_CALL_FAILED;
     }
-    const auto sized = RunProgram(DvdImageArguments(request, true));
+    if (const auto code = StageDiscTree(request.root, tree_->Path(), error))
+        return code;
+    const auto sized = RunProgram(DvdImageArguments(request, tree_->Path(), true));
     if (!sized.Succeeded()) {
         error = sized.FailureText("genisoimage");
         return STARBURN_SYSTEM_CALL_FAILED;
@@ -168,7 +228,7 @@ std::uint8_t DvdImageStream::Start(const ImageRequest& request, std::string& err
     date_ = IsoVolumeDate(request);
     ChildOptions options;
     options.pipeStdout = true;
-    if (!child_.Start(DvdImageArguments(request, false), options, error)) {
+    if (!child_.Start(DvdImageArguments(request, tree_->Path(), false), options, error)) {
         error = "genisoimage could not be started: " + error;
         return STARBURN_SYSTEM_CALL_FAILED;
     }

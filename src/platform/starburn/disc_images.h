@@ -5,6 +5,7 @@
 #include "platform/starburn/backend.h"
 #include "platform/starburn/child_process.h"
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@ namespace starburn {
 
 constexpr std::int64_t kSectorSize = 2048;
 
-// The genisoimage argument vector for the image (printSize: only ask its size).
-std::vector<std::string> DvdImageArguments(const ImageRequest& request, bool printSize);
+// The genisoimage argument vector for the image of the folder tree (printSize: only ask
+// its size). Links in the tree are followed.
+std::vector<std::string> DvdImageArguments(const ImageRequest& request, const std::string& tree,
+                                           bool printSize);
 
 // The ISO 9660 date field of a local time: "YYYYMMDDHHMMSScc" and the offset from GMT
 // in quarter hours.
@@ -25,13 +28,36 @@ std::array<char, 17> IsoVolumeDate(const ImageRequest& request);
 bool FindUnusedSectors(const std::vector<unsigned char>& head,
                        std::vector<std::pair<std::int64_t, std::int64_t>>& unused);
 
+// A fresh private folder in the temporary folder ($TMPDIR or /tmp); removed with its
+// contents on destruction.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    bool Ok() const { return !path_.empty(); }
+    const std::string& Path() const { return path_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    std::string path_;
+    std::string error_;
+};
+
 // The image streamed from genisoimage. The volume dates are the request's, written
 // into the volume descriptor as it passes. genisoimage pads between the DVD-Video files
 // with whatever its buffers held; those sectors pass as zeros.
+//
+// The disc holds the DVD-Video folder alone: VIDEO_TS with the files it holds when the
+// stream starts, and an empty AUDIO_TS. Nothing else of the folder around them (a work
+// folder is often the user's temporary folder) reaches the disc. Both genisoimage runs,
+// the size and the stream, read that one staged set, so a file that appears meanwhile
+// cannot make the image differ from the size the recording was set up for.
 class DvdImageStream {
 public:
-    // Asks genisoimage for the size first, then starts the stream. 0 or a result code
-    // with error set.
+    // Stages the set, asks genisoimage for the size first, then starts the stream. 0 or
+    // a result code with error set.
     std::uint8_t Start(const ImageRequest& request, std::string& error);
     std::int64_t Size() const { return size_; }
     // Reads up to n bytes; 0 at the end, -1 on a read error.
@@ -42,6 +68,7 @@ public:
     void Stop();
 
 private:
+    std::unique_ptr<TempFolder> tree_; // the staged set; gone with the stream
     ChildProcess child_;
     std::int64_t size_ = 0;
     std::int64_t offset_ = 0;
@@ -65,22 +92,5 @@ std::vector<std::string> VideoCdArguments(bool super, const std::string& volumeL
 // when vcdimager fails.
 std::uint8_t MakeVideoCdImage(bool super, const std::string& mpegFile, const std::string& volumeLabel,
                               const std::string& folder, const std::string& base, std::string& error);
-
-// A fresh private folder in the temporary folder ($TMPDIR or /tmp); removed with its
-// contents on destruction.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    bool Ok() const { return !path_.empty(); }
-    const std::string& Path() const { return path_; }
-    const std::string& Error() const { return error_; }
-
-private:
-    std::string path_;
-    std::string error_;
-};
 
 } // namespace starburn

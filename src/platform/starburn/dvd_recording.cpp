@@ -92,11 +92,20 @@ bool FifoEnded(burn_source* fifo) {
 } // namespace
 
 std::uint8_t RecordImageOnDrive(burn_drive* drive, bool underrunProtection, const ImageRequest& request,
-                                const Diagnostics& d, const RecordingProgress& progress) {
+                                std::int64_t freeBlocks, const Diagnostics& d,
+                                const RecordingProgress& progress) {
     DvdImageStream stream;
     std::string error;
     if (const auto code = stream.Start(request, error))
         return d.Fail(code, error);
+    if (freeBlocks >= 0) {
+        if (const auto code = CheckRoom(d, stream.Size(), static_cast<std::uint32_t>(freeBlocks), kSectorSize,
+                                        OtherWayThan(true, false))) {
+            stream.Stop();
+            stream.Finish(error);
+            return code;
+        }
+    }
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
         const int e = errno;

@@ -12,8 +12,11 @@ namespace starburn {
 
 using RecordingProgress = std::function<void(std::int64_t recorded, std::int64_t toRecord)>;
 
+// freeBlocks: the free blocks of the disc's track information (-1 unknown); a larger
+// image fails with STARBURN_DISC_TOO_SMALL before anything is written.
 std::uint8_t RecordImageOnDrive(burn::burn_drive* drive, bool underrunProtection, const ImageRequest& request,
-                                const Diagnostics& d, const RecordingProgress& progress);
+                                std::int64_t freeBlocks, const Diagnostics& d,
+                                const RecordingProgress& progress);
 
 // libburn's queued messages as one text (emptying the queue); errnoSeen gets the last
 // operating-system error among them.

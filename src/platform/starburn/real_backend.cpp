@@ -43,6 +43,9 @@ struct RealDevice {
     void* context = nullptr;
     bool bup = false;
     int readSpeed = 0, writeSpeed = 0; // asked for, KB/s; 0 = the highest
+    // The free blocks of the last track information read; a recording checks its size
+    // against them. Unknown (-1) until the track information is read.
+    std::int64_t freeBlocks = -1;
 };
 
 std::string Trimmed(const char* text, std::size_t n) {
@@ -127,6 +130,8 @@ public:
                 k.address = Address{static_cast<std::uint8_t>(200 + std::min(i, 27u)), 0, 0, 0};
             known_.push_back(k);
         }
+        // Only the addresses are kept: freeing the list lets go of every drive the scan
+        // touched, so none stays locked.
         if (infos)
             burn_drive_info_free(infos);
         // Pseudo-drives come after the real ones, numbered from port 230.
@@ -226,12 +231,21 @@ public:
         return STARBURN_OK;
     }
 
+    // The one step that loads the disc: a recording is about to use the drive, and an
+    // open tray with a disc on it is closed. Opening a device (as every probe does)
+    // leaves the tray alone.
     std::uint8_t TestUnitReady(void* device, const Diagnostics& d) override {
         auto& dev = Dev(device);
         if (!dev.drive)
             return d.Fail(STARBURN_INVALID_STATE, "The device is not held.");
-        const auto until = std::chrono::steady_clock::now() + kUnitReadyWait;
         auto status = burn_disc_get_status(dev.drive);
+        if (status == BURN_DISC_EMPTY && !known_[dev.known].pseudo) {
+            Ungrab(dev, false);
+            if (const auto code = Grab(dev, d, true))
+                return code;
+            status = burn_disc_get_status(dev.drive);
+        }
+        const auto until = std::chrono::steady_clock::now() + kUnitReadyWait;
         while (status == BURN_DISC_UNREADY && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(200ms);
             status = burn_disc_get_status(dev.drive);
@@ -318,6 +332,7 @@ public:
         info.NextWritableAddress = static_cast<std::uint32_t>(std::max(0, nwa));
         info.FreeBlocks = static_cast<std::uint32_t>(std::max<off_t>(0, space) / kSectorSize);
         info.TrackSize = info.FreeBlocks;
+        dev.freeBlocks = info.FreeBlocks;
         return STARBURN_OK;
     }
 
@@ -387,10 +402,11 @@ private:
         return nullptr;
     }
 
-    std::uint8_t Grab(RealDevice& dev, const Diagnostics& d) {
+    // Holds the drive; load: close its tray to load a disc.
+    std::uint8_t Grab(RealDevice& dev, const Diagnostics& d, bool load = false) {
         std::string adr = known_[dev.known].adr;
         burn_drive_info* info = nullptr;
-        if (burn_drive_scan_and_grab(&info, adr.data(), 1) != 1 || !info) {
+        if (burn_drive_scan_and_grab(&info, adr.data(), load ? 1 : 0) != 1 || !info) {
             int osErrno = 0;
             const auto messages = TakeLibburnMessages(&osErrno);
             const bool busy = osErrno == EBUSY || messages.find("busy") != std::string::npos;
@@ -490,6 +506,16 @@ std::uint8_t RealBackend::RecordVideoCD(void* device, const Diagnostics& d, cons
     std::string error;
     if (const auto code = MakeVideoCdImage(super, mpegFile, volumeLabel, folder.Path(), "disc", error))
         return d.Fail(code, error);
+    if (dev.freeBlocks >= 0) {
+        std::error_code ec;
+        const auto bin = std::filesystem::file_size(std::filesystem::path(folder.Path()) / "disc.bin", ec);
+        if (ec)
+            return d.Fail(STARBURN_NOT_FOUND, "vcdimager made no disc image: " + ec.message());
+        if (const auto code = CheckRoom(d, static_cast<std::int64_t>(bin),
+                                        static_cast<std::uint32_t>(dev.freeBlocks), kCdRawSectorSize,
+                                        OtherWayThan(false, super)))
+            return code;
+    }
     // cdrdao needs the drive to itself; it is held again for closing and ejecting.
     Ungrab(dev, false);
     ProgressReporter report{dev};
@@ -519,7 +545,7 @@ std::uint8_t RealBackend::RecordImage(void* device, const Diagnostics& d, const 
         return code;
 
     ProgressReporter report{dev};
-    return RecordImageOnDrive(dev.drive, dev.bup, image.request, d, std::ref(report));
+    return RecordImageOnDrive(dev.drive, dev.bup, image.request, dev.freeBlocks, d, std::ref(report));
 }
 
 } // namespace

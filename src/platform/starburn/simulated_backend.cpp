@@ -21,6 +21,7 @@ struct SimulatedDevice {
     std::size_t drive = 0;
     PCALLBACK callback = nullptr;
     void* context = nullptr;
+    std::int64_t freeBlocks = -1; // of the last track information read
 };
 
 // Moves the pair vcdimager made to OUTPUT.cue / OUTPUT.bin, naming the new bin in the cue.
@@ -168,8 +169,10 @@ public:
         const bool dvd = Drive(device).mediaFlags[8];
         info.TrackNumber = track == 255 ? 1 : track;
         info.NextWritableAddress = 0;
-        info.FreeBlocks = dvd ? 2298496 : 359846;
+        const std::int64_t free = Drive(device).freeBlocks;
+        info.FreeBlocks = free >= 0 ? static_cast<std::uint32_t>(free) : dvd ? 2298496 : 359846;
         info.TrackSize = info.FreeBlocks;
+        static_cast<SimulatedDevice*>(device)->freeBlocks = info.FreeBlocks;
         return STARBURN_OK;
     }
     std::uint8_t DiscInformation(void* device, const Diagnostics& d, DISC_INFORMATION& info) override {
@@ -201,10 +204,18 @@ public:
                 return d.Fail(STARBURN_SYSTEM_CALL_FAILED, folder.Error());
             std::string error;
             auto code = MakeVideoCdImage(super, mpegFile, volumeLabel, folder.Path(), "disc", error);
-            if (code == STARBURN_OK)
-                code = MoveCuePair(folder.Path(), drive.outputPath, error);
             if (code != STARBURN_OK)
                 return d.Fail(code, error);
+            const auto bin = fs::file_size(fs::path(folder.Path()) / "disc.bin", ec);
+            if (const auto room = Room(device, d, ec ? 0 : static_cast<std::int64_t>(bin), kCdRawSectorSize,
+                                       OtherWayThan(false, super)))
+                return room;
+            code = MoveCuePair(folder.Path(), drive.outputPath, error);
+            if (code != STARBURN_OK)
+                return d.Fail(code, error);
+        } else if (const auto room = Room(device, d, static_cast<std::int64_t>(size), kCdRawSectorSize,
+                                          OtherWayThan(false, super))) {
+            return room;
         }
         return Progress(device, d, static_cast<std::int64_t>(size));
     }
@@ -233,19 +244,23 @@ public:
         if (const auto code = Step(device, d, "TrackAtOnceFromTree"))
             return code;
         const auto& drive = Drive(device);
+        // What the image will hold: the files of VIDEO_TS, each in whole blocks.
         std::int64_t size = 0;
+        {
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(fs::path(image.request.root) / "VIDEO_TS", ec))
+                if (entry.is_regular_file(ec))
+                    size += (static_cast<std::int64_t>(entry.file_size(ec)) + kSectorSize - 1) / kSectorSize *
+                            kSectorSize;
+        }
+        if (const auto room = Room(device, d, size, kSectorSize, OtherWayThan(true, false)))
+            return room;
         if (!drive.outputPath.empty()) {
             std::string error;
             if (const auto code = WriteDvdImage(image.request, drive.outputPath, error))
                 return d.Fail(code, error);
             std::error_code ec;
             size = static_cast<std::int64_t>(fs::file_size(drive.outputPath, ec));
-        } else {
-            std::error_code ec;
-            for (const auto& entry :
-                 fs::recursive_directory_iterator(fs::path(image.request.root) / "VIDEO_TS", ec))
-                if (entry.is_regular_file(ec))
-                    size += static_cast<std::int64_t>(entry.file_size(ec));
         }
         return Progress(device, d, size);
     }
@@ -268,6 +283,14 @@ private:
         if (const auto code = Failure(Drive(device), operation))
             return d.Fail(code, "Simulated failure of " + operation + ".");
         return STARBURN_OK;
+    }
+    // The room check a recording makes before it writes, against the track information read.
+    static std::uint8_t Room(void* device, const Diagnostics& d, std::int64_t needed, std::int64_t blockSize,
+                             const std::string& instead) {
+        const std::int64_t free = static_cast<SimulatedDevice*>(device)->freeBlocks;
+        if (free < 0)
+            return STARBURN_OK;
+        return CheckRoom(d, needed, static_cast<std::uint32_t>(free), blockSize, instead);
     }
     // The recording's notifications, on the calling thread: equal steps up to the whole.
     std::uint8_t Progress(void* device, const Diagnostics& d, std::int64_t total) const {

@@ -3,6 +3,7 @@
 #include "platform/starburn/starburn_backend.h"
 #include <atomic>
 #include <cstring>
+#include <string>
 
 namespace starburn {
 
@@ -47,6 +48,21 @@ std::uint8_t Diagnostics::Fail(std::uint8_t code, const std::string& message, st
     if (systemError)
         *systemError = error;
     return code;
+}
+
+std::uint8_t CheckRoom(const Diagnostics& d, std::int64_t needed, std::uint32_t freeBlocks,
+                       std::int64_t blockSize, const std::string& instead) {
+    const std::int64_t room = std::int64_t(freeBlocks) * blockSize;
+    if (needed <= room)
+        return STARBURN_OK;
+    constexpr std::int64_t MB = 1024 * 1024;
+    // Rounded so that the two never read the same: the need up, the room down.
+    const std::int64_t neededMB = (needed + MB - 1) / MB;
+    const std::int64_t roomMB = room / MB;
+    return d.Fail(STARBURN_DISC_TOO_SMALL, "The movie needs " + std::to_string(neededMB) +
+                                               " MB, but the disc in the drive holds " +
+                                               std::to_string(roomMB) +
+                                               " MB. Choose fewer photos, or make " + instead + " instead.");
 }
 
 } // namespace starburn
@@ -360,4 +376,8 @@ STARBURN_RESULT StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree(STARBURN_DEVICE d
 
 void StarBurn_CancelRecording() {
     starburn::cancelFlag.store(true);
+}
+
+bool StarBurn_CancelRequested() {
+    return starburn::CancelRequested();
 }

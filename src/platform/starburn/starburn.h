@@ -34,6 +34,9 @@ enum : std::uint8_t {
     STARBURN_MEDIA_UNKNOWN = 26,
     STARBURN_ILLEGAL_TRACK_OPERATION = 29,
     STARBURN_SHARING_VIOLATION = 35,
+    // What a recording would write does not fit in the free blocks of the disc's track;
+    // the failure text says how much is needed and how much the disc holds.
+    STARBURN_DISC_TOO_SMALL = 36,
 };
 
 // What the real backend answers for the conditions of the drive and its helpers
@@ -58,6 +61,9 @@ enum : std::uint8_t {
 //     for cdrdao, what it says maps like the drive's conditions above
 //   DVD-Video folder or MPEG file missing .............. STARBURN_NOT_FOUND
 //   track other than 255 asked for ..................... STARBURN_NOT_IMPLEMENTED
+//   the Video CD's .bin or the DVD-Video image larger than
+//     the free blocks of the track information .......... STARBURN_DISC_TOO_SMALL,
+//     answered before anything is written
 // SendOPC answers 0: libburn only stores the wish, the drive calibrates when it writes.
 
 // Callback reasons.
@@ -196,3 +202,6 @@ STARBURN_RESULT StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree(STARBURN_DEVICE d
 // cancels the write, the recording call answers STARBURN_USER_ABORT and the drive is
 // released as on any failure.
 void StarBurn_CancelRecording();
+// Whether a cancel was asked for since the library was last started (work done before
+// the recording, such as authoring, stops on it too).
+bool StarBurn_CancelRequested();

@@ -35,6 +35,11 @@ struct SimulatedDrive {
     // What a recording writes, as a real disc would hold it: the ISO image for a DVD,
     // OUTPUT.cue + OUTPUT.bin for a CD. Empty: nothing is written.
     std::string outputPath;
+    // The free blocks the track information reports; -1: a blank disc of the drive's
+    // kind (4.7 GB for a DVD writer, 80 minutes for a CD writer). A recording larger
+    // than them fails before it writes: for a CD the .bin vcdimager made (the MPEG
+    // file itself stands for it when nothing is written), for a DVD the image.
+    std::int64_t freeBlocks = -1;
 };
 
 struct SimulatedSetup {

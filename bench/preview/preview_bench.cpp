@@ -1,0 +1,159 @@
+// Usage: bench_preview [--photos N] [--seconds S] [--templets <folder>]
+// Plays an album of generated 1600x1200 photos with the bundled template in the preview
+// window (NTSC 4:3 DVD timing) and prints:
+//  - the time from opening the preview to its first picture on screen (median of 3),
+//  - the time from a jump to a photo (the Right key) to that photo's first picture,
+//  - pictures and movie frames composed per second on one core at 720x480 and 1920x1080,
+//  - movie frames skipped in S seconds of playback (60 unless told), and the longest
+//    event-loop stall meanwhile.
+#include "common/median.h"
+#include "common/stall_meter.h"
+#include "model/album.h"
+#include "movie/movie_frames.h"
+#include "templet/templet.h"
+#include "templet/templets.h"
+#include "ui/frm_preview.h"
+#include "ui/preview_player.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <memory>
+#include <pthread.h>
+#include <sched.h>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<TAlbum> MakeAlbum(const QString& folder, int photos) {
+    auto album = std::make_unique<TAlbum>(QStringLiteral("Bench"), QStringLiteral("Ann"), 0, 0);
+    album->Description = QStringLiteral("A week of pictures");
+    for (int i = 0; i < photos; ++i) {
+        QImage image(1600, 1200, QImage::Format_RGB32);
+        QPainter p(&image);
+        QLinearGradient g(0, 0, 1600, 1200);
+        g.setColorAt(0, QColor::fromHsv(i * 37 % 360, 160, 220));
+        g.setColorAt(1, QColor::fromHsv(i * 37 % 360, 200, 60));
+        p.fillRect(image.rect(), g);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPoint(500 + i * 40, 400), 200, 150);
+        p.end();
+        const QString file = QStringLiteral("%1/photo%2.jpg").arg(folder).arg(i);
+        image.save(file, "JPG", 90);
+        album->AddPhoto(file);
+        album->Photos.back()->Name = QStringLiteral("Photo %1").arg(i + 1);
+        if (i % 2 == 0)
+            album->Photos.back()->Description = QStringLiteral("A description of photo %1").arg(i + 1);
+    }
+    return album;
+}
+
+// Pictures and movie frames composed per second, on the calling thread only.
+void ComposeRate(TAlbum* album, TTemplet* templet, const MovieChoice& choice, const char* what) {
+    TMovieFrames frames(album, templet, choice, 1);
+    if (!frames.Open()) {
+        std::printf("%-28s cannot be composed: %s\n", what, qPrintable(frames.LastError()));
+        return;
+    }
+    TMovieFrames::Picture picture;
+    long long pictures = 0, movieFrames = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (frames.Next(&picture)) {
+        ++pictures;
+        movieFrames += picture.count;
+    }
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    std::printf("%-28s %4dx%-4d %7.1f pictures/s  %7.1f movie frames/s  (%.1f s of movie in %.1f s, %.1fx real "
+                "time)\n",
+                what, frames.FrameSize().width(), frames.FrameSize().height(), pictures / seconds,
+                movieFrames / seconds, movieFrames / frames.FrameRate(), seconds,
+                movieFrames / frames.FrameRate() / seconds);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    int photos = 12;
+    int playSeconds = 60;
+    QString templets = QStringLiteral(PICTAVO_BENCH_TEMPLETS);
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const QString option = QString::fromLocal8Bit(argv[i]);
+        if (option == QLatin1String("--photos"))
+            photos = std::max(1, QString::fromLocal8Bit(argv[i + 1]).toInt());
+        else if (option == QLatin1String("--seconds"))
+            playSeconds = std::max(1, QString::fromLocal8Bit(argv[i + 1]).toInt());
+        else if (option == QLatin1String("--templets"))
+            templets = QString::fromLocal8Bit(argv[i + 1]) + QLatin1Char('/');
+    }
+    QTemporaryDir dir;
+    auto album = MakeAlbum(dir.path(), photos);
+    TTemplets catalogue;
+    catalogue.Search(templets, dir.path() + QLatin1Char('/'), nullptr);
+    TTemplet* templet = catalogue.Items(0);
+    if (!templet) {
+        std::fprintf(stderr, "no template in %s\n", qPrintable(templets));
+        return 1;
+    }
+    std::printf("album: %d photos of 1600x1200, template %s, NTSC 4:3 DVD timing\n", photos,
+                qPrintable(templet->Name));
+
+    // First picture on screen after opening the preview.
+    std::vector<double> first;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        TfrmPreview* preview = TfrmPreview::Play(album.get(), templet, MovieChoice{}, nullptr);
+        while (preview->ShownFrame() < 0 && clock.elapsed() < 30000)
+            QTest::qWait(1);
+        first.push_back(clock.nsecsElapsed() / 1e6);
+        preview->close();
+        QTest::qWait(50);
+    }
+    std::printf("first frame on screen:       %7.1f ms (median of 3; goal <= 300)\n", Median(first));
+
+    // Seek latency and playback.
+    TfrmPreview* preview = TfrmPreview::Play(album.get(), templet, MovieChoice{}, nullptr);
+    while (preview->ShownFrame() < 0)
+        QTest::qWait(1);
+    StallMeter stalls;
+    stalls.Start();
+    std::vector<double> seeks;
+    const auto starts = preview->Player->Course().photoStarts;
+    for (int k = 1; k <= static_cast<int>(starts.size()); k += std::max(1, photos / 6)) {
+        QElapsedTimer clock;
+        clock.start();
+        preview->GoToPhoto(k);
+        while (preview->ShownFrame() != starts[static_cast<std::size_t>(k - 1)] && clock.elapsed() < 30000)
+            QTest::qWait(1);
+        seeks.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::printf("seek to a photo:             %7.1f ms median, %.1f ms longest over %zu seeks (goal <= 300)\n",
+                Median(seeks), *std::max_element(seeks.begin(), seeks.end()), seeks.size());
+    const double seekStall = stalls.LongestMs();
+
+    preview->GoToPhoto(0);
+    stalls.Start();
+    const long long skippedBefore = preview->Player->Skipped();
+    QTest::qWait(playSeconds * 1000);
+    std::printf("playback of %d s at %dx%d:     %lld movie frames skipped (goal 0); longest event-loop stall "
+                "%.1f ms playing, %.1f ms seeking (goal <= 50)\n",
+                playSeconds, 720, 480, preview->Player->Skipped() - skippedBefore, stalls.LongestMs(), seekStall);
+    stalls.Stop();
+    preview->close();
+    QTest::qWait(50);
+
+    // Composition on one core.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(0, &one);
+    pthread_setaffinity_np(pthread_self(), sizeof(one), &one);
+    ComposeRate(album.get(), templet, MovieChoice{}, "compose, DVD NTSC 4:3");
+    ComposeRate(album.get(), templet, MovieChoice{MclPresetMp4Hd1080, MclTvNtsc, MclAspectComputer, true},
+                "compose, 1080p MP4");
+    return 0;
+}

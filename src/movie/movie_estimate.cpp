@@ -1,0 +1,112 @@
+#include "movie/movie_estimate.h"
+#include "model/album.h"
+#include "movie/mpeg_creater.h"
+#include "platform/mcl/encoder_preset.h"
+#include "platform/mcl/mcl_encoder.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+namespace {
+constexpr std::int64_t Megabyte = 1024 * 1024;
+// A single-layer DVD as sold: 4.7 thousand million bytes.
+constexpr std::int64_t DvdBytes = 4'700'000'000LL;
+// 80 minutes of CD at 75 sectors a second, each sector carrying 2,324 bytes of MPEG
+// (the form Video CD and Super Video CD keep their movie in).
+constexpr std::int64_t CdBytes = 80LL * 60 * 75 * 2324;
+
+bool IsDisc(int preset) {
+    return preset == MclPresetDvd || preset == MclPresetVcd || preset == MclPresetSvcd;
+}
+} // namespace
+
+std::int64_t MegabytesUp(std::int64_t bytes) {
+    return (bytes + Megabyte - 1) / Megabyte;
+}
+
+std::int64_t MegabytesDown(std::int64_t bytes) {
+    return bytes / Megabyte;
+}
+
+double PlannedMovieSeconds(const TAlbum& album) {
+    // The plan counts frames at any rate; one frame a second gives its seconds.
+    double seconds = TMpegCreater::PlannedFrames(album, 1.0);
+    // Pictures held on screen count as one frame in the plan but last their seconds.
+    seconds += TMpegCreater::StartHoldSeconds;
+    seconds += double(album.PhotoCount()) * TMpegCreater::StillHoldSeconds;
+    return seconds;
+}
+
+std::int64_t EstimatedMovieBytes(const TAlbum& album, int preset, int tvStandard) {
+    const std::optional<EncoderPreset> p = FindEncoderPreset(preset, tvStandard);
+    if (!p || p->bitRate <= 0)
+        return 0;
+    const double bitsPerSecond = double(p->bitRate) + double(p->audioBitRate);
+    return static_cast<std::int64_t>(bitsPerSecond * PlannedMovieSeconds(album) / 8.0);
+}
+
+std::int64_t DiscCapacityBytes(int preset) {
+    if (preset == MclPresetDvd)
+        return DvdBytes;
+    if (preset == MclPresetVcd || preset == MclPresetSvcd)
+        return CdBytes;
+    return 0;
+}
+
+QString DiscSizeWarning(std::int64_t estimatedBytes, int preset) {
+    const std::int64_t capacity = DiscCapacityBytes(preset);
+    if (!IsDisc(preset) || capacity <= 0 || estimatedBytes <= capacity)
+        return QString();
+    const QString disc = preset == MclPresetDvd   ? QStringLiteral("a DVD holds %1 MB")
+                         : preset == MclPresetVcd ? QStringLiteral("a Video CD of 80 minutes holds %1 MB")
+                                                  : QStringLiteral("a Super Video CD of 80 minutes holds %1 MB");
+    const QString instead = preset == MclPresetVcd ? QStringLiteral("a DVD or an MP4")
+                                                   : QStringLiteral("a Video CD or an MP4");
+    return QStringLiteral("The movie will need about %1 MB, but %2. It will not fit on the disc: choose "
+                          "fewer photos, or make %3 instead. You may still go on.")
+        .arg(MegabytesUp(estimatedBytes))
+        .arg(disc.arg(MegabytesDown(capacity)))
+        .arg(instead);
+}
+
+namespace {
+// The disk a folder lies on; a folder not made yet lies on that of the nearest folder
+// above it.
+QStorageInfo StorageOf(const QString& folder) {
+    QString path = QFileInfo(folder).absoluteFilePath();
+    while (!QFileInfo(path).isDir() && !QDir(path).isRoot())
+        path = QFileInfo(path).absolutePath();
+    return QStorageInfo(path);
+}
+} // namespace
+
+QString MovieSpaceProblem(std::int64_t estimatedBytes, const QString& movieFile, const QString& dvdWorkFolder) {
+    if (estimatedBytes <= 0)
+        return QString();
+    const QString movieFolder = QFileInfo(movieFile).absolutePath();
+    if (dvdWorkFolder.isEmpty())
+        return FolderSpaceProblem(movieFolder, estimatedBytes);
+    const QStorageInfo movieDisk = StorageOf(movieFolder);
+    const QStorageInfo workDisk = StorageOf(dvdWorkFolder);
+    if (movieDisk.isValid() && workDisk.isValid() && movieDisk.rootPath() == workDisk.rootPath() &&
+        movieDisk.device() == workDisk.device())
+        return FolderSpaceProblem(dvdWorkFolder, 2 * estimatedBytes);
+    const QString problem = FolderSpaceProblem(movieFolder, estimatedBytes);
+    return problem.isEmpty() ? FolderSpaceProblem(dvdWorkFolder, estimatedBytes) : problem;
+}
+
+QString FolderSpaceProblem(const QString& folder, std::int64_t needed) {
+    if (needed <= 0 || folder.isEmpty())
+        return QString();
+    const QStorageInfo storage = StorageOf(folder);
+    if (!storage.isValid() || !storage.isReady())
+        return QString();
+    const std::int64_t available = storage.bytesAvailable();
+    if (available < 0 || available >= needed)
+        return QString();
+    return QStringLiteral("There is not enough free space in %1: the movie needs about %2 MB there, but "
+                          "only %3 MB are free. Free some space, or choose another folder.")
+        .arg(QDir::toNativeSeparators(folder))
+        .arg(MegabytesUp(needed))
+        .arg(MegabytesDown(available));
+}

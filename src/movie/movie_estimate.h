@@ -1,0 +1,39 @@
+#pragma once
+// What a movie will take before it is made: its length from the creator's frame plan,
+// its size from the preset's bit rates, and whether that fits the chosen disc and the
+// folders it is written to.
+#include <QString>
+#include <cstdint>
+
+class TAlbum;
+
+// The movie's length in seconds: the stages the creator plans for the album (see
+// TMpegCreater::PlannedFrames) plus the pictures it holds on screen.
+double PlannedMovieSeconds(const TAlbum& album);
+
+// Bit rate (video and sound) times length, in bytes; 0 for an unknown preset or one
+// without a fixed bit rate (MP4).
+std::int64_t EstimatedMovieBytes(const TAlbum& album, int preset, int tvStandard);
+
+// What a blank disc for the preset holds: 4.7 GB for DVD-Video, 80 minutes of CD (in
+// MPEG bytes) for Video CD and Super Video CD; 0 for a file preset.
+std::int64_t DiscCapacityBytes(int preset);
+
+// The warning shown before the export when the estimate exceeds the disc; empty when
+// it fits or the preset is not a disc.
+QString DiscSizeWarning(std::int64_t estimatedBytes, int preset);
+
+// Whether `needed` bytes fit in the folder (or, when it does not exist yet, in the
+// nearest folder above it that does). Empty when they do or nothing can be known;
+// otherwise the message naming the folder and both sizes.
+QString FolderSpaceProblem(const QString& folder, std::int64_t needed);
+
+// The check before a movie is made: the movie file's folder needs the estimate, and a
+// DVD's work folder (empty for other kinds) the DVD-Video folder made from the movie,
+// the same size again (both on one disk: twice the estimate there). Empty when there
+// is room; otherwise FolderSpaceProblem's message for the first folder short of it.
+QString MovieSpaceProblem(std::int64_t estimatedBytes, const QString& movieFile, const QString& dvdWorkFolder);
+
+// Whole megabytes (of 1,048,576 bytes) for messages: the need rounded up, room down.
+std::int64_t MegabytesUp(std::int64_t bytes);
+std::int64_t MegabytesDown(std::int64_t bytes);

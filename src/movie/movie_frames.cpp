@@ -1,0 +1,172 @@
+#include "movie/movie_frames.h"
+#include "model/album.h"
+#include "platform/mcl/encoder_preset.h"
+#include <cmath>
+#include <exception>
+
+TMovieFrames::TMovieFrames(TAlbum* album, TTemplet* templet, const MovieChoice& choice, std::uint32_t seed)
+    : album_(album), templet_(templet), seed_(seed) {
+    creater_.Album = album;
+    creater_.Templet = templet;
+    creater_.Preset = choice.preset;
+    creater_.TvStandard = choice.tvStandard;
+    creater_.AspectRatio = choice.aspectRatio;
+    creater_.ComputerSize = choice.computerSize;
+    creater_.ForPlayer = true;
+    creater_.Seed = seed;
+}
+
+TMovieFrames::~TMovieFrames() {
+    creater_.EndFrames();
+    MclSinkFree(sink_);
+}
+
+double TMovieFrames::DisplayAspect() const {
+    const QSize size = FrameSize();
+    const auto format = FindEncoderPreset(creater_.Preset, creater_.TvStandard);
+    if (format && format->disc) {
+        const bool wide = creater_.AspectRatio == MclAspect16x9 && creater_.Preset != MclPresetVcd;
+        return wide ? 16.0 / 9.0 : 4.0 / 3.0;
+    }
+    return size.height() > 0 ? double(size.width()) / size.height() : 4.0 / 3.0;
+}
+
+bool TMovieFrames::Open() {
+    lastError_.clear();
+    if (!album_ || !templet_) {
+        lastError_ = QStringLiteral("No album or template is given.");
+        return false;
+    }
+    creater_.Prepare();
+    if (!creater_.LastError().isEmpty() || creater_.FrameRate <= 0) {
+        lastError_ = creater_.LastError();
+        if (lastError_.isEmpty())
+            lastError_ = QStringLiteral("The movie's format cannot be set up.");
+        return false;
+    }
+    // The course: the timeline followed once without drawing.
+    course_ = Course();
+    creater_.CourseOnly = true;
+    Restart();
+    Picture picture;
+    int photo = 0;
+    while (Step(&picture)) {
+        if (creater_.PhotoNumber > photo && creater_.PhotoNumber <= album_->PhotoCount()) {
+            photo = creater_.PhotoNumber;
+            course_.photoStarts.push_back(std::llround(position_));
+        }
+    }
+    if (!lastError_.isEmpty())
+        return false;
+    course_.frames = std::llround(position_);
+    creater_.CourseOnly = false;
+    Restart();
+    opened_ = true;
+    return true;
+}
+
+void TMovieFrames::Restart() {
+    creater_.EndFrames();
+    MclSinkFree(sink_);
+    sink_ = MclSinkCreate(creater_.Encoder);
+    creater_.SkipTo = 0;
+    creater_.BeginFrames();
+    sourceFrame_ = 0;
+    position_ = 0.0;
+    last_ = QImage();
+    ended_ = false;
+    hasPending_ = false;
+}
+
+bool TMovieFrames::Step(Picture* picture) {
+    if (ended_ || !sink_)
+        return false;
+    // Which photo the picture belongs to: the one in progress, none during the ending.
+    const std::uint8_t state = creater_.State;
+    const bool ending = state == TMpegCreater::StateBackCover || state == TMpegCreater::StateTail ||
+                        (state == TMpegCreater::StateTransition &&
+                         (creater_.NextStep == TMpegCreater::StateBackCover ||
+                          creater_.NextStep == TMpegCreater::StateTail));
+    const int photo = ending ? 0 : creater_.PhotoNumber;
+    MclSinkClear(sink_);
+    try {
+        creater_.VideoSource(sink_, sourceFrame_);
+    } catch (const std::exception& ex) {
+        lastError_ = QString::fromUtf8(ex.what());
+        ended_ = true;
+        return false;
+    }
+    ++sourceFrame_;
+    const QImage handed = MclSourcePicture(sink_);
+    const bool finished = MclSinkFinished(sink_);
+    if (handed.isNull() && finished) {
+        ended_ = true;
+        return false;
+    }
+    // As the encoder does: nothing handed over repeats the picture before, black at first.
+    if (!handed.isNull())
+        last_ = handed;
+    if (last_.isNull()) {
+        last_ = QImage(FrameSize(), QImage::Format_RGB32);
+        last_.fill(Qt::black);
+    }
+    const double length = MclSourceFrames(sink_);
+    const long long first = std::llround(position_);
+    position_ += length;
+    picture->image = last_;
+    picture->first = first;
+    picture->count = std::llround(position_) - first;
+    picture->photo = photo;
+    if (finished)
+        ended_ = true;
+    return true;
+}
+
+long long TMovieFrames::Position() const {
+    return hasPending_ ? pending_.first : std::llround(position_);
+}
+
+bool TMovieFrames::Next(Picture* picture) {
+    if (!opened_)
+        return false;
+    if (hasPending_) {
+        hasPending_ = false;
+        *picture = pending_;
+        return true;
+    }
+    // Pictures that last no frame (a rounding of holds) are never on screen.
+    while (Step(picture)) {
+        if (picture->count > 0)
+            return true;
+    }
+    return false;
+}
+
+void TMovieFrames::SeekTo(long long frame) {
+    if (!opened_)
+        return;
+    Restart();
+    AdvanceTo(frame);
+}
+
+void TMovieFrames::AdvanceTo(long long frame) {
+    if (!opened_ || hasPending_ || frame <= std::llround(position_))
+        return;
+    // The timeline runs up to the picture that stands at `frame`, drawing only what that
+    // picture and the ones after it build on; it is the next one handed out.
+    Picture picture;
+    for (;;) {
+        const long long at = std::llround(position_);
+        // The source frame that shows `frame` if no picture is held until then; the
+        // estimate is exact again after every hold.
+        creater_.SkipTo = static_cast<int>(std::min<long long>(sourceFrame_ + (frame - at), 1 << 30));
+        if (!Step(&picture))
+            break;
+        if (picture.first + picture.count > frame && picture.count > 0) {
+            pending_ = picture;
+            hasPending_ = true;
+            break;
+        }
+    }
+    creater_.SkipTo = 0;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// A movie's pictures for a player, composed by the movie creator's own timeline and
+// effects, one after the other, handed to a frame sink instead of the encoder. The
+// pictures have the movie's frame size; they are numbered by movie frame as in the file
+// an export writes, so frame N here is frame N there.
+#include "movie/mpeg_creater.h"
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class TAlbum;
+class TTemplet;
+
+// What a movie is made of, as the wizard chooses it.
+struct MovieChoice {
+    int preset = MclPresetDvd;
+    int tvStandard = MclTvNtsc;
+    int aspectRatio = MclAspect4x3;
+    bool computerSize = false;
+};
+
+class TMovieFrames {
+public:
+    // One picture of the movie: it stands from movie frame First for Count frames.
+    struct Picture {
+        QImage image;
+        long long first = 0;
+        long long count = 1;
+        int photo = 0; // the album's photo shown (1..), 0 for the cover and the ending
+    };
+    // The course of the movie: its length and where each photo first appears.
+    struct Course {
+        long long frames = 0;
+        std::vector<long long> photoStarts; // [k - 1] for photo k
+    };
+
+    TMovieFrames(TAlbum* album, TTemplet* templet, const MovieChoice& choice, std::uint32_t seed);
+    ~TMovieFrames();
+    TMovieFrames(const TMovieFrames&) = delete;
+    TMovieFrames& operator=(const TMovieFrames&) = delete;
+
+    // Loads the template and sets the movie's format up, then follows the movie's course
+    // once without drawing. False with LastError when the movie cannot be made.
+    bool Open();
+    QString LastError() const { return lastError_; }
+    const Course& MovieCourse() const { return course_; }
+    double FrameRate() const { return creater_.FrameRate; }
+    QSize FrameSize() const { return QSize(creater_.FrameWidth, creater_.FrameHeight); }
+    // The shape the movie is shown in (width / height of the picture on a screen).
+    double DisplayAspect() const;
+    std::uint32_t Seed() const { return seed_; }
+    // Notes of the frames composed so far (photos shown as a placeholder).
+    QStringList Notes() const { return creater_.Notes(); }
+
+    // The next picture; false at the end of the movie (or after a failure, LastError).
+    bool Next(Picture* picture);
+    // Starts again so that the next picture is the one on screen at movie frame `frame`.
+    // The pictures before it are composed only as far as it needs them.
+    void SeekTo(long long frame);
+    // The same without starting again, for a player that has fallen behind: the
+    // pictures up to `frame` are passed over. Nothing happens for a frame already passed.
+    void AdvanceTo(long long frame);
+    // The movie frame the next picture starts at (after the pictures handed out).
+    long long Position() const;
+
+private:
+    void Restart();
+    // One call of the creator's video source; false when the video has ended.
+    bool Step(Picture* picture);
+
+    TAlbum* album_;
+    TTemplet* templet_;
+    std::uint32_t seed_;
+    TMpegCreater creater_;
+    HMCLSOURCE sink_ = nullptr;
+    int sourceFrame_ = 0;
+    double position_ = 0.0; // movie frames so far, held pictures at their length
+    QImage last_;
+    Picture pending_; // found by SeekTo, handed out next
+    bool hasPending_ = false;
+    bool opened_ = false;
+    bool ended_ = false;
+    QString lastError_;
+    Course course_;
+};

@@ -1,0 +1,93 @@
+// Recovery copies of the albums with unsaved changes: kept up to date on a timer while
+// the program runs, removed as albums are saved, deleted or discarded, and offered back
+// at the next start when the program ended without removing them.
+#include "model/album.h"
+#include "model/album_recovery.h"
+#include "model/work_list.h"
+#include "ui/album_list.h"
+#include "ui/artwork.h"
+#include "ui/frm_enquire.h"
+#include "ui/frm_main.h"
+#include "ui/status_bar.h"
+#include <QTimer>
+#include <cstdio>
+
+int TfrmMain::RecoveryIntervalMs = 30000;
+
+namespace {
+quintptr KeyOf(const TAlbum* album) {
+    return reinterpret_cast<quintptr>(album);
+}
+} // namespace
+
+void TfrmMain::StartRecovery() {
+    Recovery = std::make_unique<TAlbumRecovery>();
+    OfferRecovery();
+    // At most one round of copies per interval; a round writes only what changed.
+    recoveryTimer_ = new QTimer(this);
+    recoveryTimer_->setInterval(RecoveryIntervalMs);
+    connect(recoveryTimer_, &QTimer::timeout, this, &TfrmMain::KeepRecoveryCopies);
+    recoveryTimer_->start();
+}
+
+void TfrmMain::KeepRecoveryCopies() {
+    if (!Recovery || !WorkList)
+        return;
+    std::vector<quintptr> live;
+    for (const auto& album : WorkList->Albums) {
+        if (!album->IsModified())
+            continue;
+        live.push_back(KeyOf(album.get()));
+        QString error;
+        if (!Recovery->Keep(*album, KeyOf(album.get()), &error) && !recoveryFailed_) {
+            // Said once: the work goes on, only without its safety net.
+            recoveryFailed_ = true;
+            std::fprintf(stderr, "pictavo: %s\n", qPrintable(error));
+        }
+    }
+    Recovery->DropAllBut(live);
+}
+
+void TfrmMain::SettleRecoveryCopies() {
+    if (!Recovery || !WorkList)
+        return;
+    std::vector<quintptr> live;
+    for (const auto& album : WorkList->Albums)
+        if (album->IsModified())
+            live.push_back(KeyOf(album.get()));
+    Recovery->DropAllBut(live);
+}
+
+void TfrmMain::DropRecoveryCopies() {
+    if (recoveryTimer_)
+        recoveryTimer_->stop();
+    if (Recovery)
+        Recovery->DropAll();
+}
+
+void TfrmMain::OfferRecovery() {
+    const std::vector<TAlbumRecovery::Orphan> orphans = Recovery->Orphans();
+    if (orphans.empty())
+        return;
+    QString message = QStringLiteral("Pictavo was closed without saving these albums. Restore them?");
+    for (const auto& orphan : orphans)
+        message += QStringLiteral("\r\n") + orphan.albumName +
+                   (orphan.albumFile.isEmpty() ? QStringLiteral(" (never saved)")
+                                               : QStringLiteral(" (") + orphan.albumFile + QLatin1Char(')'));
+    if (ShowEnquire(message, 2, EnquireIconQuestion) != AnswerYes) {
+        Recovery->Delete(orphans);
+        return;
+    }
+    for (const auto& orphan : orphans) {
+        const int index = WorkList->AddAlbum(QString(), QString(), 0, QString());
+        TAlbum* album = WorkList->GetAlbum(index);
+        if (!album)
+            continue;
+        AlbumList->SelectAlbum(index);
+        TAlbumRecovery::Restore(orphan.copyFile, *album);
+        album->NotifyRefresh();
+    }
+    // The restored albums are safe in this session's copies before the old ones go.
+    KeepRecoveryCopies();
+    Recovery->Delete(orphans);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Plays a movie's pictures as the movie will show them: a thread of its own composes
+// them ahead with the movie creator (TMovieFrames) while the clock says which one is on
+// screen now. A picture whose time has passed before it was shown is skipped, never
+// shown late; when the composition falls behind, it passes over the pictures already
+// due. The clock is the sound device's when the movie's music plays, the system's
+// otherwise.
+#include "movie/movie_frames.h"
+#include <QElapsedTimer>
+#include <QObject>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class TPreviewSound;
+
+class TPreviewPlayer : public QObject {
+    Q_OBJECT
+public:
+    // Pictures composed ahead of the clock at most.
+    static constexpr int PicturesAhead = 6;
+
+    TPreviewPlayer(TAlbum* album, TTemplet* templet, const MovieChoice& choice, std::uint32_t seed,
+                   QObject* parent = nullptr);
+    // Stops the composition and waits for its thread.
+    ~TPreviewPlayer() override;
+
+    // Opens the movie on the composing thread; Opened reports the outcome. Playback
+    // starts paused at the first frame.
+    void Start();
+    bool IsOpen() const { return open_; }
+    std::uint32_t Seed() const { return seed_; }
+    const TMovieFrames::Course& Course() const { return course_; }
+    double FrameRate() const { return frameRate_; }
+    double DisplayAspect() const { return aspect_; }
+
+    void Play();
+    void Pause();
+    bool Playing() const { return playing_; }
+    // Goes to movie frame `frame`: the clock continues from there as soon as its picture is
+    // composed (or waits there, paused), so a seek always shows the picture it went to.
+    void Seek(long long frame);
+    // The clock's movie frame.
+    long long Position() const;
+    // The picture that is on screen at the clock's frame, when it is composed; the ones
+    // passed over before it count as skipped. False when there is none yet.
+    bool Current(TMovieFrames::Picture* picture);
+    // Movie frames whose pictures were never shown because their time had passed.
+    long long Skipped() const { return skipped_ + passedOver_.load(); }
+    // Whether the composing thread is running (false once the player is stopped).
+    bool Composing() const { return thread_.joinable(); }
+    // Whether the movie's sound plays (and keeps the time).
+    bool Sounding() const;
+    // Stops the composition and frees the movie; the player shows nothing more.
+    void Stop();
+
+signals:
+    void Opened(bool ok, const QString& error);
+
+private:
+    void Compose();
+    long long ClockFrame() const;
+    // Starts the clock from clockBase_ once a picture is there to show.
+    void RunClock();
+
+    TAlbum* album_;
+    TTemplet* templet_;
+    MovieChoice choice_;
+    std::uint32_t seed_;
+    std::thread thread_;
+
+    // Shared with the composing thread.
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<TMovieFrames::Picture> ahead_;
+    bool stop_ = false;
+    bool seekWanted_ = false;
+    long long seekTo_ = 0;
+    long long generation_ = 0;
+    long long clockFrame_ = 0; // the clock's frame, as the composing thread last heard
+    std::atomic<long long> passedOver_{0};
+
+    // The user-interface side.
+    bool open_ = false;
+    TMovieFrames::Course course_;
+    double frameRate_ = 25;
+    double aspect_ = 4.0 / 3.0;
+    bool playing_ = false;
+    bool waiting_ = true; // for the first picture after the start or a seek
+    QElapsedTimer clock_;
+    long long clockBase_ = 0;
+    long long lastShown_ = -1; // first frame of the picture shown last
+    long long skipped_ = 0;
+    std::unique_ptr<TPreviewSound> sound_;
+    bool soundStarted_ = false;
+};

@@ -1,0 +1,162 @@
+#include "ui/preview_sound.h"
+#include "movie/mpeg_creater.h"
+#include "platform/mcl/mcl_encoder.h"
+#include "platform/mcl/music_feed.h"
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QMediaDevices>
+#include <QtDebug>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int Channels = 2;
+constexpr int BlockFrames = 1024;
+// Sound decoded ahead of the device, in sample frames.
+constexpr std::size_t AheadFrames = TPreviewSound::SampleRate / 2;
+} // namespace
+
+TPreviewSound::TPreviewSound(TAlbum* album, TTemplet* templet, long long totalFrames, double frameRate,
+                             QObject* parent)
+    : QObject(parent), album_(album), templet_(templet),
+      totalSamples_(frameRate > 0 ? static_cast<long long>(totalFrames / frameRate * SampleRate) : 0),
+      frameRate_(frameRate > 0 ? frameRate : 25) {
+    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+    if (output.isNull())
+        return;
+    QAudioFormat format;
+    format.setSampleRate(SampleRate);
+    format.setChannelCount(Channels);
+    format.setSampleFormat(QAudioFormat::Float);
+    if (!output.isFormatSupported(format))
+        return;
+    sink_ = std::make_unique<QAudioSink>(output, format);
+    sink_->setBufferSize(SampleRate / 5 * Channels * static_cast<int>(sizeof(float)));
+}
+
+TPreviewSound::~TPreviewSound() {
+    Stop();
+}
+
+void TPreviewSound::StopProducer() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (producer_.joinable())
+        producer_.join();
+    std::lock_guard lock(mutex_);
+    stop_ = false;
+    ready_.clear();
+}
+
+void TPreviewSound::Stop() {
+    if (sink_)
+        sink_->stop();
+    device_ = nullptr;
+    StopProducer();
+}
+
+void TPreviewSound::Start(long long frame, bool paused) {
+    if (!sink_)
+        return;
+    sink_->stop();
+    device_ = nullptr;
+    StopProducer();
+    startFrame_ = std::max<long long>(0, frame);
+    paused_ = paused;
+    const long long startSample = static_cast<long long>(startFrame_ / frameRate_ * SampleRate);
+    producer_ = std::thread([this, startSample] { Produce(startSample, 0); });
+    device_ = sink_->start();
+    if (paused_)
+        sink_->suspend();
+    Pump();
+}
+
+void TPreviewSound::Pause() {
+    paused_ = true;
+    if (sink_)
+        sink_->suspend();
+}
+
+void TPreviewSound::Resume() {
+    paused_ = false;
+    if (sink_)
+        sink_->resume();
+}
+
+long long TPreviewSound::Frame() const {
+    if (!sink_)
+        return startFrame_;
+    return startFrame_ + static_cast<long long>(std::floor(sink_->processedUSecs() * 1e-6 * frameRate_));
+}
+
+void TPreviewSound::Pump() {
+    if (!sink_ || !device_ || paused_)
+        return;
+    const qint64 room = sink_->bytesFree() / static_cast<qint64>(sizeof(float));
+    std::vector<float> out;
+    {
+        std::lock_guard lock(mutex_);
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(room), ready_.size()) &
+                              ~static_cast<std::size_t>(Channels - 1);
+        out.assign(ready_.begin(), ready_.begin() + static_cast<std::ptrdiff_t>(n));
+        ready_.erase(ready_.begin(), ready_.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    wake_.notify_all();
+    if (!out.empty())
+        device_->write(reinterpret_cast<const char*>(out.data()),
+                       static_cast<qint64>(out.size() * sizeof(float)));
+}
+
+void TPreviewSound::Produce(long long startSample, long long) {
+    // The creator's own music source names the files, as it does for the encoder.
+    TMpegCreater names;
+    names.Album = album_;
+    names.Templet = templet_;
+    int request = 0;
+    MusicFeed* feedPointer = nullptr;
+    MusicFeed feed(
+        SampleRate,
+        [&] {
+            const int used = feedPointer ? static_cast<int>(feedPointer->MusicFrames() * 1000 / SampleRate) : 0;
+            names.AudioSource(request++, used);
+            return MclTakeNamedMusic(names.Encoder);
+        },
+        [](const QString& note) { qWarning().noquote() << note; });
+    feedPointer = &feed;
+    feed.Start();
+    std::vector<float> block(static_cast<std::size_t>(BlockFrames) * Channels);
+    const long long fadeStart = MusicFeed::FadeStart(totalSamples_, SampleRate);
+    long long at = 0;
+    // Up to the starting point the music is decoded and passed over.
+    while (at + BlockFrames <= startSample) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stop_)
+                return;
+        }
+        feed.Read(block.data(), BlockFrames);
+        at += BlockFrames;
+    }
+    if (at < startSample) {
+        const int rest = static_cast<int>(startSample - at);
+        feed.Read(block.data(), rest);
+        at += rest;
+    }
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stop_ || ready_.size() < AheadFrames * Channels; });
+            if (stop_)
+                return;
+        }
+        feed.Read(block.data(), BlockFrames);
+        MusicFeed::FadeOut(block.data(), BlockFrames, at, fadeStart, totalSamples_);
+        at += BlockFrames;
+        std::lock_guard lock(mutex_);
+        ready_.insert(ready_.end(), block.begin(), block.end());
+    }
+}

@@ -1,0 +1,85 @@
+// The movie's size before it is made, against the disc and the folders it goes to.
+#include "model/album.h"
+#include "movie/movie_estimate.h"
+#include "platform/mcl/mcl_encoder.h"
+#include "small_folder.h"
+#include "temp_dir.h"
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// An album of n photos with a title and a description each (22 s of movie apiece).
+std::unique_ptr<TAlbum> AlbumOf(const TestDir& dir, int n) {
+    const QString file = dir.File(QStringLiteral("p.jpg"));
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("never decoded");
+    f.close();
+    auto album = std::make_unique<TAlbum>(QStringLiteral("Big"), QStringLiteral("Ann"), 0, 0);
+    for (int i = 0; i < n; ++i) {
+        album->AddPhoto(file);
+        album->Photos.back()->Name = QStringLiteral("Photo %1").arg(i);
+        album->Photos.back()->Description = QStringLiteral("Seen from the hill");
+    }
+    return album;
+}
+
+// The estimate follows the photos and each disc's bit rate: an hour of Super Video CD
+// outgrows 80 minutes of CD while the same album still fits a Video CD, and a DVD
+// holds what a CD cannot until its own 4.7 GB are passed.
+TEST(MovieEstimate, WarnsWhereTheDiscIsTooSmall) {
+    TestDir dir;
+    const struct {
+        int photos;
+        int preset;
+        bool warned;
+    } cases[] = {
+        {150, MclPresetSvcd, true}, {150, MclPresetVcd, false}, {150, MclPresetDvd, false},
+        {270, MclPresetDvd, true},  {270, MclPresetMpeg2, false}, {0, MclPresetVcd, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.photos << " photos, preset " << c.preset);
+        const auto album = AlbumOf(dir, c.photos);
+        const std::int64_t bytes = EstimatedMovieBytes(*album, c.preset, MclTvPal);
+        EXPECT_GT(bytes, 0);
+        EXPECT_EQ(!DiscSizeWarning(bytes, c.preset).isEmpty(), c.warned) << bytes;
+    }
+    // A rate that depends on the pictures has no estimate.
+    EXPECT_EQ(EstimatedMovieBytes(*AlbumOf(dir, 3), MclPresetMp4, MclTvPal), 0);
+}
+
+TEST(MovieEstimate, TheWarningSaysBothSizesAndTheWayOut) {
+    EXPECT_EQ(DiscSizeWarning(5120LL << 20, MclPresetDvd),
+              "The movie will need about 5120 MB, but a DVD holds 4482 MB. It will not fit on the disc: "
+              "choose fewer photos, or make a Video CD or an MP4 instead. You may still go on.");
+    EXPECT_EQ(DiscSizeWarning(900LL << 20, MclPresetVcd),
+              "The movie will need about 900 MB, but a Video CD of 80 minutes holds 797 MB. It will not fit "
+              "on the disc: choose fewer photos, or make a DVD or an MP4 instead. You may still go on.");
+    EXPECT_EQ(DiscSizeWarning(4'700'000'000LL, MclPresetDvd), "") << "a movie of exactly the disc fits";
+    EXPECT_EQ(DiscSizeWarning(900LL << 20, MclPresetMpeg1), "") << "a file has no disc";
+}
+
+// A folder of 1 MB: a 5 MB movie does not fit in it nor in a folder still to be made
+// under it; a DVD needs its movie twice where movie and DVD-Video folder share a disk.
+TEST(MovieEstimate, FoldersWithoutRoomAreNamedWithBothSizes) {
+    TestDir dir;
+    SmallFolder small(dir.File(QStringLiteral("small")), 1 << 20);
+    if (!small.Mounted())
+        GTEST_SKIP() << "no file system of 1 MB can be mounted here";
+    const QString folder = dir.File(QStringLiteral("small"));
+    EXPECT_EQ(FolderSpaceProblem(folder, 5 << 20),
+              "There is not enough free space in " + folder +
+                  ": the movie needs about 5 MB there, but only 1 MB are free. Free some space, or choose "
+                  "another folder.");
+    EXPECT_FALSE(FolderSpaceProblem(small.File(QStringLiteral("new/deeper")), 5 << 20).isEmpty());
+    EXPECT_EQ(FolderSpaceProblem(folder, 512 << 10), "");
+
+    const QString movie = small.File(QStringLiteral("Temp.mpg"));
+    EXPECT_EQ(MovieSpaceProblem(600 << 10, movie, QString()), "");
+    EXPECT_NE(MovieSpaceProblem(600 << 10, movie, folder).indexOf("needs about 2 MB there"), -1);
+    EXPECT_EQ(MovieSpaceProblem(600 << 10, movie, dir.File(QStringLiteral("elsewhere"))), "")
+        << "a work folder on another disk has its own room";
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+// The wizard before it makes a movie: a warning on the summary when the movie will not
+// fit the chosen disc, and a stop when its folder has no room for it.
+#include "export_wizard_fixture.h"
+#include "small_folder.h"
+#include "ui/enquire_script.h"
+#include "ui/frm_enquire.h"
+#include <QLabel>
+
+using namespace wizardfx;
+
+namespace {
+
+// 150 photos with a title and a description: about an hour of movie, too long for a
+// Super Video CD of 80 minutes, not for a Video CD. The user may still go on.
+TEST_F(ExportWizardTest, SummaryWarnsWhenTheMovieWillNotFitTheDisc) {
+    const QString photo = album->Photos[0]->FileName;
+    for (int i = 0; i < 150; ++i) {
+        album->AddPhoto(photo);
+        album->Photos.back()->Name = QStringLiteral("Hill %1").arg(i);
+        album->Photos.back()->Description = QStringLiteral("The view from the hill");
+    }
+    const struct {
+        QRadioButton* TfrmExport::*type;
+        bool warned;
+    } cases[] = {{&TfrmExport::rdbSVCD, true}, {&TfrmExport::rdbVCD, false}, {&TfrmExport::rdbDVD, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE((wizard.get()->*c.type)->objectName().toStdString());
+        Open();
+        ChooseDisc(*wizard, wizard.get()->*c.type);
+        ASSERT_EQ(wizard->CurrentPanel(), wizard->palSetp5);
+        EXPECT_EQ(wizard->labSumWarning->isVisible(), c.warned);
+        if (c.warned) {
+            const QString text = wizard->labSumWarning->text();
+            EXPECT_TRUE(text.startsWith("The movie will need about ")) << text.toStdString();
+            EXPECT_TRUE(text.contains("but a Super Video CD of 80 minutes holds 797 MB.")) << text.toStdString();
+            EXPECT_TRUE(text.endsWith("You may still go on.")) << text.toStdString();
+        }
+        EXPECT_TRUE(wizard->btnExport->isEnabled());
+    }
+}
+
+// A movie file in a folder of 1 MB: the message names the folder and both sizes, and
+// no movie is started.
+TEST_F(ExportWizardTest, AFolderWithoutRoomStopsTheExportBeforeTheMovie) {
+    SmallFolder small(dir.File("small"), 1 << 20);
+    if (!small.Mounted())
+        GTEST_SKIP() << "no file system of 1 MB can be mounted here";
+    const QString photo = album->Photos[0]->FileName;
+    for (int i = 0; i < 20; ++i)
+        album->AddPhoto(photo);
+    const QString file = small.File("film.mpg");
+    ChooseVcdFile(*wizard, file);
+    EnquireScript script{AnswerClose};
+    Click(wizard->btnExport);
+    ASSERT_EQ(script.asked.size(), 1);
+    const QString message = script.asked[0].message;
+    EXPECT_TRUE(message.startsWith("There is not enough free space in " + dir.File("small") +
+                                   ": the movie needs about "))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("MB there, but only 1 MB are free.")) << message.toStdString();
+    EXPECT_EQ(script.asked[0].icon, 0);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_FALSE(wizard->btnDone->isEnabled());
+}
+
+} // namespace
