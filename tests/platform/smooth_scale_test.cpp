@@ -1,22 +1,10 @@
 // Scaling a page that differs from the one before in a band of rows scales that band
 // only: the result must be the very one a whole scaling gives.
 #include "platform/mcl/smooth_scale.h"
-#include <QRandomGenerator>
+#include "grain_picture.h"
 #include <gtest/gtest.h>
 
 namespace {
-
-// Grain everywhere, so that every result row depends on its own source rows.
-QImage Grain(QSize size, quint32 seed) {
-    QImage image(size, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            row[x] = 0xff000000u | (random.generate() & 0xffffffu);
-    }
-    return image;
-}
 
 struct ScaleCase {
     const char* name;
@@ -38,15 +26,15 @@ TEST(SmoothScale, ABandOfRowsGivesTheResultAWholeScalingGives) {
     };
     for (const ScaleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage before = Grain(c.from, 1);
+        const QImage before = GrainPicture(c.from, 1);
         QImage after = before.copy();
-        const QImage fresh = Grain(c.from, 2);
+        const QImage fresh = GrainPicture(c.from, 2);
         for (int y = c.top; y < c.bottom; ++y)
             std::memcpy(after.scanLine(y), fresh.constScanLine(y), static_cast<size_t>(c.from.width()) * 4);
         const QImage expected = after.scaled(c.to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
         // A page after a page of the same sizes, as a slideshow scales them.
-        SmoothScaled(Grain(c.from, 5), c.to.width(), c.to.height());
+        SmoothScaled(GrainPicture(c.from, 5), c.to.width(), c.to.height());
         EXPECT_EQ(SmoothScaled(before, c.to.width(), c.to.height()),
                   before.scaled(c.to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         const long long bands = SmoothScaledBands();
@@ -59,8 +47,8 @@ TEST(SmoothScale, ABandOfRowsGivesTheResultAWholeScalingGives) {
 }
 
 TEST(SmoothScale, EqualPixelsGiveTheResultBeforeAndOtherPicturesAWholeScaling) {
-    const QImage page = Grain({800, 600}, 1);
-    SmoothScaled(Grain({800, 600}, 5), 720, 480);
+    const QImage page = GrainPicture({800, 600}, 1);
+    SmoothScaled(GrainPicture({800, 600}, 5), 720, 480);
     const QImage first = SmoothScaled(page, 720, 480);
     // Equal pixels under a new key: a copy of the result of before, not scaled again.
     const long long bands = SmoothScaledBands();
@@ -69,15 +57,15 @@ TEST(SmoothScale, EqualPixelsGiveTheResultBeforeAndOtherPicturesAWholeScaling) {
     EXPECT_NE(again.cacheKey(), first.cacheKey());
     EXPECT_EQ(SmoothScaledBands() - bands, 1);
     // Another target size, another source size, alpha: scaled whole, as Qt does.
-    const QImage other = Grain({800, 600}, 3);
+    const QImage other = GrainPicture({800, 600}, 3);
     EXPECT_EQ(SmoothScaled(other, 640, 480), other.scaled(640, 480, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     // Scaled once, as a photo to its place: not kept, so not reused either.
-    const QImage photo = Grain({900, 600}, 6);
+    const QImage photo = GrainPicture({900, 600}, 6);
     SmoothScaled(photo, 450, 300);
     const long long kept = SmoothScaledBands();
     EXPECT_EQ(SmoothScaled(photo.copy(), 450, 300), photo.scaled(450, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     EXPECT_EQ(SmoothScaledBands(), kept);
-    const QImage alpha = Grain({400, 300}, 4).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage alpha = GrainPicture({400, 300}, 4).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(SmoothScaled(alpha, 360, 240), alpha.scaled(360, 240, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 

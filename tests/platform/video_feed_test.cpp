@@ -2,25 +2,13 @@
 // converted to the encoder's colours: the frame must be the very one a whole conversion
 // gives, wherever the band lies, whichever thread converted it.
 #include "platform/mcl/video_feed.h"
-#include <QRandomGenerator>
+#include "grain_picture.h"
 #include <gtest/gtest.h>
 
 namespace {
 
-// Grain everywhere: every row's colours reach into the chroma of its neighbours.
-QImage Noise(QSize size, quint32 seed) {
-    QImage image(size, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            row[x] = 0xff000000u | (random.generate() & 0xffffffu);
-    }
-    return image;
-}
-
 void Redraw(QImage& image, int top, int bottom, quint32 seed) {
-    const QImage fresh = Noise(image.size(), seed);
+    const QImage fresh = GrainPicture(image.size(), seed);
     for (int y = top; y < bottom; ++y)
         std::memcpy(image.scanLine(y), fresh.constScanLine(y), static_cast<size_t>(image.width()) * 4);
 }
@@ -57,7 +45,7 @@ TEST(VideoFeed, ABandOfRowsGivesTheFrameAWholeConversionGives) {
     };
     for (const BandCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage before = Noise(c.size, 1);
+        const QImage before = GrainPicture(c.size, 1);
         QImage after = before;
         Redraw(after, c.top, c.bottom, 2);
         const std::optional<RowBand> band = VideoFeed::RowsToConvert(before, after, c.size);
@@ -85,7 +73,7 @@ TEST(VideoFeed, ABandOfRowsGivesTheFrameAWholeConversionGives) {
 
 TEST(VideoFeed, OnlyAPictureThatFollowsItsFrameIsPiecedTogether) {
     const QSize size(720, 480);
-    const QImage before = Noise(size, 1);
+    const QImage before = GrainPicture(size, 1);
     QImage after = before;
     Redraw(after, 100, 120, 2);
     const RowBand band = *VideoFeed::RowsToConvert(before, after, size);
@@ -94,7 +82,7 @@ TEST(VideoFeed, OnlyAPictureThatFollowsItsFrameIsPiecedTogether) {
 
     // The feed shows another picture than the band was found against: converted whole.
     VideoFeed feed(size);
-    feed.Take(Noise(size, 3));
+    feed.Take(GrainPicture(size, 3));
     feed.TakeBand(after, before.cacheKey(), band);
     EXPECT_EQ(feed.BandConversions(), 0);
     EXPECT_TRUE(SamePixels(feed.Current(), whole.get()));
