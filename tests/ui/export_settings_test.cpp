@@ -42,8 +42,6 @@ protected:
     }
 };
 
-using Choice = QRadioButton* TfrmExport::*;
-
 TEST_F(ExportSettingsTest, EveryChoiceMakesTheMovieItNames) {
     const struct {
         Choice type, tv, aspect, fileKind, fileSub;
@@ -78,21 +76,7 @@ TEST_F(ExportSettingsTest, EveryChoiceMakesTheMovieItNames) {
         // Each movie file is new: a file left by the row before would be asked about.
         for (const char* old : {"Summer.mpg", "Summer.mp4"})
             QFile::remove(options.OutputPath + old);
-        Open();
-        Click(wizard->btnStep0Next);
-        Click(wizard->btnStep1Next);
-        Click(wizard.get()->*c.type);
-        Click(wizard->btnSetp2Next);
-        if (c.fileKind) {
-            Click(wizard.get()->*c.fileKind);
-            Click(wizard.get()->*c.fileSub);
-            Click(wizard->btnMpegFileNext);
-        } else {
-            Click(wizard.get()->*c.tv);
-            Click(wizard.get()->*c.aspect);
-            Click(wizard->btnStep3DVDNext);
-        }
-        Click(wizard->btnSetp4Next);
+        ToSummary(c.type, c.tv, c.aspect, c.fileKind, c.fileSub);
         const QString summary = wizard->labSumExportType->text();
         SCOPED_TRACE(summary.toStdString());
         const QString movie = c.fileKind ? wizard->edtMpegFile->text() : options.TempPath + "Temp.mpg";

@@ -146,10 +146,12 @@ TEST_F(ExportWizardTest, MovieFilePageChecksTheFolderAndAsksBeforeReplacing) {
             ASSERT_EQ(script.asked.size(), 1);
             EXPECT_TRUE(script.asked[0].message.startsWith(c.asked)) << script.asked[0].message.toStdString();
         }
-        if (QString(c.asked).startsWith("Can not"))
+        if (QString(c.asked).startsWith("Can not")) {
             EXPECT_TRUE(script.asked[0].message.contains(c.file == "/proc/film.mpg" ? "/proc" : "does not exist"));
-        if (QString(c.asked) == "The file ")
+        }
+        if (QString(c.asked) == "The file ") {
             EXPECT_EQ(script.asked[0].message, "The file " + existing + " already exists. Do you want to replace it?");
+        }
         EXPECT_EQ(wizard->CurrentPanel(), c.goesOn ? wizard->palSetp4 : wizard->palSetp3Mpeg);
     }
     QFile old(existing);

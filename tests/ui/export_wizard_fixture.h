@@ -90,6 +90,26 @@ protected:
         Click(wizard->btnSetp2Next);
         Click(type == wizard->rdbMPEG ? wizard->btnMpegFileNext : wizard->btnStep3DVDNext);
     }
+    // Opens the wizard and walks it to the summary: a disc type with its TV standard and
+    // shape, or (fileKind set) the file route with its kind and sub-choice.
+    using Choice = QRadioButton* TfrmExport::*;
+    void ToSummary(Choice type, Choice tv, Choice aspect, Choice fileKind, Choice fileSub) {
+        Open();
+        Click(wizard->btnStep0Next);
+        Click(wizard->btnStep1Next);
+        Click(wizard.get()->*type);
+        Click(wizard->btnSetp2Next);
+        if (fileKind) {
+            Click(wizard.get()->*fileKind);
+            Click(wizard.get()->*fileSub);
+            Click(wizard->btnMpegFileNext);
+        } else {
+            Click(wizard.get()->*tv);
+            Click(wizard.get()->*aspect);
+            Click(wizard->btnStep3DVDNext);
+        }
+        Click(wizard->btnSetp4Next);
+    }
 
     TestDir dir;
     TOptions options;

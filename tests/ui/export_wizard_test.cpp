@@ -239,21 +239,7 @@ TEST_F(ExportWizardTest, SummaryNamesTheAlbumTheTemplateAndEachExportType) {
          "MP4 (H.264) File with 1920x1080. (" + options.OutputPath + "Summer.mp4)"},
     };
     for (const auto& c : cases) {
-        Open();
-        Click(wizard->btnStep0Next);
-        Click(wizard->btnStep1Next);
-        Click(wizard.get()->*c.type);
-        Click(wizard->btnSetp2Next);
-        if (c.fileKind) {
-            Click(wizard.get()->*c.fileKind);
-            Click(wizard.get()->*c.fileSub);
-            Click(wizard->btnMpegFileNext);
-        } else {
-            Click(wizard.get()->*c.tv);
-            Click(wizard.get()->*c.aspect);
-            Click(wizard->btnStep3DVDNext);
-        }
-        Click(wizard->btnSetp4Next);
+        ToSummary(c.type, c.tv, c.aspect, c.fileKind, c.fileSub);
         EXPECT_EQ(wizard->labSumExportType->text(), c.text);
         EXPECT_EQ(wizard->labSumAlbumName->text(), "Summer");
         EXPECT_EQ(wizard->labSumCreator->text(), "Ann");
@@ -303,7 +289,7 @@ TEST_F(ExportWizardTest, ModifyingTheAlbumRefreshesThePageAndNotifiesOnce) {
     Click(wizard->btnStep1Modify);
     EXPECT_EQ(album->Name, "Summer");
     EXPECT_TRUE(changes.empty());
-    dialogs.albumAnswers.push_back(TAlbumFields{"Winter", "Bob", "Snow", 3, false});
+    dialogs.albumAnswers.push_back(TAlbumFields{"Winter", "Bob", "Snow", 3, false, {}});
     Click(wizard->btnStep1Modify);
     EXPECT_EQ(dialogs.albumDialogs, 2);
     EXPECT_EQ(album->Name, "Winter");

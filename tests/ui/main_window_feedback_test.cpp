@@ -282,8 +282,9 @@ TEST_F(MainWindowTest, HelpReportsAnOpenerThatFails) {
     const QString guide = JoinPath(ProgramDataFolder(), HelpFileName);
     const QString aside = guide + ".aside";
     const bool had = QFile::exists(guide);
-    if (had)
+    if (had) {
         ASSERT_TRUE(QFile::rename(guide, aside));
+    }
     {
         QFile file(guide);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -97,7 +97,7 @@ protected:
     }
     // New album through the toolbar with the dialog's answers.
     int NewAlbum(const QString& name, const QString& creator = "me", int cls = 0) {
-        dialogs->albumAnswers.push_back(TAlbumFields{name, creator, "about " + name, cls, false});
+        dialogs->albumAnswers.push_back(TAlbumFields{name, creator, "about " + name, cls, false, {}});
         // A click that leaves the pointer where it was: over the New button the status
         // bar would show its note.
         main->btnNewAlbum->click();

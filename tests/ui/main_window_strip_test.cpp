@@ -257,7 +257,7 @@ TEST_F(MainWindowTest, SortingPhotosRebuildsTheStripAndPropertiesRedrawTheAlbumO
         ++redraws;
         relay(a, i, code);
     };
-    dialogs->albumAnswers.push_back(TAlbumFields{"Island", "Eve", "sea and sun", 3, false});
+    dialogs->albumAnswers.push_back(TAlbumFields{"Island", "Eve", "sea and sun", 3, false, {}});
     QTest::mouseClick(main->btnProperty, Qt::LeftButton);
     TAlbum* album = Album(index);
     EXPECT_EQ(album->Name, "Island");

@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, NewAndReopenedAlbumsAreSelectedAndInView) {
     ASSERT_GE(rows, 1);
     for (int i = 0; i < rows + 3; ++i) {
         SCOPED_TRACE(i);
-        dialogs->albumAnswers.push_back(TAlbumFields{QString("album %1").arg(i), "me", "about", 0, false});
+        dialogs->albumAnswers.push_back(TAlbumFields{QString("album %1").arg(i), "me", "about", 0, false, {}});
         ClickAt(main->btnNewAlbum);
         ASSERT_EQ(main->WorkList->AlbumCount(), i + 1);
         EXPECT_EQ(main->SelectedAlbum(), Album(i)) << "the new album is the selected one";

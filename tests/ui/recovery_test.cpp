@@ -69,7 +69,7 @@ protected:
         return Join("trip.abm");
     }
     int NewAlbum(const QString& name) {
-        dialogs->albumAnswers.push_back(TAlbumFields{name, "me", "about " + name, 2, false});
+        dialogs->albumAnswers.push_back(TAlbumFields{name, "me", "about " + name, 2, false, {}});
         main->btnNewAlbum->click();
         return main->WorkList->AlbumCount() - 1;
     }
@@ -79,7 +79,7 @@ protected:
         dialogs->openAnswer = Join("trip.abm");
         main->btnOpenAlbum->click();
         ASSERT_EQ(main->WorkList->AlbumCount(), 1);
-        dialogs->albumAnswers.push_back(TAlbumFields{"Trip 2024", "Ann", "summer, by the sea", 3, false});
+        dialogs->albumAnswers.push_back(TAlbumFields{"Trip 2024", "Ann", "summer, by the sea", 3, false, {}});
         main->btnProperty->click();
         const int index = NewAlbum("Garden");
         dialogs->photoAnswers.push_back(QStringList{Picture("C")});
