@@ -83,8 +83,9 @@ TEST(RuntimeFolder, PrivateFolderIsChosenOnlyWhenItIsOursAlone) {
             EXPECT_TRUE(chosen.startsWith(base + "/runtime-") && chosen != usual) << chosen.constData();
         EXPECT_TRUE(S_ISDIR(ModeOf(chosen)));
         EXPECT_EQ(ModeOf(chosen) & 0777, 0700u);
-        if (c.before == Before::Link)
+        if (c.before == Before::Link) {
             EXPECT_EQ(ModeOf(elsewhere.Path().toLocal8Bit()) & 0777, 0755u) << "the link's target was changed";
+        }
     }
 }
 
