@@ -1,8 +1,10 @@
-// Usage: bench_preview [--photos N] [--seconds S] [--templets <folder>]
+// Usage: bench_preview [--photos N] [--long-photos L] [--seconds S] [--templets <folder>]
 // Plays an album of generated 1600x1200 photos with the bundled template in the preview
 // window (NTSC 4:3 DVD timing) and prints:
 //  - the time from opening the preview to its first picture on screen (median of 3),
-//  - the time from a jump to a photo (the Right key) to that photo's first picture,
+//  - the time from a jump to a photo to that photo's first picture: for the first, middle
+//    and last photo, and over a spread of photos, on this album and on one of L photos
+//    (60 unless told),
 //  - pictures and movie frames composed per second on one core at 720x480 and 1920x1080,
 //  - movie frames skipped in S seconds of playback (60 unless told), and the longest
 //    event-loop stall meanwhile.
@@ -20,6 +22,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <pthread.h>
@@ -74,12 +77,46 @@ void ComposeRate(TAlbum* album, TTemplet* templet, const MovieChoice& choice, co
                 movieFrames / frames.FrameRate() / seconds);
 }
 
+// The time from a jump to a photo (as the Left and Right keys and the photo list do) to
+// that photo's first picture on screen: for the first, middle and last photo (median of
+// 3 each, visited in turn so every jump goes elsewhere), and over a spread of photos.
+void SeekLatency(TfrmPreview* preview, int photos) {
+    const auto starts = preview->Player->Course().photoStarts;
+    const auto seek = [&](int k) {
+        QElapsedTimer clock;
+        clock.start();
+        preview->GoToPhoto(k);
+        while (preview->ShownFrame() != starts[static_cast<std::size_t>(k - 1)] && clock.elapsed() < 30000)
+            QTest::qWait(1);
+        return clock.nsecsElapsed() / 1e6;
+    };
+    std::vector<int> marks = {1, (photos + 1) / 2, photos};
+    marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+    std::vector<std::vector<double>> byMark(marks.size());
+    std::vector<double> all;
+    for (int run = 0; run < 3; ++run) {
+        for (std::size_t m = 0; m < marks.size(); ++m) {
+            byMark[m].push_back(seek(marks[m]));
+            all.push_back(byMark[m].back());
+        }
+    }
+    for (int k = 2; k < photos; k += std::max(1, photos / 6))
+        all.push_back(seek(k));
+    std::printf("seek to a photo, %2d photos:  ", photos);
+    for (std::size_t m = 0; m < marks.size(); ++m)
+        std::printf("photo %d %.1f ms%s", marks[m], Median(byMark[m]), m + 1 < marks.size() ? ", " : "");
+    std::printf(" (median of 3 each)\n");
+    std::printf("                             %7.1f ms median, %.1f ms longest over %zu seeks (goal <= 300)\n",
+                Median(all), *std::max_element(all.begin(), all.end()), all.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int photos = 12;
     int playSeconds = 60;
+    int longPhotos = 60;
     QString templets = QStringLiteral(PICTAVO_BENCH_TEMPLETS);
     for (int i = 1; i + 1 < argc; i += 2) {
         const QString option = QString::fromLocal8Bit(argv[i]);
@@ -87,6 +124,8 @@ int main(int argc, char** argv) {
             photos = std::max(1, QString::fromLocal8Bit(argv[i + 1]).toInt());
         else if (option == QLatin1String("--seconds"))
             playSeconds = std::max(1, QString::fromLocal8Bit(argv[i + 1]).toInt());
+        else if (option == QLatin1String("--long-photos"))
+            longPhotos = std::max(1, QString::fromLocal8Bit(argv[i + 1]).toInt());
         else if (option == QLatin1String("--templets"))
             templets = QString::fromLocal8Bit(argv[i + 1]) + QLatin1Char('/');
     }
@@ -122,18 +161,7 @@ int main(int argc, char** argv) {
         QTest::qWait(1);
     StallMeter stalls;
     stalls.Start();
-    std::vector<double> seeks;
-    const auto starts = preview->Player->Course().photoStarts;
-    for (int k = 1; k <= static_cast<int>(starts.size()); k += std::max(1, photos / 6)) {
-        QElapsedTimer clock;
-        clock.start();
-        preview->GoToPhoto(k);
-        while (preview->ShownFrame() != starts[static_cast<std::size_t>(k - 1)] && clock.elapsed() < 30000)
-            QTest::qWait(1);
-        seeks.push_back(clock.nsecsElapsed() / 1e6);
-    }
-    std::printf("seek to a photo:             %7.1f ms median, %.1f ms longest over %zu seeks (goal <= 300)\n",
-                Median(seeks), *std::max_element(seeks.begin(), seeks.end()), seeks.size());
+    SeekLatency(preview, photos);
     const double seekStall = stalls.LongestMs();
 
     preview->GoToPhoto(0);
@@ -146,6 +174,18 @@ int main(int argc, char** argv) {
     stalls.Stop();
     preview->close();
     QTest::qWait(50);
+
+    // Seeks on a long album: they cost the same wherever the photo stands.
+    {
+        QTemporaryDir longDir;
+        auto longAlbum = MakeAlbum(longDir.path(), longPhotos);
+        TfrmPreview* longPreview = TfrmPreview::Play(longAlbum.get(), templet, MovieChoice{}, nullptr);
+        while (longPreview->ShownFrame() < 0)
+            QTest::qWait(1);
+        SeekLatency(longPreview, longPhotos);
+        longPreview->close();
+        QTest::qWait(50);
+    }
 
     // Composition on one core.
     cpu_set_t one;

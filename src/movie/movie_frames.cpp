@@ -44,13 +44,24 @@ bool TMovieFrames::Open() {
             lastError_ = QStringLiteral("The movie's format cannot be set up.");
         return false;
     }
-    // The course: the timeline followed once without drawing.
+    // The course: the timeline followed once without drawing, marking each still.
     course_ = Course();
+    resumes_.clear();
     creater_.CourseOnly = true;
     Restart();
     Picture picture;
     int photo = 0;
-    while (Step(&picture)) {
+    for (;;) {
+        if (auto still = creater_.AtStill())
+            resumes_.push_back(Resume{std::move(*still), sourceFrame_, position_, -1});
+        const bool inTransition = creater_.State == TMpegCreater::StateTransition;
+        if (!Step(&picture))
+            break;
+        // The transition after a still has ended: from here on, nothing drawn before the
+        // still shows any more.
+        if (inTransition && creater_.State != TMpegCreater::StateTransition && !resumes_.empty() &&
+            resumes_.back().rightFrom < 0)
+            resumes_.back().rightFrom = std::llround(position_);
         if (creater_.PhotoNumber > photo && creater_.PhotoNumber <= album_->PhotoCount()) {
             photo = creater_.PhotoNumber;
             course_.photoStarts.push_back(std::llround(position_));
@@ -146,6 +157,16 @@ void TMovieFrames::SeekTo(long long frame) {
     if (!opened_)
         return;
     Restart();
+    const Resume* from = nullptr;
+    for (const Resume& resume : resumes_) {
+        if (resume.rightFrom >= 0 && resume.rightFrom <= frame)
+            from = &resume;
+    }
+    if (from) {
+        creater_.ResumeAt(from->still);
+        sourceFrame_ = from->sourceFrame;
+        position_ = from->position;
+    }
     AdvanceTo(frame);
 }
 

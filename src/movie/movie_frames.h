@@ -57,7 +57,8 @@ public:
     // The next picture; false at the end of the movie (or after a failure, LastError).
     bool Next(Picture* picture);
     // Starts again so that the next picture is the one on screen at movie frame `frame`.
-    // The pictures before it are composed only as far as it needs them.
+    // The pictures before it are composed only as far as it needs them: from the last
+    // still it does not depend on, so a seek costs about the same anywhere in the movie.
     void SeekTo(long long frame);
     // The same without starting again, for a player that has fallen behind: the
     // pictures up to `frame` are passed over. Nothing happens for a frame already passed.
@@ -84,4 +85,12 @@ private:
     bool ended_ = false;
     QString lastError_;
     Course course_;
+    // Each still of the movie, where a seek can start from.
+    struct Resume {
+        TMpegCreater::StillMark still;
+        int sourceFrame = 0;
+        double position = 0.0;
+        long long rightFrom = -1; // the first frame composed right when starting from it
+    };
+    std::vector<Resume> resumes_;
 };

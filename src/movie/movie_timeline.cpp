@@ -507,6 +507,7 @@ void TMpegCreater::StageFraming(HMCLSOURCE source, int n) {
 }
 
 void TMpegCreater::StageStill(HMCLSOURCE source, int n) {
+    SeedStill();
     HoldNextPicture(StillHoldSeconds);
     HandOver(source);
     PrevState = StateStill;

@@ -386,6 +386,42 @@ void TMpegCreater::EndFrames() {
     FreeWork();
 }
 
+std::optional<TMpegCreater::StillMark> TMpegCreater::AtStill() const {
+    if (State != StateStill)
+        return std::nullopt;
+    StillMark mark;
+    mark.prevState = PrevState;
+    mark.nextStep = NextStep;
+    mark.pendingTransition = PendingTransition;
+    mark.photo = PhotoNumber;
+    mark.slot = PhotoSlot;
+    mark.templetPhoto = Templet ? Templet->CurrentPhoto : -1;
+    mark.stageStart = StageStart;
+    mark.movieFrames = movieFrames_;
+    mark.chapters = chapters_;
+    return mark;
+}
+
+void TMpegCreater::ResumeAt(const StillMark& mark) {
+    State = StateStill;
+    PrevState = mark.prevState;
+    NextStep = mark.nextStep;
+    PendingTransition = mark.pendingTransition;
+    PhotoNumber = mark.photo;
+    PhotoSlot = mark.slot;
+    if (Templet)
+        Templet->CurrentPhoto = mark.templetPhoto;
+    StageStart = mark.stageStart;
+    movieFrames_ = mark.movieFrames;
+    heldSeconds_ = 0;
+    chapters_ = mark.chapters;
+}
+
+void TMpegCreater::SeedStill() {
+    std::seed_seq seeds{Seed.value_or(0u), static_cast<std::uint32_t>(PhotoNumber)};
+    random_.seed(seeds);
+}
+
 void TMpegCreater::WriteChapterFile() {
     QByteArray text;
     for (double seconds : chapters_)

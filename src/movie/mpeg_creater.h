@@ -153,6 +153,26 @@ public:
     // (MclSinkCreate) composes the next picture; EndFrames frees the work pictures.
     void BeginFrames();
     void EndFrames();
+    // Where the timeline stands as a still begins (the cover's, photo 0, or a photo's):
+    // its picture is handed over next. Marked while following the course, it lets a
+    // player carry on from there without composing the movie up to it. The still's own
+    // picture and the transition after it are then drawn from pictures never composed;
+    // every picture from the end of that transition on is the movie's.
+    struct StillMark {
+        std::uint8_t prevState = 0;
+        std::uint8_t nextStep = 0;
+        std::uint8_t pendingTransition = 0;
+        int photo = 0;
+        int slot = 0;
+        int templetPhoto = -1;
+        int stageStart = 0;
+        double movieFrames = 0;
+        std::vector<double> chapters;
+    };
+    // The mark of the still about to be handed over; none unless State is StateStill.
+    std::optional<StillMark> AtStill() const;
+    // After BeginFrames: the timeline goes on from the still marked.
+    void ResumeAt(const StillMark& mark);
     // The abort button's handler: asks, and on Yes stops the conversion; a Yes before the
     // conversion starts keeps it from starting. Answers whether the user chose to stop.
     bool AskAbort();
@@ -226,6 +246,9 @@ private:
     void StageStill(HMCLSOURCE source, int n);
     void StageBackCover(HMCLSOURCE source, int n);
     void StageTail(HMCLSOURCE source, int n);
+    // Each still starts the random choices afresh from the seed and the photo's number,
+    // so that a timeline carried on from a still makes the movie's choices.
+    void SeedStill();
 
     void SetLabel(ILabelPort* label, const QString& text);
     void SetBar(IProgressBarPort* bar, int position);

@@ -4,7 +4,9 @@
 #include "movie/movie_frames.h"
 #include "movie_fixtures.h"
 #include "temp_dir.h"
+#include <QFile>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 
 using namespace moviefx;
@@ -52,14 +54,22 @@ struct Preview {
     std::unique_ptr<TAlbum> album;
     MovieChoice choice{MclPresetVcd, MclTvPal, MclAspect4x3, false};
 
-    Preview() {
+    // With `more`, two photos more: the template's pages come round again, and random
+    // choices follow others made for earlier photos.
+    explicit Preview(bool more = false) {
         EXPECT_TRUE(templet.LoadInfo(BundledTemplet())) << templet.LastError().toStdString();
-        album = MakeAlbum({{WritePhoto(dir.File(QStringLiteral("a.jpg")), 640, 480), QStringLiteral("Beach"),
-                            QStringLiteral("Sand and sun")},
-                           {WritePhoto(dir.File(QStringLiteral("b.jpg")), 300, 400, Qt::darkGreen), QString(),
-                            QString()},
-                           {WritePhoto(dir.File(QStringLiteral("c.jpg")), 800, 450, Qt::blue),
-                            QStringLiteral("Sea"), QString()}});
+        std::vector<PhotoSpec> photos = {
+            {WritePhoto(dir.File(QStringLiteral("a.jpg")), 640, 480), QStringLiteral("Beach"),
+             QStringLiteral("Sand and sun")},
+            {WritePhoto(dir.File(QStringLiteral("b.jpg")), 300, 400, Qt::darkGreen), QString(), QString()},
+            {WritePhoto(dir.File(QStringLiteral("c.jpg")), 800, 450, Qt::blue), QStringLiteral("Sea"), QString()}};
+        if (more) {
+            photos.push_back({WritePhoto(dir.File(QStringLiteral("d.jpg")), 500, 500, Qt::darkRed),
+                              QStringLiteral("Harbour"), QStringLiteral("Boats at dusk")});
+            photos.push_back({WritePhoto(dir.File(QStringLiteral("e.jpg")), 480, 640, Qt::darkCyan),
+                              QStringLiteral("Dunes"), QString()});
+        }
+        album = MakeAlbum(photos);
     }
 
     Handed Export(std::uint32_t seed) {
@@ -83,7 +93,7 @@ struct Preview {
 };
 
 TEST(MovieFrames, EveryFrameIsTheOneTheExportHandsToTheEncoder) {
-    Preview p;
+    Preview p(true);
     const Handed movie = p.Export(4242);
     ASSERT_GT(movie.pictures.size(), 100u);
 
@@ -140,6 +150,45 @@ TEST(MovieFrames, PhotoStartsAreWhereEachPhotoFirstAppears) {
         frames.SeekTo(starts[k - 1] - 1);
         ASSERT_TRUE(frames.Next(&picture));
         EXPECT_EQ(picture.photo, k - 1);
+    }
+}
+
+// A seek composes from the last still it does not depend on, so it reads only the photos
+// around the one it goes to, however far into the album that is. The photos are gone
+// from the disc: each one read leaves a note naming it.
+TEST(MovieFrames, ASeekReadsOnlyThePhotosNearIt) {
+    Preview p;
+    std::vector<PhotoSpec> specs;
+    for (int k = 1; k <= 9; ++k)
+        specs.push_back({WritePhoto(p.dir.File(QStringLiteral("photo-%1.jpg").arg(k)), 64, 48), QString::number(k),
+                         k % 2 ? QStringLiteral("Seen on day %1").arg(k) : QString()});
+    p.album = MakeAlbum(specs);
+    for (const PhotoSpec& spec : specs)
+        ASSERT_TRUE(QFile::remove(spec.file));
+    TMovieFrames frames(p.album.get(), &p.templet, p.choice, 3);
+    ASSERT_TRUE(frames.Open()) << frames.LastError().toStdString();
+    const auto& starts = frames.MovieCourse().photoStarts;
+    ASSERT_EQ(starts.size(), specs.size());
+
+    TMovieFrames::Picture picture;
+    for (int k = 1; k <= static_cast<int>(specs.size()); ++k) {
+        // The photo's first frame, in the transition from the photo before, and a frame
+        // of its page after that transition.
+        for (long long offset : {0, 130}) {
+            SCOPED_TRACE(testing::Message() << "photo " << k << " + " << offset);
+            frames.SeekTo(starts[k - 1] + offset);
+            ASSERT_TRUE(frames.Next(&picture));
+            std::vector<int> read;
+            for (const QString& note : frames.Notes()) {
+                for (int j = 1; j <= static_cast<int>(specs.size()); ++j) {
+                    if (note.contains(specs[j - 1].file + QStringLiteral(" cannot be read")))
+                        read.push_back(j);
+                }
+            }
+            EXPECT_NE(std::find(read.begin(), read.end(), k), read.end());
+            for (int j : read)
+                EXPECT_TRUE(j >= k - 2 && j <= k + 1) << "photo " << j << " read";
+        }
     }
 }
 
