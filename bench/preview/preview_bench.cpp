@@ -7,7 +7,11 @@
 //    (60 unless told),
 //  - pictures and movie frames composed per second on one core at 720x480 and 1920x1080,
 //  - movie frames skipped in S seconds of playback (60 unless told), and the longest
-//    event-loop stall meanwhile.
+//    event-loop stall meanwhile,
+//  - which clock drove the picture (the sound device's, or the system's without one) and
+//    how it kept time against the system clock during that playback.
+// With a sound device the device's clock drives the picture: scripts/with-sound-server
+// bench_preview ... gives it a silent one.
 #include "common/median.h"
 #include "common/stall_meter.h"
 #include "model/album.h"
@@ -19,10 +23,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <pthread.h>
@@ -167,7 +174,40 @@ int main(int argc, char** argv) {
     preview->GoToPhoto(0);
     stalls.Start();
     const long long skippedBefore = preview->Player->Skipped();
-    QTest::qWait(playSeconds * 1000);
+    // The clock against the system's: where the sound device keeps time, how far its
+    // position strays from the time passed (sampled twice a second).
+    TPreviewPlayer* player = preview->Player;
+    while (preview->ShownFrame() != 0)
+        QTest::qWait(1);
+    QElapsedTimer played;
+    played.start();
+    const long long startFrame = player->Position();
+    // The offset after the first 2 s is the device's latency as the clock learns it;
+    // what changes after that is drift.
+    double offset = 0, apart = 0, widest = 0;
+    bool settled = false;
+    long long backwards = 0, last = startFrame;
+    while (played.elapsed() < playSeconds * 1000LL) {
+        QTest::qWait(500);
+        const long long now = player->Position();
+        backwards += now < last ? 1 : 0;
+        last = now;
+        apart = (now - startFrame) / player->FrameRate() * 1000.0 - played.nsecsElapsed() / 1e6;
+        if (!settled && played.elapsed() >= 2000) {
+            settled = true;
+            offset = apart;
+        }
+        if (settled)
+            widest = std::max(widest, std::abs(apart - offset));
+    }
+    if (player->Sounding())
+        std::printf("clock:                       sound device \"%s\"\n",
+                    qPrintable(QMediaDevices::defaultAudioOutput().description()));
+    else
+        std::printf("clock:                       system clock (no sound device)\n");
+    std::printf("clock against the system's:  %+.1f ms at 2 s (start-up), then %+.1f ms drift after %d s (%.1f ms at "
+                "most); %lld times backwards\n",
+                offset, apart - offset, playSeconds, widest, backwards);
     std::printf("playback of %d s at %dx%d:     %lld movie frames skipped (goal 0); longest event-loop stall "
                 "%.1f ms playing, %.1f ms seeking (goal <= 50)\n",
                 playSeconds, 720, 480, preview->Player->Skipped() - skippedBefore, stalls.LongestMs(), seekStall);

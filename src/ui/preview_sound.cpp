@@ -15,6 +15,9 @@ constexpr int Channels = 2;
 constexpr int BlockFrames = 1024;
 // Sound decoded ahead of the device, in sample frames.
 constexpr std::size_t AheadFrames = TPreviewSound::SampleRate / 2;
+// The device's buffer: a fifth of a second, so that a slow turn of the event loop does
+// not starve it.
+constexpr int BufferBytes = TPreviewSound::SampleRate / 5 * Channels * static_cast<int>(sizeof(float));
 } // namespace
 
 TPreviewSound::TPreviewSound(TAlbum* album, TTemplet* templet, long long totalFrames, double frameRate,
@@ -32,11 +35,15 @@ TPreviewSound::TPreviewSound(TAlbum* album, TTemplet* templet, long long totalFr
     if (!output.isFormatSupported(format))
         return;
     sink_ = std::make_unique<QAudioSink>(output, format);
-    sink_->setBufferSize(SampleRate / 5 * Channels * static_cast<int>(sizeof(float)));
 }
 
 TPreviewSound::~TPreviewSound() {
     Stop();
+    // The device's sink turns the event loop while it is destroyed, and so may deliver a
+    // deletion already under way (the window closed and then deleted with its parent):
+    // it goes later, from the event loop, on its own.
+    if (sink_)
+        sink_.release()->deleteLater();
 }
 
 void TPreviewSound::StopProducer() {
@@ -69,6 +76,10 @@ void TPreviewSound::Start(long long frame, bool paused) {
     paused_ = paused;
     const long long startSample = static_cast<long long>(startFrame_ / frameRate_ * SampleRate);
     producer_ = std::thread([this, startSample] { Produce(startSample, 0); });
+    // Asked again at every start: the device otherwise keeps a buffer of whatever little
+    // it last had room for (a few milliseconds after a restart or two), the sound then
+    // runs dry between two pumps and the clock that follows it crawls.
+    sink_->setBufferSize(BufferBytes);
     device_ = sink_->start();
     if (paused_)
         sink_->suspend();

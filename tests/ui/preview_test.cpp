@@ -49,6 +49,10 @@ TEST_F(PreviewTest, KeysSliderAndTitleWorkTheWindow) {
     TPreviewPlayer* player = preview->Player;
     ASSERT_TRUE(player->IsOpen());
     EXPECT_TRUE(player->Playing()) << "the preview plays at once";
+    // Run with a sound device (the ui_sound test), the device's clock keeps the time.
+    if (qEnvironmentVariableIsSet("PICTAVO_TEST_SOUND")) {
+        EXPECT_TRUE(player->Sounding());
+    }
     const auto starts = player->Course().photoStarts;
     ASSERT_EQ(starts.size(), 2u);
     const long long frames = player->Course().frames;
