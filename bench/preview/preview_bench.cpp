@@ -223,6 +223,19 @@ int main(int argc, char** argv) {
         while (longPreview->ShownFrame() < 0)
             QTest::qWait(1);
         SeekLatency(longPreview, longPhotos);
+        // After a jump far into the movie, how soon its clock runs on (the sound, where
+        // it keeps the time, must first be ready at that point of the music).
+        const long long to = longPreview->Player->Course().photoStarts.back();
+        QElapsedTimer clock;
+        clock.start();
+        longPreview->GoToPhoto(longPhotos);
+        while (longPreview->ShownFrame() != to && clock.elapsed() < 30000)
+            QTest::qWait(1);
+        const double shown = clock.nsecsElapsed() / 1e6;
+        while (longPreview->Player->Position() <= to && clock.elapsed() < 60000)
+            QTest::qWait(1);
+        std::printf("jump to photo %d, playing:   picture after %.1f ms, clock running after %.1f ms\n", longPhotos,
+                    shown, clock.nsecsElapsed() / 1e6);
         longPreview->close();
         QTest::qWait(50);
     }
