@@ -30,6 +30,8 @@ TEST(EncoderThreads, TheSameSourceGivesTheSameBytes) {
         {"MPEG-2 800x600", {MclPresetMpeg2, MclTvNtsc, MclAspectComputer, QSize(800, 600)}},
         {"MP4 1024x768", {MclPresetMp4, MclTvNtsc, MclAspectComputer, QSize(1024, 768)}},
         {"DVD NTSC, a caption sliding in", {MclPresetDvd, MclTvNtsc, MclAspect4x3, {}}, true},
+        // Large pictures wait converted, without their pixels.
+        {"MP4 1080p, a caption sliding in", {MclPresetMp4Hd1080, MclTvNtsc, MclAspectComputer, QSize(1920, 1080)}, true},
     };
     for (const SameBytesCase& c : cases) {
         SCOPED_TRACE(c.name);

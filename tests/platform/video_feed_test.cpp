@@ -65,7 +65,8 @@ TEST(VideoFeed, ABandOfRowsGivesTheFrameAWholeConversionGives) {
         VideoFeed elsewhere(c.size, c.space);
         elsewhere.Take(before);
         ffmpeg::Scaler other;
-        elsewhere.TakeRows(after, before.cacheKey(), VideoFeed::ConvertedBand(other, after, *band, c.space));
+        EXPECT_TRUE(elsewhere.TakeRows(after.cacheKey(), before.cacheKey(),
+                                       VideoFeed::ConvertedBand(other, after, *band, c.space)));
         EXPECT_EQ(elsewhere.BandConversions(), 1);
         EXPECT_TRUE(SamePixels(elsewhere.Current(), whole.get()));
     }
@@ -86,6 +87,12 @@ TEST(VideoFeed, OnlyAPictureThatFollowsItsFrameIsPiecedTogether) {
     feed.TakeBand(after, before.cacheKey(), band);
     EXPECT_EQ(feed.BandConversions(), 0);
     EXPECT_TRUE(SamePixels(feed.Current(), whole.get()));
+    // Rows converted elsewhere, without the picture's pixels, are refused there.
+    VideoFeed other(size);
+    other.Take(GrainPicture(size, 3));
+    const ffmpeg::Frame shown = VideoFeed::Converted(scaler, GrainPicture(size, 3), size);
+    EXPECT_FALSE(other.TakeRows(after.cacheKey(), before.cacheKey(), VideoFeed::ConvertedBand(scaler, after, band)));
+    EXPECT_TRUE(SamePixels(other.Current(), shown.get()));
 
     // Equal pixels under a new key: the very frame again, which the writer codes as held.
     VideoFeed same(size);

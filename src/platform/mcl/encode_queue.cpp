@@ -4,7 +4,9 @@
 
 EncodeQueue::EncodeQueue(MpegWriter& writer, QSize frameSize, int maxPictures)
     : writer_(writer), feed_(frameSize, writer.ColorSpace()), frameSize_(frameSize),
-      colorSpace_(writer.ColorSpace()), maxPictures_(std::max(1, maxPictures)) {
+      colorSpace_(writer.ColorSpace()),
+      convertEarly_(static_cast<qint64>(frameSize.width()) * frameSize.height() >= EarlyConversionPixels),
+      maxPictures_(std::max(1, maxPictures)) {
     thread_ = std::thread([this] { Work(); });
 }
 
@@ -74,6 +76,7 @@ bool EncodeQueue::ConvertOneWaiting(std::unique_lock<std::mutex>& lock) {
     job->converted = std::move(frame);
     job->convertedRows = std::move(rows);
     job->conversion = Conversion::Done;
+    job->picture = QImage();
     changed_.notify_all();
     return true;
 }
@@ -104,7 +107,10 @@ void EncodeQueue::PushVideo(const QImage& picture) {
     }
     Job job;
     job.video = true;
-    job.picture = picture;
+    // A picture shown again is the frame before again: its pixels are not needed.
+    if (fresh)
+        job.picture = picture;
+    job.key = key;
     job.fresh = fresh;
     job.band = band;
     job.before = before;
@@ -112,8 +118,20 @@ void EncodeQueue::PushVideo(const QImage& picture) {
     ++queuedFrames_;
     if (fresh)
         ++queuedPictures_;
-    lock.unlock();
     changed_.notify_all();
+    // Large pictures wait as frames of YUV, under half their size: of those still waiting
+    // unconverted, the calling thread converts all but the newest before it goes on.
+    if (fresh && convertEarly_) {
+        while (OpenPictures() > 1 && ConvertOneWaiting(lock)) {
+        }
+    }
+}
+
+int EncodeQueue::OpenPictures() const {
+    int open = 0;
+    for (const Job& j : jobs_)
+        open += j.fresh && j.conversion == Conversion::Open ? 1 : 0;
+    return open;
 }
 
 void EncodeQueue::PushAudio(const float* samples, int count) {
@@ -153,20 +171,27 @@ bool EncodeQueue::Finish(const std::function<bool()>& whileWaiting) {
 }
 
 void EncodeQueue::WriteConverted(Job& job) {
-    if (job.band)
-        feed_.TakeRows(job.picture, job.before, job.convertedRows);
-    else
-        feed_.TakeConverted(job.picture, std::move(job.converted));
+    // Pictures are written in the order they came, so the frame before a band is always
+    // the one the band was found against.
+    if (job.band && !feed_.TakeRows(job.key, job.before, job.convertedRows))
+        throw std::logic_error("The pictures of the movie were written out of order.");
+    if (!job.band)
+        feed_.TakeConverted(job.key, std::move(job.converted));
     writer_.WriteVideo(feed_.Current());
 }
 
 void EncodeQueue::WriteVideo(const Job& job) {
-    if (job.picture.isNull())
+    if (job.key == 0) {
         feed_.TakeBlack();
-    else if (job.band)
+    } else if (!job.fresh) {
+        // The picture before, shown again: its frame is still the current one.
+        if (!feed_.Shows(job.key))
+            throw std::logic_error("The pictures of the movie were written out of order.");
+    } else if (job.band) {
         feed_.TakeBand(job.picture, job.before, *job.band);
-    else
+    } else {
         feed_.Take(job.picture);
+    }
     writer_.WriteVideo(feed_.Current());
 }
 

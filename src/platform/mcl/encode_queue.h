@@ -50,7 +50,10 @@ private:
     enum class Conversion { Open, Underway, Done };
     struct Job {
         bool video = false;
-        QImage picture; // null for black
+        // Null for black. Dropped once the calling thread has converted it: a frame of
+        // YUV is well under half the size of its picture, and large frames add up.
+        QImage picture;
+        qint64 key = 0; // the picture's cache key
         std::vector<float> samples;
         bool fresh = false; // a picture to convert: not black, not the one of the job before
         // For a picture that differs from the one of the job before (whose key is
@@ -62,6 +65,7 @@ private:
         ConvertedRows convertedRows;
     };
     bool ConvertOneWaiting(std::unique_lock<std::mutex>& lock);
+    int OpenPictures() const; // with the lock held
     void WriteConverted(Job& job);
     void Work();
     void WriteVideo(const Job& job);
@@ -76,6 +80,9 @@ private:
     qint64 lastPushedKey_ = 0;
     bool pushedAny_ = false;
     bool callerConverts_ = true;
+    // From HD sizes on (1280x720), see PushVideo.
+    static constexpr qint64 EarlyConversionPixels = 1280 * 720;
+    const bool convertEarly_;
     const int maxPictures_;
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -129,23 +129,21 @@ void VideoFeed::Take(const QImage& picture) {
     ++conversions_;
 }
 
-void VideoFeed::TakeConverted(const QImage& picture, ffmpeg::Frame frame) {
+void VideoFeed::TakeConverted(qint64 key, ffmpeg::Frame frame) {
     frame_ = std::move(frame);
-    lastKey_ = picture.cacheKey();
+    lastKey_ = key;
     has_ = true;
     black_ = false;
     ++conversions_;
 }
 
-void VideoFeed::TakeRows(const QImage& picture, qint64 before, const ConvertedRows& rows) {
-    if (!Follows(before)) {
-        Take(picture);
-        return;
-    }
-    lastKey_ = picture.cacheKey();
+bool VideoFeed::TakeRows(qint64 key, qint64 before, const ConvertedRows& rows) {
+    if (!Follows(before))
+        return false;
+    lastKey_ = key;
     // The same pixels as the picture before: the very frame again.
     if (rows.band.Empty())
-        return;
+        return true;
     // The encoder may still hold the frame before: then this copies it to a buffer of our own.
     if (av_frame_make_writable(frame_.get()) < 0)
         throw std::runtime_error("Out of memory.");
@@ -162,6 +160,7 @@ void VideoFeed::TakeRows(const QImage& picture, qint64 before, const ConvertedRo
     }
     ++conversions_;
     ++bandConversions_;
+    return true;
 }
 
 void VideoFeed::TakeBand(const QImage& picture, qint64 before, RowBand band) {
@@ -169,7 +168,7 @@ void VideoFeed::TakeBand(const QImage& picture, qint64 before, RowBand band) {
         Take(picture);
         return;
     }
-    TakeRows(picture, before, ConvertedBand(scaler_, picture, band, colorSpace_));
+    TakeRows(picture.cacheKey(), before, ConvertedBand(scaler_, picture, band, colorSpace_));
 }
 
 void VideoFeed::TakeBlack() {

@@ -26,8 +26,8 @@ public:
     explicit VideoFeed(QSize frameSize, AVColorSpace colorSpace = AVCOL_SPC_UNSPECIFIED);
 
     void Take(const QImage& picture);
-    // Takes a frame that Converted() made of picture elsewhere.
-    void TakeConverted(const QImage& picture, ffmpeg::Frame frame);
+    // Takes a frame that Converted() made elsewhere of the picture whose cache key is key.
+    void TakeConverted(qint64 key, ffmpeg::Frame frame);
     // A new frame of frameSize holding picture (not null), converted with scaler (made or
     // reused as needed); the same pixels Take() would give.
     static ffmpeg::Frame Converted(ffmpeg::Scaler& scaler, const QImage& picture, QSize frameSize,
@@ -40,16 +40,19 @@ public:
     // Those rows of picture converted, with scaler (made or reused as needed).
     static ConvertedRows ConvertedBand(ffmpeg::Scaler& scaler, const QImage& picture, RowBand band,
                                        AVColorSpace colorSpace = AVCOL_SPC_UNSPECIFIED);
-    // Takes picture, which follows the picture whose cache key is before and differs from
-    // it in the rows converted elsewhere. Should the current frame not be that picture's,
-    // picture is converted whole instead.
-    void TakeRows(const QImage& picture, qint64 before, const ConvertedRows& rows);
-    // The same, converting the rows here.
+    // Takes the picture whose cache key is key, which follows the picture whose cache key
+    // is before and differs from it in the rows converted elsewhere (the picture's pixels
+    // are not needed). False, taking nothing, when the current frame is not before's.
+    bool TakeRows(qint64 key, qint64 before, const ConvertedRows& rows);
+    // Takes picture the same way, converting the rows here; should the current frame not
+    // be before's, picture is converted whole instead.
     void TakeBand(const QImage& picture, qint64 before, RowBand band);
 
     // Black, for a video source that repeats a picture before it has handed any over.
     void TakeBlack();
     bool HasPicture() const { return has_; }
+    // Whether the current frame is that of the picture whose cache key is key.
+    bool Shows(qint64 key) const { return has_ && !black_ && lastKey_ == key; }
     // The current frame; the encoder takes its own reference when it is written.
     AVFrame* Current() const { return frame_.get(); }
     // How many pictures were actually converted (the rest were reused), and how many of
@@ -59,7 +62,7 @@ public:
 
 private:
     void MakeWritable();
-    bool Follows(qint64 before) const { return has_ && !black_ && lastKey_ == before; }
+    bool Follows(qint64 before) const { return Shows(before); }
     static void ConvertInto(ffmpeg::Scaler& scaler, const QImage& picture, AVFrame* frame);
 
     QSize size_;
