@@ -59,6 +59,9 @@ public:
     bool BurnDVDDiskFromMpegFile(const QString& mpegFile, const QString& workFolder, std::int32_t device);
 
     static QString ErrorCodeText(std::uint8_t code);
+    // Where a Video CD or Super Video CD burn makes the disc image (.bin) it gives the
+    // writer: the temporary folder ($TMPDIR, or /tmp).
+    static QString CdImageFolder();
 
     // The library's notification handler, reached through ActiveBurnDevices.
     void DeviceNotify(std::uint8_t reason, void* special1, void* special2);
