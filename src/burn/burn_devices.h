@@ -44,6 +44,9 @@ public:
     IProgressBarPort* TotalBar = nullptr;
     std::int32_t TotalStart = 0;
     ILogListPort* LogList = nullptr;
+    // Polled while a step that reports no progress runs (authoring the DVD-Video
+    // folder), so that the window showing the burn stays live.
+    IButtonPort* AbortButton = nullptr;
     double BurnStart = 0;
     double LastFraction = 0;
     std::vector<TBurnDevice> Devices;
