@@ -99,18 +99,17 @@ public:
         processor_ = ProcessorSeconds();
         wall_.start();
     }
-    StepFigures Stop() {
+    // longestStallMs: the step's longest stall when the meter was started again within it.
+    StepFigures Stop(double longestStallMs = -1) {
         figures_.wall = wall_.nsecsElapsed() / 1e9;
         figures_.processor = ProcessorSeconds() - processor_;
         figures_.peakMb = PeakMemoryMegabytes();
-        figures_.stallMs = meter_.LongestMs();
+        figures_.stallMs = std::max(longestStallMs, meter_.LongestMs());
         meter_.Stop();
         std::printf("step %-10s wall %8.2f s, processor %8.2f s, peak RSS %7.1f MB, longest stall %8.1f ms\n",
                     qPrintable(figures_.name), figures_.wall, figures_.processor, figures_.peakMb,
                     figures_.stallMs);
-        if (!meter_.WhereText().isEmpty())
-            std::printf("  the longest stall ended %.1f s into the step, at: %s\n", meter_.LongestEndMs() / 1000,
-                        qPrintable(meter_.WhereText()));
+
         std::fflush(stdout);
         return figures_;
     }
@@ -180,13 +179,17 @@ struct ExportResult {
     QString image;
     double movieWall = 0;
     double imageWall = 0;
+    double movieStallMs = 0;
+    double imageStallMs = 0;
+    // What the wizard showed when each longest stall ended.
+    QString movieStallAt, imageStallAt;
     QString warning;
     QList<EnquireScript::Question> asked;
 };
 
 // Walks the wizard the Export command opened (modal) to a DVD, makes the movie, then
 // saves the disc image, and closes it.
-void DriveWizard(TfrmExport& w, const QString& image, ExportResult& result) {
+void DriveWizard(TfrmExport& w, const QString& image, StallMeter& meter, ExportResult& result) {
     w.btnStep0Next->click();
     w.btnStep1Next->click();
     w.rdbDVD->click();
@@ -202,12 +205,17 @@ void DriveWizard(TfrmExport& w, const QString& image, ExportResult& result) {
     clock.start();
     w.btnExport->click(); // the movie, then the search for a writer
     result.movieWall = clock.nsecsElapsed() / 1e9;
+    result.movieStallMs = meter.LongestMs();
+    result.movieStallAt = meter.WhereText();
     result.movie = w.ImageMovie;
     if (w.btnSaveImage->isEnabled()) {
         w.AskImageFile = [&](const QString&, const QString&) { return image; };
+        meter.Start();
         clock.restart();
         w.btnSaveImage->click();
         result.imageWall = clock.nsecsElapsed() / 1e9;
+        result.imageStallMs = meter.LongestMs();
+        result.imageStallAt = meter.WhereText();
         result.image = image;
     }
     result.asked = script.asked;
@@ -324,13 +332,16 @@ int main(int argc, char** argv) {
             return;
         finder.stop();
         meter.Where = [wizard] { return wizard->labStatus->text() + QStringLiteral(" | ") + wizard->labS->text(); };
-        DriveWizard(*wizard, image, result);
+        DriveWizard(*wizard, image, meter, result);
     });
     Step exportStep("export", meter);
     finder.start();
     main.btnExprotClick();
-    steps.append(exportStep.Stop());
-    std::printf("  movie %.2f s, disc image %.2f s\n", result.movieWall, result.imageWall);
+    steps.append(exportStep.Stop(result.movieStallMs));
+    std::printf("  movie %.2f s (longest stall %.1f ms), disc image %.2f s (longest stall %.1f ms)\n",
+                result.movieWall, result.movieStallMs, result.imageWall, result.imageStallMs);
+    std::printf("  the longest stalls ended at: movie [%s], disc image [%s]\n", qPrintable(result.movieStallAt),
+                qPrintable(result.imageStallAt));
     if (!result.warning.isEmpty())
         std::printf("  the summary warned: %s\n", qPrintable(result.warning));
     for (const auto& q : result.asked)
