@@ -17,6 +17,7 @@
 #include "app/heap_tuning.h"
 #include "app/random.h"
 #include "common/bare_encode.h"
+#include "common/bench_photos.h"
 #include "common/cpu_seconds.h"
 #include "model/album.h"
 #include "movie/mpeg_creater.h"
@@ -28,7 +29,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -45,51 +45,6 @@ double PeakRssMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
-}
-
-// Texture that JPEG cannot squeeze away: gradients, shapes and per-pixel grain.
-int Generate(const QString& folder, int count, int width, int height) {
-    QDir().mkpath(folder);
-    for (int n = 0; n < count; ++n) {
-        const QString file = QStringLiteral("%1/photo%2.jpg").arg(folder).arg(n, 3, 10, QLatin1Char('0'));
-        if (QFileInfo::exists(file))
-            continue;
-        // Every third photo is portrait.
-        const bool portrait = n % 3 == 2;
-        QImage image(portrait ? height : width, portrait ? width : height, QImage::Format_RGB32);
-        QPainter p(&image);
-        QLinearGradient g(0, 0, image.width(), image.height());
-        g.setColorAt(0, QColor::fromHsv((n * 37) % 360, 160, 230));
-        g.setColorAt(1, QColor::fromHsv((n * 37 + 150) % 360, 200, 70));
-        p.fillRect(image.rect(), g);
-        QRandomGenerator random(static_cast<quint32>(n + 1));
-        for (int i = 0; i < 60; ++i) {
-            p.setBrush(QColor::fromHsv(int(random.bounded(360)), 180, 220));
-            p.setPen(Qt::NoPen);
-            p.drawEllipse(QPoint(int(random.bounded(image.width())), int(random.bounded(image.height()))),
-                          int(random.bounded(image.width() / 10)) + 20,
-                          int(random.bounded(image.height() / 10)) + 20);
-        }
-        p.end();
-        for (int y = 0; y < image.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            quint32 r = random.generate();
-            for (int x = 0; x < image.width(); ++x) {
-                r = r * 1664525u + 1013904223u;
-                const int d = int(r >> 28) - 8;
-                const QRgb c = row[x];
-                row[x] = qRgb(std::clamp(qRed(c) + d, 0, 255), std::clamp(qGreen(c) + d, 0, 255),
-                              std::clamp(qBlue(c) + d, 0, 255));
-            }
-        }
-        if (!image.save(file, "JPEG", 88)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            return 1;
-        }
-        std::printf("wrote %s\n", qPrintable(file));
-        std::fflush(stdout);
-    }
-    return 0;
 }
 
 // The baseline: `frames` frames of the DVD preset, a new picture converted and encoded
@@ -255,7 +210,7 @@ int main(int argc, char** argv) {
     const QStringList args = QGuiApplication::arguments();
     try {
         if (args.size() >= 4 && args[1] == QLatin1String("--generate"))
-            return Generate(args[2], args[3].toInt(), args.size() > 5 ? args[4].toInt() : 6000,
+            return GenerateBenchPhotos(args[2], args[3].toInt(), args.size() > 5 ? args[4].toInt() : 6000,
                             args.size() > 5 ? args[5].toInt() : 4000);
         if (args.size() >= 5 && args[1] == QLatin1String("--export")) {
             const qsizetype at = args.indexOf(QStringLiteral("--preset"));

@@ -3,7 +3,8 @@
 #include "app/program_files.h"
 #include "platform/starburn/starburn.h"
 #include <QFile>
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <chrono>
 #include <dlfcn.h>
 #include <thread>
@@ -41,7 +42,7 @@ QString TooLongAuthoringArgument(const QStringList& arguments) {
     return QString();
 }
 
-AuthoringCall CallAuthoringLibrary(const QStringList& arguments) {
+AuthoringCall CallAuthoringLibrary(const QStringList& arguments, const std::function<void()>& waiting) {
     const QString path = AuthoringLibraryPath();
     if (!FileExists(path))
         return AuthoringCall::NotLoaded;
@@ -66,21 +67,29 @@ AuthoringCall CallAuthoringLibrary(const QStringList& arguments) {
         argv.push_back(buffer.data());
     argv.push_back(nullptr);
 
-    // The entry blocks this thread; a watcher passes a cancel on while it runs (again
-    // and again, so one that comes before the library has begun is not lost).
-    std::atomic<bool> done{false};
-    std::thread watcher;
-    if (cancel)
-        watcher = std::thread([&] {
-            while (!done.load()) {
-                if (StarBurn_CancelRequested())
-                    cancel();
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-        });
-    entry(int(arguments.size()), argv.data());
-    done = true;
-    if (watcher.joinable())
-        watcher.join();
+    // The entry runs on a worker (dvdauthor takes seconds per gigabyte); this thread
+    // passes a cancel on while it runs (again and again, so one that comes before the
+    // library has begun is not lost) and lets its caller's window live.
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread worker([&] {
+        entry(int(arguments.size()), argv.data());
+        const std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+        ended.notify_all();
+    });
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (ended.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; }))
+                break;
+        }
+        if (cancel && StarBurn_CancelRequested())
+            cancel();
+        if (waiting)
+            waiting();
+    }
+    worker.join();
     return StarBurn_CancelRequested() ? AuthoringCall::Cancelled : AuthoringCall::Called;
 }

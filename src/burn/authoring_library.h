@@ -3,6 +3,7 @@
 // of its CreatIFOVOB(argc, argv) entry and closed again.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The longest argument the library takes: its argument buffers hold 255 bytes with
 // the terminating zero.
@@ -22,5 +23,7 @@ enum class AuthoringCall {
 
 // Loads the library, calls CreatIFOVOB with the arguments (the first being a program
 // name) and unloads it. A cancel that comes meanwhile is passed on to the library's
-// CancelIFOVOB, when it has one, which stops the call at once.
-AuthoringCall CallAuthoringLibrary(const QStringList& arguments);
+// CancelIFOVOB, when it has one, which stops the call at once. The entry runs on a
+// thread of its own; meanwhile `waiting` (when given) is called on the calling thread
+// about every 50 ms, so a window there can go on handling its events.
+AuthoringCall CallAuthoringLibrary(const QStringList& arguments, const std::function<void()>& waiting = {});

@@ -1,6 +1,7 @@
 #include "burn/burn_devices.h"
 #include "app/paths.h"
 #include "burn/library_session.h"
+#include "platform/starburn/disc_images.h"
 #include <QFile>
 #include <QLocale>
 #include <QTime>
@@ -351,4 +352,8 @@ bool TBurnDevices::CheckFileAndGetFileSize(const QString& fileName, std::int64_t
             "A error raised in TBurnDevices.CheckFileAndGetFileSize(); Can not get the size of file."));
     size = std::int64_t(status.st_size);
     return true;
+}
+
+QString TBurnDevices::CdImageFolder() {
+    return QFile::decodeName(starburn::TemporaryFolder().c_str());
 }

@@ -44,6 +44,9 @@ public:
     IProgressBarPort* TotalBar = nullptr;
     std::int32_t TotalStart = 0;
     ILogListPort* LogList = nullptr;
+    // Polled while a step that reports no progress runs (authoring the DVD-Video
+    // folder), so that the window showing the burn stays live.
+    IButtonPort* AbortButton = nullptr;
     double BurnStart = 0;
     double LastFraction = 0;
     std::vector<TBurnDevice> Devices;
@@ -59,6 +62,9 @@ public:
     bool BurnDVDDiskFromMpegFile(const QString& mpegFile, const QString& workFolder, std::int32_t device);
 
     static QString ErrorCodeText(std::uint8_t code);
+    // Where a Video CD or Super Video CD burn makes the disc image (.bin) it gives the
+    // writer: the temporary folder ($TMPDIR, or /tmp).
+    static QString CdImageFolder();
 
     // The library's notification handler, reached through ActiveBurnDevices.
     void DeviceNotify(std::uint8_t reason, void* special1, void* special2);

@@ -274,7 +274,10 @@ bool TBurnDevices::AuthorVideoFolder(const QString& mpegFile, const QString& wor
             (kept.size() > 1 ? QStringLiteral(" (and %1 more)").arg(kept.size() - 1) : QString()));
 
     for (const QStringList& call : {titles, contents}) {
-        const AuthoringCall result = CallAuthoringLibrary(call);
+        const AuthoringCall result = CallAuthoringLibrary(call, [this] {
+            if (AbortButton)
+                AbortButton->Poll();
+        });
         if (result == AuthoringCall::NotLoaded)
             return Fail(
                 QStringLiteral("A error raised in TBurnDevices.BurnDVDDiskFromMpegFile(); Can not load "

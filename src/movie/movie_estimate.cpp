@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <vector>
 
 namespace {
 constexpr std::int64_t Megabyte = 1024 * 1024;
@@ -80,19 +81,43 @@ QStorageInfo StorageOf(const QString& folder) {
 }
 } // namespace
 
-QString MovieSpaceProblem(std::int64_t estimatedBytes, const QString& movieFile, const QString& dvdWorkFolder) {
+std::int64_t CdImageBytes(std::int64_t movieBytes) {
+    if (movieBytes <= 0)
+        return 0;
+    constexpr std::int64_t MpegSector = 2324, RawSector = 2352, DiscSectors = 700;
+    return ((movieBytes + MpegSector - 1) / MpegSector + DiscSectors) * RawSector;
+}
+
+QString MovieSpaceProblem(std::int64_t estimatedBytes, const QString& movieFile, const QString& dvdWorkFolder,
+                          const QString& cdImageFolder) {
     if (estimatedBytes <= 0)
         return QString();
-    const QString movieFolder = QFileInfo(movieFile).absolutePath();
-    if (dvdWorkFolder.isEmpty())
-        return FolderSpaceProblem(movieFolder, estimatedBytes);
-    const QStorageInfo movieDisk = StorageOf(movieFolder);
-    const QStorageInfo workDisk = StorageOf(dvdWorkFolder);
-    if (movieDisk.isValid() && workDisk.isValid() && movieDisk.rootPath() == workDisk.rootPath() &&
-        movieDisk.device() == workDisk.device())
-        return FolderSpaceProblem(dvdWorkFolder, 2 * estimatedBytes);
-    const QString problem = FolderSpaceProblem(movieFolder, estimatedBytes);
-    return problem.isEmpty() ? FolderSpaceProblem(dvdWorkFolder, estimatedBytes) : problem;
+    struct Need {
+        QString folder;
+        std::int64_t bytes;
+        QStorageInfo disk;
+    };
+    std::vector<Need> needs{{QFileInfo(movieFile).absolutePath(), estimatedBytes, {}}};
+    if (!dvdWorkFolder.isEmpty())
+        needs.push_back({dvdWorkFolder, estimatedBytes, {}});
+    if (!cdImageFolder.isEmpty())
+        needs.push_back({cdImageFolder, CdImageBytes(estimatedBytes), {}});
+    for (Need& need : needs)
+        need.disk = StorageOf(need.folder);
+    const auto sameDisk = [](const QStorageInfo& a, const QStorageInfo& b) {
+        return a.isValid() && b.isValid() && a.rootPath() == b.rootPath() && a.device() == b.device();
+    };
+    // Each folder in turn, with what its disk holds by then: a disk short of room is named
+    // by the first of its folders that cannot have its share.
+    for (std::size_t i = 0; i < needs.size(); ++i) {
+        std::int64_t total = needs[i].bytes;
+        for (std::size_t j = 0; j < i; ++j)
+            if (sameDisk(needs[j].disk, needs[i].disk))
+                total += needs[j].bytes;
+        if (const QString problem = FolderSpaceProblem(needs[i].folder, total); !problem.isEmpty())
+            return problem;
+    }
+    return QString();
 }
 
 QString FolderSpaceProblem(const QString& folder, std::int64_t needed) {

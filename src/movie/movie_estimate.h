@@ -28,11 +28,19 @@ QString DiscSizeWarning(std::int64_t estimatedBytes, int preset);
 // otherwise the message naming the folder and both sizes.
 QString FolderSpaceProblem(const QString& folder, std::int64_t needed);
 
-// The check before a movie is made: the movie file's folder needs the estimate, and a
-// DVD's work folder (empty for other kinds) the DVD-Video folder made from the movie,
-// the same size again (both on one disk: twice the estimate there). Empty when there
-// is room; otherwise FolderSpaceProblem's message for the first folder short of it.
-QString MovieSpaceProblem(std::int64_t estimatedBytes, const QString& movieFile, const QString& dvdWorkFolder);
+// The Video CD or Super Video CD image (.bin) vcdimager makes of a movie: every 2,324
+// bytes of MPEG take a raw CD sector of 2,352, and the disc's own tracks and gaps add
+// fewer than 700 sectors.
+std::int64_t CdImageBytes(std::int64_t movieBytes);
+
+// The check before a movie is made: the movie file's folder needs the estimate; a DVD's
+// work folder (empty for other kinds) the DVD-Video folder made from the movie, the same
+// size again; and the folder a Video CD or Super Video CD image is made in (empty when
+// none is) the image, CdImageBytes of the estimate. Needs on one disk add up there.
+// Empty when there is room; otherwise FolderSpaceProblem's message for the first folder
+// short of it, with all that its disk must hold by then.
+QString MovieSpaceProblem(std::int64_t estimatedBytes, const QString& movieFile, const QString& dvdWorkFolder,
+                          const QString& cdImageFolder = QString());
 
 // Whole megabytes (of 1,048,576 bytes) for messages: the need rounded up, room down.
 std::int64_t MegabytesUp(std::int64_t bytes);

@@ -8,6 +8,7 @@
 #include "ui/frm_enquire.h"
 #include "ui/frm_export.h"
 #include "ui/frm_export_run.h"
+#include "ui/qt_button_port.h"
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -121,6 +122,7 @@ void TExportRun::SaveImage() {
         devices.StatusLabel = labS_.get();
         devices.StepBar = pgbS_.get();
         devices.TotalBar = pgbM_.get();
+        devices.AbortButton = abort_.get();
         saved = SaveDiscImage(devices, f_.ImageKind, f_.ImageMovie, workFolder, chosen);
         failure = devices.LastError;
     }
@@ -160,6 +162,7 @@ void TExportRun::RunBurn() {
         devices.StatusLabel = labS_.get();
         devices.StepBar = pgbS_.get();
         devices.TotalBar = pgbM_.get();
+        devices.AbortButton = abort_.get();
 
         const int remembered = f_.pgbM->value();
         f_.BurnDeviceIndex = f_.DeviceIndexMap[std::size_t(entry)];

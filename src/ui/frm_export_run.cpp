@@ -2,6 +2,7 @@
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/random.h"
+#include "burn/burn_devices.h"
 #include "model/album.h"
 #include "movie/movie_estimate.h"
 #include "movie/movie_frames.h"
@@ -229,10 +230,13 @@ void TExportRun::RunExport() {
     if (creater.Templet)
         TfrmPreview::RememberExport(creater.Templet->LibraryPath, WizardMovieChoice(f_));
 
-    // No movie is started that its folders cannot hold.
+    // No movie is started that its folders cannot hold: a DVD is authored in the temp
+    // folder, and a Video CD's image is made in the burner's temporary folder.
+    const int disc = ExportDiscKind(f_);
     const QString spaceProblem =
         f_.Album ? MovieSpaceProblem(EstimatedMovieBytes(*f_.Album, settings.preset, settings.tvStandard),
-                                     creater.OutputFile, ExportDiscKind(f_) == 2 ? tempPath : QString())
+                                     creater.OutputFile, disc == 2 ? tempPath : QString(),
+                                     disc == 0 || disc == 1 ? TBurnDevices::CdImageFolder() : QString())
                  : QString();
     bool made = false;
     if (!f_.Album) {

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdlib>
+#include <set>
+#include <thread>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -120,6 +122,33 @@ TEST_F(DVDBurning, AuthorsThenBurnsWithEveryStepLogged) {
     EXPECT_EQ(counts.imagesOpened, 1);
     EXPECT_EQ(counts.recordings, 1);
     ExpectAllReleased(2);
+}
+
+// Authoring reports no progress and takes seconds on a large movie: meanwhile the
+// window's abort button is polled, on the burning thread, so the window stays live.
+TEST_F(DVDBurning, TheWindowGetsItsTurnsWhileTheFolderIsAuthored) {
+    const AuthoringLibraryInPlace library(PICTAVO_FAKE_AUTHORING);
+    struct PolledButton : IButtonPort {
+        void SetEnabled(bool) override {}
+        void SetVisible(bool) override {}
+        void SetCaption(const QString&) override {}
+        void Poll() override {
+            ++polls;
+            threads.insert(std::this_thread::get_id());
+        }
+        int polls = 0;
+        std::set<std::thread::id> threads;
+    } button;
+    burner.AbortButton = &button;
+    Probe({Drive(WritesDVD)});
+    setenv("FAKE_AUTHORING_SLEEP_MS", "300", 1);
+    const bool burned = burner.BurnDVDDiskFromMpegFile(WriteMovie(dir), work, 0);
+    unsetenv("FAKE_AUTHORING_SLEEP_MS");
+    ASSERT_TRUE(burned) << burner.LastError.toStdString();
+    // Two calls of 300 ms, a turn about every 50 ms.
+    EXPECT_GE(button.polls, 6);
+    EXPECT_EQ(button.threads, std::set<std::thread::id>{std::this_thread::get_id()});
+    EXPECT_EQ(AuthoringCalls().size(), 2);
 }
 
 TEST_F(DVDBurning, ClearsTheOldFilesOfTheVideoFolderButKeepsItsFolders) {

@@ -1,6 +1,7 @@
 // pictavo-export --disc-image: the DVD's ISO and the CD's cue/bin read back by the disc
 // readers, and the target folder's faults.
 #include "../platform/burn_fixture.h"
+#include "movie/movie_estimate.h"
 #include "movie_fixtures.h"
 #include "temp_dir.h"
 #include <QCoreApplication>
@@ -126,6 +127,10 @@ TEST(DiscImageTool, ImagesReadBackAsTheirDiscs) {
             const QByteArray back = ReadAll(rip.File(QStringLiteral("avseq01.mpg")));
             EXPECT_FALSE(back.isEmpty());
             EXPECT_TRUE(back == ReadAll(movie)) << "ripped " << back.size() << " bytes";
+            // The free-space check's image size holds for the image vcdimager made.
+            const std::int64_t bin = QFileInfo(full.last()).size();
+            EXPECT_LE(bin, CdImageBytes(QFileInfo(movie).size()));
+            EXPECT_GE(bin, CdImageBytes(QFileInfo(movie).size()) - 100 * 2352);
         }
         for (const QString& file : full)
             QFile::remove(file);
@@ -151,6 +156,24 @@ TEST(DiscImageTool, TargetFaultsLeaveNoPartialImage) {
         EXPECT_TRUE(run.err.contains("Can not save the disc image " + older.toUtf8())) << run.err.constData();
         EXPECT_EQ(ReadAll(older), QByteArray("an older image"));
         EXPECT_EQ(FilesIn(QFileInfo(older).absolutePath()), QStringList{QStringLiteral("disc.iso")});
+    }
+    {
+        // A CD's image is made in its own folder: one without room for it stops the
+        // export before the movie, naming the folder.
+        SmallFolder small(dir.File(QStringLiteral("small cd")), 1 << 20);
+        if (small.Mounted()) {
+            const QString cue = small.File(QStringLiteral("disc.cue"));
+            WriteFile(cue, "an older image");
+            const QString movie = dir.File(QStringLiteral("cd.mpg"));
+            const ToolRun run = RunExport({QStringLiteral("--type"), QStringLiteral("vcd"),
+                                           QStringLiteral("--disc-image"), cue, album, movie});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.err.contains("pictavo-export: There is not enough free space in " +
+                                         dir.File(QStringLiteral("small cd")).toUtf8() + ": the movie needs about "))
+                << run.err.constData();
+            EXPECT_FALSE(QFileInfo::exists(movie));
+            EXPECT_EQ(ReadAll(cue), QByteArray("an older image"));
+        }
     }
     const QString nowhere = dir.File(QStringLiteral("no such folder/disc"));
     const ToolRun run =

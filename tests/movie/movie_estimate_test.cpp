@@ -82,4 +82,40 @@ TEST(MovieEstimate, FoldersWithoutRoomAreNamedWithBothSizes) {
         << "a work folder on another disk has its own room";
 }
 
+// A Video CD's image is made in a folder of its own (the burner's temporary folder). It
+// needs the image there, and where the movie shares that disk, both add up.
+TEST(MovieEstimate, AVideoCdImageNeedsItsRoomBesideTheMovie) {
+    TestDir dir;
+    SmallFolder small(dir.File(QStringLiteral("small")), 4 << 20);
+    if (!small.Mounted())
+        GTEST_SKIP() << "no file system of 4 MB can be mounted here";
+    const QString images = small.File(QStringLiteral("burn"));
+    const QString elsewhere = dir.File(QStringLiteral("Temp.mpg"));
+    const QString beside = small.File(QStringLiteral("Temp.mpg"));
+    constexpr std::int64_t movie = 1536 << 10; // its image: about 3.1 MB
+    const struct {
+        const char* name;
+        std::int64_t movie;
+        QString movieFile;
+        QString imageFolder;
+        bool refused;
+    } cases[] = {
+        {"image alone", movie, elsewhere, images, false},
+        {"movie alone", movie, beside, QString(), false},
+        {"movie and image on one disk", movie, beside, images, true},
+        {"image larger than the disk", 3 * movie, elsewhere, images, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString problem = MovieSpaceProblem(c.movie, c.movieFile, QString(), c.imageFolder);
+        EXPECT_EQ(!problem.isEmpty(), c.refused) << problem.toStdString();
+        if (c.refused) {
+            EXPECT_TRUE(problem.startsWith("There is not enough free space in " + images +
+                                           ": the movie needs about "))
+                << problem.toStdString();
+        }
+    }
+    EXPECT_EQ(CdImageBytes(0), 0);
+}
+
 } // namespace

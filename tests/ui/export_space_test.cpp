@@ -4,6 +4,7 @@
 #include "small_folder.h"
 #include "ui/enquire_script.h"
 #include "ui/frm_enquire.h"
+#include <QFile>
 #include <QLabel>
 
 using namespace wizardfx;
@@ -61,6 +62,43 @@ TEST_F(ExportWizardTest, AFolderWithoutRoomStopsTheExportBeforeTheMovie) {
     EXPECT_EQ(script.asked[0].icon, 0);
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_FALSE(wizard->btnDone->isEnabled());
+}
+
+// A Video CD is burned from an image that the burner makes in the temporary folder
+// ($TMPDIR): when that folder has no room for it, the export stops before the movie and
+// names it. A movie file needs no image, so the same folder does not stop it.
+TEST_F(ExportWizardTest, ATemporaryFolderWithoutRoomForTheVideoCdImageStopsTheBurn) {
+    SmallFolder small(dir.File("tmp"), 1 << 20);
+    if (!small.Mounted())
+        GTEST_SKIP() << "no file system of 1 MB can be mounted here";
+    struct TemporaryFolder {
+        QByteArray before = qgetenv("TMPDIR");
+        explicit TemporaryFolder(const QString& folder) { qputenv("TMPDIR", QFile::encodeName(folder)); }
+        ~TemporaryFolder() { before.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", before); }
+    } tmp(dir.File("tmp"));
+    ChooseDisc(*wizard, wizard->rdbVCD);
+    {
+        EnquireScript script{AnswerClose};
+        Click(wizard->btnExport);
+        ASSERT_EQ(script.asked.size(), 1);
+        const QString message = script.asked[0].message;
+        EXPECT_TRUE(message.startsWith("There is not enough free space in " + dir.File("tmp") +
+                                       ": the movie needs about "))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains("MB there, but only 1 MB are free.")) << message.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(options.TempPath + "Temp.mpg"));
+    }
+
+    wizard->hide();
+    Open();
+    const QString file = dir.File("Output/film.mpg");
+    ChooseVcdFile(*wizard, file);
+    EnquireScript script{AnswerOK};
+    Click(wizard->btnExport);
+    ASSERT_EQ(script.asked.size(), 1);
+    EXPECT_TRUE(script.asked[0].message.startsWith("The album: Summer has been exported to "))
+        << script.asked[0].message.toStdString();
+    EXPECT_TRUE(QFileInfo(file).size() > 0);
 }
 
 } // namespace

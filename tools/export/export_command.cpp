@@ -170,9 +170,15 @@ int RunExportCommand(const ExportCommandLine& line) {
         if (!warning.isEmpty())
             Print(stderr, QStringLiteral("pictavo-export: warning: ") + warning + QLatin1Char('\n'));
     }
-    // No movie is started that its folders cannot hold.
+    // No movie is started that its folders cannot hold: a DVD is authored in the temp
+    // folder; a Video CD's image is made beside the image file asked for, or for a burn
+    // in the burner's temporary folder.
+    const bool cdImage = burning && (burnKind == 0 || burnKind == 1);
+    const QString cdImageFolder = !cdImage ? QString()
+                                  : imaging ? QFileInfo(line.discImage).absolutePath()
+                                            : TBurnDevices::CdImageFolder();
     const QString spaceProblem =
-        MovieSpaceProblem(estimate, output, burning && burnKind == 2 ? folders.temp : QString());
+        MovieSpaceProblem(estimate, output, burning && burnKind == 2 ? folders.temp : QString(), cdImageFolder);
     if (!spaceProblem.isEmpty()) {
         Print(stderr, QStringLiteral("pictavo-export: ") + spaceProblem + QLatin1Char('\n'));
         return 1;

@@ -374,9 +374,13 @@ std::uint8_t MakeVideoCdImage(bool super, const std::string& mpegFile, const std
     return STARBURN_OK;
 }
 
-TempFolder::TempFolder() {
+std::string TemporaryFolder() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pictavo-burn-XXXXXX";
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+TempFolder::TempFolder() {
+    std::string pattern = TemporaryFolder() + "/pictavo-burn-XXXXXX";
     if (::mkdtemp(pattern.data()))
         path_ = pattern;
     else

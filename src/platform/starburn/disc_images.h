@@ -28,8 +28,12 @@ std::array<char, 17> IsoVolumeDate(const ImageRequest& request);
 bool FindUnusedSectors(const std::vector<unsigned char>& head,
                        std::vector<std::pair<std::int64_t, std::int64_t>>& unused);
 
-// A fresh private folder in the temporary folder ($TMPDIR or /tmp); removed with its
-// contents on destruction.
+// The temporary folder the burner's private folders are made in: $TMPDIR, or /tmp.
+// A Video CD or Super Video CD burn makes its disc image (.bin) there.
+std::string TemporaryFolder();
+
+// A fresh private folder in the temporary folder; removed with its contents on
+// destruction.
 class TempFolder {
 public:
     TempFolder();
