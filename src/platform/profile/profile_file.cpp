@@ -59,6 +59,7 @@ void ProfileFile::Parse(const QByteArray& bytes) {
         if (trimmed.startsWith(QLatin1Char('['))) {
             const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
             Section section;
+            section.lines.reserve(4); // what a photo's section holds
             const QStringView name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
             section.name = name.toString();
             if (line.size() != name.size() + 2 || close != name.size() + 1)
@@ -88,7 +89,7 @@ void ProfileFile::Parse(const QByteArray& bytes) {
 
 void ProfileFile::AddLine(Section& section, Line line) {
     if (!line.key.isEmpty())
-        section.keys.try_emplace(line.key, int(section.lines.size()));
+        line.first = section.keys.try_emplace(line.key, int(section.lines.size())).second;
     section.lines.push_back(std::move(line));
 }
 
@@ -201,9 +202,8 @@ QStringList ProfileFile::KeyNames(const QString& section) const {
     const Section* s = FindSection(section);
     if (!s)
         return names;
-    for (int i = 0; i < int(s->lines.size()); ++i) {
-        const Line& line = s->lines[i];
-        if (!line.key.isEmpty() && s->keys.find(line.key)->second == i)
+    for (const Line& line : s->lines) {
+        if (line.first)
             names.append(line.key);
     }
     return names;
@@ -281,6 +281,7 @@ bool ProfileFile::WriteString(const QString& section, const QString& key, const 
     Line entry;
     entry.key = key;
     entry.value = value;
+    entry.first = true;
     if (at == qsizetype(s.lines.size())) {
         AddLine(s, std::move(entry));
         return true;

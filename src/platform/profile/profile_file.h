@@ -79,6 +79,7 @@ private:
         // The line as read, when it is not simply key=value; empty once the entry has
         // been written.
         QString text;
+        bool first = false; // the first line with its key: the one lookups find
     };
     struct Section {
         QString name;
