@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the profile reader and to the album reader, and checks that
-// what is read survives a write and a second read unchanged.
+// what is read survives a write and a second read unchanged. The bytes are parsed once;
+// the profile and the album read from it are each written and read back once.
 #include "app/fatal_error.h"
 #include "model/album.h"
 #include "platform/profile/profile_file.h"
@@ -23,6 +24,9 @@ QString Scratch() {
         QFile photo(f + QStringLiteral("photo.jpg"));
         if (photo.open(QIODevice::WriteOnly))
             photo.write("not really a picture; loading never decodes it");
+        // The machine's zone, named: without TZ the C library looks at /etc/localtime
+        // again for every date the album code turns into text.
+        setenv("TZ", ":/etc/localtime", 0);
         // Misuse reports would print on every run; loading must not cause any.
         SetFatalErrorHandler([](const QString& text) { Fail("fatal error report", text); });
         return f;
@@ -30,11 +34,12 @@ QString Scratch() {
     return folder;
 }
 
-void CheckProfile(const QByteArray& bytes) {
-    ProfileFile first;
-    first.Parse(bytes);
+// Written and read again, a profile keeps its sections, keys, values and kept lines.
+// The first reading is the one the album is then read from.
+void CheckProfile(const ProfileFile& first) {
+    const QByteArray written = first.Serialize();
     ProfileFile second;
-    second.Parse(first.Serialize());
+    second.Parse(written);
     if (first.SectionNames() != second.SectionNames())
         Fail("section names");
     for (const QString& section : first.SectionNames()) {
@@ -46,15 +51,15 @@ void CheckProfile(const QByteArray& bytes) {
                 Fail("value", section + "/" + key);
         }
     }
-    if (first.Serialize() != second.Serialize())
+    if (second.Serialize() != written)
         Fail("serialized text");
 }
 
-// Parsed from memory and written to memory: no file is made, so a run costs what the
+// Read from memory and written to memory: no file is made, so a run costs what the
 // reader and writer cost, not a file system round trip.
-void CheckAlbum(const QByteArray& bytes) {
+void CheckAlbum(const ProfileFile& profile) {
     TAlbum first(QString(), QString(), 0, 0);
-    first.LoadFromBytes(bytes, QString());
+    first.LoadFromProfile(profile, QString());
     const QByteArray written = first.ToBytes();
     if (written.isEmpty())
         return; // text an album file cannot hold: saving refuses it, nothing to compare
@@ -79,8 +84,9 @@ void CheckAlbum(const QByteArray& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     Scratch();
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    CheckProfile(bytes);
-    CheckAlbum(bytes);
+    ProfileFile profile;
+    profile.Parse(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    CheckProfile(profile);
+    CheckAlbum(profile);
     return 0;
 }

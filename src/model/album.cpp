@@ -5,7 +5,6 @@
 #include "model/sorting.h"
 #include "platform/profile/profile_file.h"
 #include <QFile>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -84,15 +83,19 @@ QString Unescape(const QString& text) {
 // The numbers n of the "Photo<n>" sections present with 0 <= n < count, ascending.
 // Looking only at sections that exist keeps a huge "Count" from costing anything.
 std::vector<int> PhotoSectionNumbers(const ProfileFile& profile, int count) {
-    static const QRegularExpression pattern(QStringLiteral("^photo(0|[1-9][0-9]{0,9})$"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    const QLatin1String photo("photo");
     std::vector<int> numbers;
     for (const QString& name : profile.SectionNames()) {
-        const QRegularExpressionMatch m = pattern.match(name);
-        if (!m.hasMatch())
+        // "Photo" in any case, then 0 or a number without leading zeros of up to 10 digits.
+        if (!name.startsWith(photo, Qt::CaseInsensitive))
+            continue;
+        const QStringView digits = QStringView(name).mid(photo.size());
+        if (digits.isEmpty() || digits.size() > 10 || (digits.size() > 1 && digits.front() == QLatin1Char('0')) ||
+            !std::all_of(digits.begin(), digits.end(),
+                         [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
             continue;
         bool ok = false;
-        const int n = m.captured(1).toInt(&ok);
+        const int n = digits.toInt(&ok);
         if (ok && n < count)
             numbers.push_back(n);
     }

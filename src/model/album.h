@@ -96,6 +96,8 @@ public:
     void LoadFromFile(const QString& fileName);
     // The same from the file's bytes already in memory; fileName becomes FileName.
     void LoadFromBytes(const QByteArray& bytes, const QString& fileName);
+    // The same from a file already parsed, for callers that read more than the album from it.
+    void LoadFromProfile(const ProfileFile& profile, const QString& fileName);
     // The album file's bytes as SaveToFile writes them; empty when the album holds
     // text the file cannot (SaveToFile would throw).
     QByteArray ToBytes() const;
@@ -110,7 +112,6 @@ public:
     void SortPhotos(int mode);
 
 private:
-    void LoadFromProfile(const ProfileFile& profile, const QString& fileName);
     bool FillProfile(ProfileFile& profile) const;
     bool ValidPhotoIndex(int index) const;
     void Changed(int code);

@@ -176,7 +176,7 @@ bool TAlbumRecovery::Restore(const QString& copyFile, TAlbum& album) {
     const QByteArray bytes = file.readAll();
     ProfileFile profile;
     profile.Parse(bytes);
-    album.LoadFromBytes(bytes, profile.ReadString(kRecovery, kAlbumFile));
+    album.LoadFromProfile(profile, profile.ReadString(kRecovery, kAlbumFile));
     album.Modified = true;
     return true;
 }

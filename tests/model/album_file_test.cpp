@@ -113,6 +113,29 @@ TEST_F(AlbumFileTest, LoadingListsEveryPhotoLeftOut) {
     EXPECT_TRUE(complete.MissingFiles.isEmpty());
 }
 
+TEST_F(AlbumFileTest, PhotoSectionsAreKnownByTheirNumberAlone) {
+    // "Photo" in any case and a plain number below Count, read in number order; any
+    // other section is not a photo, even where its number would name one that is absent.
+    const QByteArray here = Picture("here.jpg").toUtf8();
+    QByteArray text = "[Album]\nCount=2147483647\n";
+    const struct {
+        const char* section;
+        const char* name;
+    } sections[] = {{"photo2", "C"},          {"PHOTO0", "A"},          {"Photo1", "B"},
+                    {"Photo03", "zero"},      {"Photo+4", "sign"},      {"Photo 5", "blank"},
+                    {"Photo6x", "letter"},    {"Photo", "no number"},   {"Photo\xD9\xA3", "Arabic 3"},
+                    {"Photo12345678901", "11"}, {"Photo2147483648", "int"}, {"Pho7", "short"}};
+    for (const auto& s : sections)
+        text += QByteArray("[") + s.section + "]\nFile=" + here + "\nName=" + s.name + "\n";
+    TAlbum album(QString(), QString(), 0, 0);
+    album.LoadFromFile(Write("numbers.abm", text));
+    QStringList names;
+    for (const auto& photo : album.Photos)
+        names << photo->Name;
+    EXPECT_EQ(names, QStringList({"A", "B", "C"}));
+    EXPECT_TRUE(album.MissingFiles.isEmpty()) << album.MissingFiles.join(", ").toStdString();
+}
+
 TEST_F(AlbumFileTest, SavesTheClassicLayoutAndKeepsOneBackup) {
     TAlbum album("Trip", "Ann", 2, 0);
     album.SetDate(At(2024, 7, 1, 10, 20, 30));

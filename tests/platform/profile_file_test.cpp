@@ -12,10 +12,15 @@ QByteArray ReadAll(const QString& path) {
 
 TEST(ProfileFile, ReadsSectionsAndKeysWithoutRegardToCaseAndAnyLineEnd) {
     const QString longValue = QString(5000, QLatin1Char('x')) + QStringLiteral("end");
+    const QString longKey = QString(100, QLatin1Char('K')) + QStringLiteral("ey");
+    const QByteArray longKeyOtherCase = (QString(100, QLatin1Char('k')) + "EY").toUtf8();
+    const QByteArray shorterKey = (QString(99, QLatin1Char('k')) + "EY").toUtf8();
     ProfileFile p;
     p.Parse("; written by hand\n[Album]\r\nname=Holiday = 2024\nCOUNT=3\r\n\n[photo0]\nFile=/pics/a.jpg\n"
             "Description=" +
-            longValue.toUtf8() + "\n[PHOTO0]\nFile=/second/section/ignored.jpg\n[Empty]");
+            longValue.toUtf8() + "\n[PHOTO0]\nFile=/second/section/ignored.jpg\n[Empty]\n" +
+            // Letters beyond ASCII, one outside the basic plane (U+10400), and a long key.
+            "[\xC3\x84rger]\n\xC3\x96l=1\n[\xF0\x90\x90\x80]\n" + longKey.toUtf8() + "=2\n");
     struct Case {
         const char* section;
         const char* key;
@@ -27,9 +32,13 @@ TEST(ProfileFile, ReadsSectionsAndKeysWithoutRegardToCaseAndAnyLineEnd) {
         {"Photo0", "description", longValue}, // read whole
         {"Photo0", "Missing", "<default>"},
         {"Nowhere", "File", "<default>"},
+        {"\xC3\xA4RGER", "\xC3\xB6L", "1"},
+        {"\xF0\x90\x90\xA8", longKeyOtherCase.constData(), "2"},
+        {"\xF0\x90\x90\xA8", shorterKey.constData(), "<default>"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(p.ReadString(c.section, c.key, "<default>"), c.expected) << c.section << "/" << c.key;
+        EXPECT_EQ(p.ReadString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), "<default>"), c.expected)
+            << c.section << "/" << c.key;
     EXPECT_TRUE(p.HasSection("empty"));
     EXPECT_FALSE(p.HasKey("Album", "Creator"));
 }
@@ -55,13 +64,13 @@ TEST(ProfileFile, ReadsIntegersLikeTheClassicReader) {
 
 TEST(ProfileFile, WritesCrlfKeepsUnknownLinesAndPlacesNewKeysInTheirSection) {
     ProfileFile p;
-    p.Parse("# top comment\n[Album]\nName=Old\n  odd line without equals\n\n[Other]\nx = 1\n");
+    p.Parse("# top comment\n[Album]\nName=Old\n  odd line without equals\n\n [Other] \nx = 1\n[Unclosed \n");
     ASSERT_TRUE(p.WriteString("ALBUM", "name", "New"));
     ASSERT_TRUE(p.WriteString("Album", "Creator", "Ann"));
     ASSERT_TRUE(p.WriteInteger("Photo0", "Count", 2));
     EXPECT_EQ(p.Serialize(),
               QByteArray("# top comment\r\n[Album]\r\nName=New\r\nCreator=Ann\r\n"
-                         "  odd line without equals\r\n\r\n[Other]\r\nx = 1\r\n[Photo0]\r\nCount=2\r\n"));
+                         "  odd line without equals\r\n\r\n [Other] \r\nx = 1\r\n[Unclosed \r\n[Photo0]\r\nCount=2\r\n"));
 }
 
 TEST(ProfileFile, RefusesTextTheLayoutCannotHold) {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QHashFunctions>
 #include <limits>
 
 namespace {
@@ -17,72 +18,118 @@ void ProfileFile::Clear() {
     sectionIndex_.clear();
 }
 
+size_t ProfileFile::FoldedHash::operator()(QStringView name) const {
+    // FNV-1a over the folded code points, from this run's seed. Every code point goes
+    // through the ASCII case bit last, so that names equal without regard to case (the
+    // Kelvin sign and "k", say) hash alike; names that merely share a hash are told
+    // apart by FoldedEqual.
+    quint64 hash = 0xcbf29ce484222325ull ^ QHashSeed::globalSeed();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name[i].unicode();
+        if (c >= 0x80) {
+            if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate())
+                c = QChar::surrogateToUcs4(char16_t(c), name[++i].unicode());
+            c = QChar::toCaseFolded(c);
+        }
+        if (c < 0x80)
+            c |= 0x20;
+        hash = (hash ^ c) * 0x100000001b3ull;
+    }
+    return size_t(hash ^ (hash >> 29));
+}
+
 void ProfileFile::Parse(const QByteArray& bytes) {
     Clear();
-    QString text = DecodeUtf8OrWindows1252(bytes);
+    const QString decoded = DecodeUtf8OrWindows1252(bytes);
+    QStringView text(decoded);
     // Byte order marks at the start are not text; nor are repeated ones, which would
     // otherwise come back as a single mark that the next read drops.
-    qsizetype marks = 0;
-    while (marks < text.size() && text[marks] == QChar(0xFEFF))
-        ++marks;
-    text.remove(0, marks);
-    const QStringList rawLines = text.split(QLatin1Char('\n'));
-    for (qsizetype n = 0; n < rawLines.size(); ++n) {
-        QString line = rawLines[n];
+    while (!text.isEmpty() && text.front() == QChar(0xFEFF))
+        text = text.mid(1);
+    while (!text.isEmpty()) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'));
+        QStringView line = end < 0 ? text : text.left(end);
+        text = end < 0 ? QStringView() : text.mid(end + 1);
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        // The split leaves an empty piece after the last line break: not a line.
-        if (n == rawLines.size() - 1 && line.isEmpty())
+        // What follows the last line break is a line only when it holds something.
+        if (end < 0 && line.isEmpty())
             break;
-        const QString trimmed = line.trimmed();
+        const QStringView trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1Char('['))) {
             const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
             Section section;
-            section.name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
-            section.header = line;
-            const QString folded = Fold(section.name);
-            if (!sectionIndex_.contains(folded))
-                sectionIndex_.insert(folded, int(sections_.size()));
+            section.lines.reserve(4); // what a photo's section holds
+            const QStringView name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
+            section.name = name.toString();
+            if (line.size() != name.size() + 2 || close != name.size() + 1)
+                section.header = line.toString();
+            sectionIndex_.try_emplace(section.name, int(sections_.size()));
             sections_.push_back(std::move(section));
             continue;
         }
+        if (sections_.empty()) {
+            preamble_.push_back(line.toString());
+            continue;
+        }
         Line entry;
-        entry.text = line;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals > 0 && !trimmed.startsWith(QLatin1Char(';'))) {
-            entry.key = line.left(equals).trimmed();
-            entry.value = line.mid(equals + 1);
+            const QStringView key = line.left(equals).trimmed();
+            entry.key = key.toString();
+            entry.value = line.mid(equals + 1).toString();
+            if (key.size() != equals) // blanks around the key: kept as they were
+                entry.text = line.toString();
+        } else {
+            entry.text = line.toString();
         }
-        if (sections_.empty())
-            preamble_.push_back(line);
-        else
-            AddLine(sections_.back(), std::move(entry));
+        AddLine(sections_.back(), std::move(entry));
     }
 }
 
 void ProfileFile::AddLine(Section& section, Line line) {
-    if (!line.key.isEmpty()) {
-        const QString folded = Fold(line.key);
-        if (!section.keys.contains(folded))
-            section.keys.insert(folded, int(section.lines.size()));
-    }
+    if (!line.key.isEmpty())
+        line.first = section.keys.try_emplace(line.key, int(section.lines.size())).second;
     section.lines.push_back(std::move(line));
 }
 
 QByteArray ProfileFile::Serialize() const {
-    QString out;
-    const QLatin1String crlf("\r\n");
+    // Measured first, so that the text is built in one piece without regrowing.
+    qsizetype size = 0;
     for (const QString& line : preamble_)
-        out += line + crlf;
+        size += line.size() + 2;
     for (const Section& section : sections_) {
-        out +=
-            (section.header.isEmpty() ? QLatin1Char('[') + section.name + QLatin1Char(']') : section.header) +
-            crlf;
+        size += (section.header.isEmpty() ? section.name.size() + 2 : section.header.size()) + 2;
+        for (const Line& line : section.lines)
+            size += (line.text.isEmpty() && !line.key.isEmpty() ? line.key.size() + 1 + line.value.size()
+                                                                 : line.text.size()) +
+                    2;
+    }
+    QString out;
+    out.reserve(size);
+    const QLatin1String crlf("\r\n");
+    for (const QString& line : preamble_) {
+        out += line;
+        out += crlf;
+    }
+    for (const Section& section : sections_) {
+        if (section.header.isEmpty()) {
+            out += QLatin1Char('[');
+            out += section.name;
+            out += QLatin1Char(']');
+        } else {
+            out += section.header;
+        }
+        out += crlf;
         for (const Line& line : section.lines) {
-            if (line.text.isEmpty() && !line.key.isEmpty())
-                out += line.key + QLatin1Char('=') + line.value + crlf;
-            else
-                out += line.text + crlf;
+            if (line.text.isEmpty() && !line.key.isEmpty()) {
+                out += line.key;
+                out += QLatin1Char('=');
+                out += line.value;
+            } else {
+                out += line.text;
+            }
+            out += crlf;
         }
     }
     return out.toUtf8();
@@ -122,17 +169,17 @@ bool ProfileFile::Save(const QString& fileName, QString* error) const {
     return ok;
 }
 
-const ProfileFile::Section* ProfileFile::FindSection(const QString& section) const {
-    const auto it = sectionIndex_.constFind(Fold(section));
-    return it == sectionIndex_.constEnd() ? nullptr : &sections_[*it];
+const ProfileFile::Section* ProfileFile::FindSection(QStringView section) const {
+    const auto it = sectionIndex_.find(section);
+    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
-const ProfileFile::Line* ProfileFile::FindLine(const QString& section, const QString& key) const {
+const ProfileFile::Line* ProfileFile::FindLine(QStringView section, QStringView key) const {
     const Section* s = FindSection(section);
     if (!s)
         return nullptr;
-    const auto it = s->keys.constFind(Fold(key));
-    return it == s->keys.constEnd() ? nullptr : &s->lines[*it];
+    const auto it = s->keys.find(key);
+    return it == s->keys.end() ? nullptr : &s->lines[it->second];
 }
 
 bool ProfileFile::HasSection(const QString& section) const {
@@ -155,9 +202,8 @@ QStringList ProfileFile::KeyNames(const QString& section) const {
     const Section* s = FindSection(section);
     if (!s)
         return names;
-    for (int i = 0; i < int(s->lines.size()); ++i) {
-        const Line& line = s->lines[i];
-        if (!line.key.isEmpty() && s->keys.value(Fold(line.key)) == i)
+    for (const Line& line : s->lines) {
+        if (line.first)
             names.append(line.key);
     }
     return names;
@@ -208,22 +254,21 @@ bool ProfileFile::CanWrite(const QString& section, const QString& key, const QSt
 bool ProfileFile::WriteString(const QString& section, const QString& key, const QString& value) {
     if (!CanWrite(section, key, value))
         return false;
-    const QString folded = Fold(section);
-    auto it = sectionIndex_.constFind(folded);
+    const auto it = sectionIndex_.find(QStringView(section));
     int index;
-    if (it == sectionIndex_.constEnd()) {
+    if (it == sectionIndex_.end()) {
         index = int(sections_.size());
         Section s;
         s.name = section;
         sections_.push_back(std::move(s));
-        sectionIndex_.insert(folded, index);
+        sectionIndex_.try_emplace(section, index);
     } else {
-        index = *it;
+        index = it->second;
     }
     Section& s = sections_[index];
-    const auto line = s.keys.constFind(Fold(key));
-    if (line != s.keys.constEnd()) {
-        Line& l = s.lines[*line];
+    const auto line = s.keys.find(QStringView(key));
+    if (line != s.keys.end()) {
+        Line& l = s.lines[line->second];
         l.value = value;
         l.text.clear();
         return true;
@@ -236,6 +281,7 @@ bool ProfileFile::WriteString(const QString& section, const QString& key, const 
     Line entry;
     entry.key = key;
     entry.value = value;
+    entry.first = true;
     if (at == qsizetype(s.lines.size())) {
         AddLine(s, std::move(entry));
         return true;
@@ -243,8 +289,8 @@ bool ProfileFile::WriteString(const QString& section, const QString& key, const 
     s.lines.insert(s.lines.begin() + at, std::move(entry));
     s.keys.clear();
     for (int i = 0; i < int(s.lines.size()); ++i) {
-        if (!s.lines[i].key.isEmpty() && !s.keys.contains(Fold(s.lines[i].key)))
-            s.keys.insert(Fold(s.lines[i].key), i);
+        if (!s.lines[i].key.isEmpty())
+            s.keys.try_emplace(s.lines[i].key, i);
     }
     return true;
 }

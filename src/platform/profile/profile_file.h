@@ -11,9 +11,10 @@
 // Text is written as UTF-8. A file that is not valid UTF-8 (written by an older
 // program in a Western code page) is read as Windows-1252.
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <unordered_map>
 #include <vector>
 
 class ProfileFile {
@@ -57,24 +58,41 @@ public:
     static bool CanWrite(const QString& section, const QString& key, const QString& value);
 
 private:
+    // Names compared without regard to case, looked up without making a folded copy.
+    struct FoldedHash {
+        using is_transparent = void;
+        // Not noexcept: the standard library then keeps each name's hash beside it
+        // instead of hashing every name again whenever the table grows.
+        size_t operator()(QStringView name) const;
+    };
+    struct FoldedEqual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept {
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        }
+    };
+    using NameIndex = std::unordered_map<QString, int, FoldedHash, FoldedEqual>;
+
     struct Line {
         QString key; // empty for a kept line
         QString value;
-        QString text; // the line as read; empty once the entry has been written
+        // The line as read, when it is not simply key=value; empty once the entry has
+        // been written.
+        QString text;
+        bool first = false; // the first line with its key: the one lookups find
     };
     struct Section {
         QString name;
-        QString header; // the header line as read
+        QString header; // the header line as read, when it is not simply [name]
         std::vector<Line> lines;
-        QHash<QString, int> keys; // folded key -> first line holding it
+        NameIndex keys; // key -> first line holding it
     };
 
-    static QString Fold(const QString& name) { return name.toCaseFolded(); }
-    const Section* FindSection(const QString& section) const;
-    const Line* FindLine(const QString& section, const QString& key) const;
+    const Section* FindSection(QStringView section) const;
+    const Line* FindLine(QStringView section, QStringView key) const;
     void AddLine(Section& section, Line line);
 
     std::vector<QString> preamble_; // lines before the first section
     std::vector<Section> sections_;
-    QHash<QString, int> sectionIndex_; // folded name -> first section of that name
+    NameIndex sectionIndex_; // name -> first section of that name
 };
