@@ -142,7 +142,10 @@ void TPreviewSound::Produce(long long startSample, long long) {
     const long long fadeStart = MusicFeed::FadeStart(totalSamples_, SampleRate);
     // Straight to the starting point: the files before it are passed over by their
     // lengths, the one it falls in is sought.
-    feed.SeekTo(startSample, &musicLengths_);
+    feed.SeekTo(startSample, &musicLengths_, [this] {
+        std::lock_guard lock(mutex_);
+        return stop_;
+    });
     long long at = startSample;
     for (;;) {
         {

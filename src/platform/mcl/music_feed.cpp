@@ -248,11 +248,12 @@ void MusicFeed::Write(const float* samples, int frames) {
     }
 }
 
-void MusicFeed::SeekTo(long long frame, Lengths* lengths) {
+void MusicFeed::SeekTo(long long frame, Lengths* lengths, const std::function<bool()>& stopped) {
     lengths_ = lengths;
+    const auto stop = [&] { return stopped && stopped(); };
     Start();
     long long left = frame;
-    while (left > 0 && !silent_) {
+    while (left > 0 && !silent_ && !stop()) {
         if (!input_) {
             OpenNext();
             continue;
@@ -280,7 +281,7 @@ void MusicFeed::SeekTo(long long frame, Lengths* lengths) {
     }
     // Whatever could not be sought is read and passed over.
     std::vector<float> pass(4096 * Channels);
-    while (left > 0) {
+    while (left > 0 && !stop()) {
         const int n = static_cast<int>(std::min<long long>(left, 4096));
         Read(pass.data(), n);
         left -= n;

@@ -40,8 +40,9 @@ public:
     // before it are measured by their packets (kept in `lengths` when given, for the
     // next feed over the same music; files this feed then decodes whole put their exact
     // length there); the file it falls in is sought. A file that gives no length or
-    // cannot seek is decoded up to the point instead.
-    void SeekTo(long long frame, Lengths* lengths = nullptr);
+    // cannot seek is decoded up to the point instead. `stopped`, when given, is asked
+    // between steps: once it says so the feed goes no further.
+    void SeekTo(long long frame, Lengths* lengths = nullptr, const std::function<bool()>& stopped = {});
     // Fills frames x 2 interleaved samples; silence where no music is left.
     void Read(float* out, int frames);
     // Frames of music (not silence) taken from the files so far: a file that adds none
