@@ -69,35 +69,38 @@ TEST(MusicSeek, LandsWhereReadingFromTheStartArrives) {
         const long long target = std::llround(c.seconds * Rate);
         Track reading(c.files);
         const std::vector<float> read = ReadOn(reading, target - Slack, Window + 2 * Slack);
-        Track seeking(c.files);
+        // First with the files' lengths to be measured, then with them known.
         MusicFeed::Lengths lengths;
-        seeking.feed.SeekTo(target, &lengths);
-        std::vector<float> sought(static_cast<size_t>(Window) * 2);
-        seeking.feed.Read(sought.data(), Window);
+        for (const char* pass : {"lengths measured", "lengths known"}) {
+            SCOPED_TRACE(pass);
+            Track seeking(c.files);
+            seeking.feed.SeekTo(target, &lengths);
+            std::vector<float> sought(static_cast<size_t>(Window) * 2);
+            seeking.feed.Read(sought.data(), Window);
 
-        double loudness = 0;
-        for (int i = Settle; i < Window; ++i)
-            loudness += sought[2 * i] * sought[2 * i];
-        ASSERT_GT(std::sqrt(loudness / (Window - Settle)), 0.1) << "music after the seek";
-        // The sought sound against the read one, shifted by up to a decoder frame.
-        double best = 1e9;
-        int bestShift = 0;
-        for (int shift = -Slack; shift <= Slack; ++shift) {
-            double diff = 0;
+            double loudness = 0;
             for (int i = Settle; i < Window; ++i)
-                diff += std::abs(sought[2 * i] - read[2 * (i + Slack + shift)]);
-            if (diff < best) {
-                best = diff;
-                bestShift = shift;
+                loudness += sought[2 * i] * sought[2 * i];
+            ASSERT_GT(std::sqrt(loudness / (Window - Settle)), 0.1) << "music after the seek";
+            // The sought sound against the read one, shifted by up to a decoder frame.
+            double best = 1e9;
+            int bestShift = 0;
+            for (int shift = -Slack; shift <= Slack; ++shift) {
+                double diff = 0;
+                for (int i = Settle; i < Window; ++i)
+                    diff += std::abs(sought[2 * i] - read[2 * (i + Slack + shift)]);
+                if (diff < best) {
+                    best = diff;
+                    bestShift = shift;
+                }
             }
+            EXPECT_LT(best / (Window - Settle), 0.04) << "best shift " << bestShift;
+            // Files are named as reading names them, and music counted alike: what the
+            // movie's own source goes by when it picks the next file.
+            EXPECT_NEAR(seeking.feed.MusicFrames(), target + Window, Slack + 4096);
+            EXPECT_LE(seeking.named, reading.named);
+            EXPECT_LE(lengths.size(), c.files.size());
         }
-        EXPECT_LT(best / (Window - Settle), 0.04) << "best shift " << bestShift;
-        // Files are named as reading names them, and music counted alike: what the
-        // movie's own source goes by when it picks the next file.
-        EXPECT_NEAR(seeking.feed.MusicFrames(), target + Window, Slack + 4096);
-        EXPECT_LE(seeking.named, reading.named);
-        // Measured once per file.
-        EXPECT_LE(lengths.size(), c.files.size());
     }
 }
 

@@ -52,7 +52,10 @@ void MusicFeed::Read(float* out, int frames) {
 }
 
 void MusicFeed::OpenNext() {
-    const QString path = nextFile_ ? nextFile_() : QString();
+    OpenNamed(nextFile_ ? nextFile_() : QString());
+}
+
+void MusicFeed::OpenNamed(const QString& path) {
     if (path.isEmpty()) {
         silent_ = true;
         return;
@@ -255,7 +258,16 @@ void MusicFeed::SeekTo(long long frame, Lengths* lengths, const std::function<bo
     long long left = frame;
     while (left > 0 && !silent_ && !stop()) {
         if (!input_) {
-            OpenNext();
+            const QString path = nextFile_ ? nextFile_() : QString();
+            // A file whose length is known is passed over without opening it.
+            const long long known = lengths && !path.isEmpty() ? lengths->value(path, 0) : 0;
+            if (known > 0 && known <= left) {
+                musicFrames_ += known;
+                left -= known;
+                emptyInARow_ = 0;
+                continue;
+            }
+            OpenNamed(path);
             continue;
         }
         long long length = lengths ? lengths->value(currentPath_, -1) : -1;

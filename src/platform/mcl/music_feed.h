@@ -51,6 +51,7 @@ public:
 
 private:
     void OpenNext();
+    void OpenNamed(const QString& path);
     bool Open(const QString& path, QString* why);
     void DecodeSome();
     void EndCurrent();
