@@ -9,13 +9,16 @@
 //  - movie frames skipped in S seconds of playback (60 unless told), and the longest
 //    event-loop stall meanwhile,
 //  - which clock drove the picture (the sound device's, or the system's without one) and
-//    how it kept time against the system clock during that playback.
+//    how it kept time against the system clock during that playback,
+//  - how soon the music is ready at the last photo of the long album: by a seek in the
+//    music (lengths first measured, then known) and by decoding it from the start.
 // With a sound device the device's clock drives the picture: scripts/with-sound-server
 // bench_preview ... gives it a silent one.
 #include "common/median.h"
 #include "common/stall_meter.h"
 #include "model/album.h"
 #include "movie/movie_frames.h"
+#include "platform/mcl/music_feed.h"
 #include "templet/templet.h"
 #include "templet/templets.h"
 #include "ui/frm_preview.h"
@@ -59,6 +62,28 @@ std::unique_ptr<TAlbum> MakeAlbum(const QString& folder, int photos) {
             album->Photos.back()->Description = QStringLiteral("A description of photo %1").arg(i + 1);
     }
     return album;
+}
+
+// Milliseconds until the first sound at `seconds` into the template's music (its files
+// in turn, looped, as in the movie): seeking there (with `lengths` as known so far), or
+// decoding from the start and passing over what comes before.
+double MusicReadyMs(const TTemplet* templet, double seconds, MusicFeed::Lengths* lengths) {
+    int named = 0;
+    MusicFeed feed(48000, [&] { return templet->MusicFile(named++ % templet->MusicCount()); },
+                   [](const QString&) {});
+    const long long frame = std::llround(seconds * 48000);
+    std::vector<float> block(1024 * 2);
+    QElapsedTimer clock;
+    clock.start();
+    if (lengths) {
+        feed.SeekTo(frame, lengths);
+    } else {
+        feed.Start();
+        for (long long at = 0; at < frame; at += 1024)
+            feed.Read(block.data(), static_cast<int>(std::min<long long>(1024, frame - at)));
+    }
+    feed.Read(block.data(), 1024);
+    return clock.nsecsElapsed() / 1e6;
 }
 
 // Pictures and movie frames composed per second, on the calling thread only.
@@ -236,8 +261,19 @@ int main(int argc, char** argv) {
             QTest::qWait(1);
         std::printf("jump to photo %d, playing:   picture after %.1f ms, clock running after %.1f ms\n", longPhotos,
                     shown, clock.nsecsElapsed() / 1e6);
+        const double at = to / longPreview->Player->FrameRate();
         longPreview->close();
         QTest::qWait(50);
+        if (templet->MusicCount() > 0) {
+            MusicFeed::Lengths lengths;
+            const double measured = MusicReadyMs(templet, at, &lengths);
+            const double known = MusicReadyMs(templet, at, &lengths);
+            const double decoded = MusicReadyMs(templet, at, nullptr);
+            std::printf("music ready at %d:%02d:     %.1f ms by a seek (%.1f ms with the lengths known), %.1f ms "
+                        "decoding from the start (%.0fx)\n",
+                        static_cast<int>(at) / 60, static_cast<int>(at) % 60, measured, known, decoded,
+                        decoded / std::max(0.001, measured));
+        }
     }
 
     // Composition on one core.

@@ -138,25 +138,15 @@ void TPreviewSound::Produce(long long startSample, long long) {
         },
         [](const QString& note) { qWarning().noquote() << note; });
     feedPointer = &feed;
-    feed.Start();
     std::vector<float> block(static_cast<std::size_t>(BlockFrames) * Channels);
     const long long fadeStart = MusicFeed::FadeStart(totalSamples_, SampleRate);
-    long long at = 0;
-    // Up to the starting point the music is decoded and passed over.
-    while (at + BlockFrames <= startSample) {
-        {
-            std::lock_guard lock(mutex_);
-            if (stop_)
-                return;
-        }
-        feed.Read(block.data(), BlockFrames);
-        at += BlockFrames;
-    }
-    if (at < startSample) {
-        const int rest = static_cast<int>(startSample - at);
-        feed.Read(block.data(), rest);
-        at += rest;
-    }
+    // Straight to the starting point: the files before it are passed over by their
+    // lengths, the one it falls in is sought.
+    feed.SeekTo(startSample, &musicLengths_, [this] {
+        std::lock_guard lock(mutex_);
+        return stop_;
+    });
+    long long at = startSample;
     for (;;) {
         {
             std::unique_lock lock(mutex_);

@@ -4,7 +4,9 @@
 // own and played through the default sound device. What the device has played is the
 // preview's clock. Without a sound device (or one that refuses the format) nothing
 // plays and Available() is false: the preview then keeps time by the system clock.
+#include <QHash>
 #include <QObject>
+#include <QString>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -58,4 +60,6 @@ private:
     std::condition_variable wake_;
     std::deque<float> ready_;
     bool stop_ = false;
+    // The music files' lengths, learnt by the producers one after another.
+    QHash<QString, long long> musicLengths_;
 };

@@ -153,13 +153,17 @@ inline EncodeResult Encode(ScriptedSource& source, const EncodeJob& job, const Q
     return result;
 }
 
-// A mono 16-bit WAV file with a sine tone, at a rate the movie does not use.
-inline void WriteToneWav(const QString& path, double seconds, double hertz = 440.0, int rate = 22050) {
+// A mono 16-bit WAV file with a sine tone, at a rate the movie does not use; with
+// toHertz, a tone that rises from hertz to toHertz, so that every moment sounds different.
+inline void WriteToneWav(const QString& path, double seconds, double hertz = 440.0, int rate = 22050,
+                         double toHertz = 0) {
     const int frames = static_cast<int>(seconds * rate);
+    const double rise = toHertz > 0 ? (toHertz - hertz) / seconds : 0.0;
     QByteArray pcm;
     pcm.resize(frames * 2);
     for (int i = 0; i < frames; ++i) {
-        const auto v = static_cast<qint16>(std::lround(16000.0 * std::sin(2 * M_PI * hertz * i / rate)));
+        const double t = static_cast<double>(i) / rate;
+        const auto v = static_cast<qint16>(std::lround(16000.0 * std::sin(2 * M_PI * (hertz + rise * t / 2) * t)));
         pcm[2 * i] = static_cast<char>(v & 0xff);
         pcm[2 * i + 1] = static_cast<char>((v >> 8) & 0xff);
     }

@@ -1,4 +1,7 @@
 #include "platform/mcl/music_feed.h"
+extern "C" {
+#include <libavutil/intreadwrite.h>
+}
 #include <algorithm>
 #include <stdexcept>
 
@@ -49,7 +52,10 @@ void MusicFeed::Read(float* out, int frames) {
 }
 
 void MusicFeed::OpenNext() {
-    const QString path = nextFile_ ? nextFile_() : QString();
+    OpenNamed(nextFile_ ? nextFile_() : QString());
+}
+
+void MusicFeed::OpenNamed(const QString& path) {
     if (path.isEmpty()) {
         silent_ = true;
         return;
@@ -112,6 +118,8 @@ bool MusicFeed::Open(const QString& path, QString* why) {
         return false;
     }
     rc = avcodec_parameters_to_context(decoder.get(), raw->streams[index]->codecpar);
+    // The decoder moves the times of the sound it leaves out (an encoder's delay) by this.
+    decoder->pkt_timebase = raw->streams[index]->time_base;
     if (rc >= 0)
         rc = avcodec_open2(decoder.get(), codec, nullptr);
     if (rc < 0) {
@@ -125,6 +133,7 @@ bool MusicFeed::Open(const QString& path, QString* why) {
     streamIndex_ = index;
     currentPath_ = path;
     currentFrames_ = 0;
+    wholeFile_ = true;
     return true;
 }
 
@@ -139,6 +148,28 @@ void MusicFeed::DecodeSome() {
     avcodec_send_packet(decoder_.get(), ended ? nullptr : packet_.get());
     av_packet_unref(packet_.get());
     while (avcodec_receive_frame(decoder_.get(), frame_.get()) >= 0) {
+        if (seekFrame_ >= 0) {
+            // The first sound after a seek: where in the file it lies says how much of
+            // it comes before the point sought (or how much silence stands for what the
+            // seek went past).
+            const AVStream* stream = input_->streams[streamIndex_];
+            const long long pts = frame_->best_effort_timestamp;
+            long long at = seekFrame_;
+            if (pts != AV_NOPTS_VALUE && frame_->sample_rate > 0) {
+                const long long origin = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+                at = av_rescale_q(pts - origin, stream->time_base, AVRational{1, sampleRate_});
+            }
+            at = std::max(at, 0LL);
+            const long long before = std::min(at, seekFrame_);
+            currentFrames_ += before;
+            musicFrames_ += before;
+            drop_ = seekFrame_ - before;
+            if (at > seekFrame_) {
+                std::vector<float> silence(static_cast<size_t>(at - seekFrame_) * Channels, 0.0f);
+                Write(silence.data(), static_cast<int>(at - seekFrame_));
+            }
+            seekFrame_ = -1;
+        }
         Resample(frame_.get());
         av_frame_unref(frame_.get());
     }
@@ -146,6 +177,13 @@ void MusicFeed::DecodeSome() {
         return;
     if (resampler_)
         Resample(nullptr); // what the resampler still holds
+    EndCurrent();
+}
+
+void MusicFeed::EndCurrent() {
+    // A file decoded whole tells its length exactly.
+    if (lengths_ && wholeFile_ && !currentPath_.isEmpty())
+        lengths_->insert(currentPath_, currentFrames_);
     if (currentFrames_ > 0) {
         emptyInARow_ = 0;
     } else {
@@ -198,14 +236,128 @@ void MusicFeed::Resample(const AVFrame* frame) {
                     frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, inFrames);
     if (got <= 0)
         return;
-    void* data[1] = {scratch_.data()};
-    if (av_audio_fifo_write(fifo_.get(), data, got) == got) {
-        currentFrames_ += got;
-        musicFrames_ += got;
+    const int dropped = static_cast<int>(std::min<long long>(drop_, got));
+    drop_ -= dropped;
+    currentFrames_ += dropped;
+    musicFrames_ += dropped;
+    Write(scratch_.data() + static_cast<size_t>(dropped) * Channels, got - dropped);
+}
+
+void MusicFeed::Write(const float* samples, int frames) {
+    void* data[1] = {const_cast<float*>(samples)};
+    if (frames > 0 && av_audio_fifo_write(fifo_.get(), data, frames) == frames) {
+        currentFrames_ += frames;
+        musicFrames_ += frames;
     }
 }
 
+void MusicFeed::SeekTo(long long frame, Lengths* lengths, const std::function<bool()>& stopped) {
+    lengths_ = lengths;
+    const auto stop = [&] { return stopped && stopped(); };
+    Start();
+    long long left = frame;
+    while (left > 0 && !silent_ && !stop()) {
+        if (!input_) {
+            const QString path = nextFile_ ? nextFile_() : QString();
+            // A file whose length is known is passed over without opening it.
+            const long long known = lengths && !path.isEmpty() ? lengths->value(path, 0) : 0;
+            if (known > 0 && known <= left) {
+                musicFrames_ += known;
+                left -= known;
+                emptyInARow_ = 0;
+                continue;
+            }
+            OpenNamed(path);
+            continue;
+        }
+        long long length = lengths ? lengths->value(currentPath_, -1) : -1;
+        if (length < 0) {
+            length = MeasureCurrent();
+            if (lengths && length >= 0)
+                lengths->insert(currentPath_, length);
+        }
+        if (length < 0)
+            break;
+        if (length <= left) {
+            // Passed over whole, as reading would have.
+            currentFrames_ = length;
+            musicFrames_ += length;
+            left -= length;
+            wholeFile_ = false;
+            EndCurrent();
+            continue;
+        }
+        if (SeekInCurrent(left))
+            left = 0;
+        break;
+    }
+    // Whatever could not be sought is read and passed over.
+    std::vector<float> pass(4096 * Channels);
+    while (left > 0 && !stop()) {
+        const int n = static_cast<int>(std::min<long long>(left, 4096));
+        Read(pass.data(), n);
+        left -= n;
+    }
+}
+
+long long MusicFeed::MeasureCurrent() const {
+    // A second look at the file, by its packets only: what they hold less what the
+    // decoder is told to leave out at the start and end (an encoder's delay and padding).
+    const QByteArray name = currentPath_.toUtf8();
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, name.constData(), nullptr, nullptr) < 0)
+        return -1;
+    ffmpeg::Input input(raw);
+    if (avformat_find_stream_info(raw, nullptr) < 0 || streamIndex_ >= static_cast<int>(raw->nb_streams))
+        return -1;
+    const AVStream* stream = raw->streams[streamIndex_];
+    const int rate = stream->codecpar->sample_rate;
+    if (rate <= 0)
+        return -1;
+    ffmpeg::Packet packet(av_packet_alloc());
+    if (!packet)
+        return -1;
+    // From the first sound to the end of the last packet, less what the decoder is told
+    // to leave out at the end (an encoder's padding); the start's delay is already out of
+    // the stream's start time.
+    long long end = AV_NOPTS_VALUE, endSkip = 0;
+    while (av_read_frame(raw, packet.get()) >= 0) {
+        if (packet->stream_index == streamIndex_ && packet->pts != AV_NOPTS_VALUE) {
+            end = std::max<long long>(end, packet->pts + packet->duration);
+            size_t size = 0;
+            if (const uint8_t* skip = av_packet_get_side_data(packet.get(), AV_PKT_DATA_SKIP_SAMPLES, &size);
+                skip && size >= 8)
+                endSkip += AV_RL32(skip + 4);
+        }
+        av_packet_unref(packet.get());
+    }
+    if (end == AV_NOPTS_VALUE)
+        return -1;
+    const long long origin = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    const long long samples = av_rescale_q(end - origin, stream->time_base, AVRational{1, rate}) - endSkip;
+    return std::max<long long>(0, av_rescale_rnd(samples, sampleRate_, rate, AV_ROUND_NEAR_INF));
+}
+
+bool MusicFeed::SeekInCurrent(long long frame) {
+    const AVStream* stream = input_->streams[streamIndex_];
+    const int rate = stream->codecpar->sample_rate;
+    if (rate <= 0)
+        return false;
+    const long long origin = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    const long long ts = origin + av_rescale_q(frame, AVRational{1, sampleRate_}, stream->time_base);
+    if (avformat_seek_file(input_.get(), streamIndex_, INT64_MIN, ts, ts, 0) < 0)
+        return false;
+    avcodec_flush_buffers(decoder_.get());
+    resampler_.reset();
+    resamplerFormat_ = -1;
+    seekFrame_ = frame;
+    wholeFile_ = false;
+    return true;
+}
+
 void MusicFeed::CloseCurrent() {
+    seekFrame_ = -1;
+    drop_ = 0;
     resampler_.reset();
     resamplerFormat_ = -1;
     decoder_.reset();

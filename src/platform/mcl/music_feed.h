@@ -3,6 +3,7 @@
 // them, decoded and resampled to interleaved float stereo at the movie's rate. Files that
 // cannot be read are skipped with a note; when no music is named, the rest is silence.
 #include "platform/mcl/ffmpeg_handles.h"
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -29,8 +30,19 @@ public:
     // the track: full before fadeStart, falling to silence at total, silent after.
     static void FadeOut(float* samples, int frames, long long first, long long fadeStart, long long total);
 
+    // Music files' lengths in frames at the feed's rate, by path, as SeekTo measured them.
+    using Lengths = QHash<QString, long long>;
+
     // Asks for the first file.
     void Start();
+    // Before the first Read: goes to frame `frame` of the track, naming the files as
+    // reading up to there would, without decoding what lies before it. Files wholly
+    // before it are measured by their packets (kept in `lengths` when given, for the
+    // next feed over the same music; files this feed then decodes whole put their exact
+    // length there); the file it falls in is sought. A file that gives no length or
+    // cannot seek is decoded up to the point instead. `stopped`, when given, is asked
+    // between steps: once it says so the feed goes no further.
+    void SeekTo(long long frame, Lengths* lengths = nullptr, const std::function<bool()>& stopped = {});
     // Fills frames x 2 interleaved samples; silence where no music is left.
     void Read(float* out, int frames);
     // Frames of music (not silence) taken from the files so far: a file that adds none
@@ -39,8 +51,13 @@ public:
 
 private:
     void OpenNext();
+    void OpenNamed(const QString& path);
     bool Open(const QString& path, QString* why);
     void DecodeSome();
+    void EndCurrent();
+    long long MeasureCurrent() const;
+    bool SeekInCurrent(long long frame);
+    void Write(const float* samples, int frames);
     void Resample(const AVFrame* frame);
     void CloseCurrent();
 
@@ -62,6 +79,13 @@ private:
     long long currentFrames_ = 0;
     long long musicFrames_ = 0;
     int emptyInARow_ = 0;
+    // After a seek in a file: the frame of the file wanted next (-1 when none is).
+    long long seekFrame_ = -1;
+    // Frames the resampler gives that lie before the point sought.
+    long long drop_ = 0;
+    // Whether the current file is decoded from its start; where lengths are kept.
+    bool wholeFile_ = false;
+    Lengths* lengths_ = nullptr;
     bool silent_ = false;
     QSet<QString> reported_;
 };
