@@ -51,7 +51,7 @@ ToolRun RunTool(const QStringList& arguments) {
     return run;
 }
 
-QString SaveAlbum(const TestDir& dir, const std::vector<PhotoSpec>& photos) {
+QString SaveAlbum(const TestDir& dir, const std::vector<AlbumPhoto>& photos) {
     auto album = MakeAlbum(photos);
     const QString file = dir.File(QStringLiteral("album.abm"));
     album->SaveToFile(file);
@@ -198,7 +198,7 @@ TEST(ExportTool, StoredFoldersThatVanishedFallBackToTheProgramFolder) {
 TEST(ExportTool, CtrlCStopsTheExportWithoutAFile) {
     TestDir dir, config;
     // Long enough (six photos) that the signal always lands inside the conversion.
-    std::vector<PhotoSpec> photos;
+    std::vector<AlbumPhoto> photos;
     QStringList files = {QStringLiteral("album.abm")};
     for (int i = 0; i < 6; ++i) {
         files.append(QStringLiteral("p%1.jpg").arg(i));
@@ -380,7 +380,7 @@ TEST(ExportTool, WarnsOfATooSmallDiscAndStopsWhereTheMovieHasNoRoom) {
     const QString photo = WritePhoto(dir.File(QStringLiteral("p.jpg")), 64, 48);
     // 270 photos of 22 s each: about 5.5 GB of DVD.
     const QString album =
-        SaveAlbum(dir, std::vector<PhotoSpec>(270, PhotoSpec{photo, QStringLiteral("Hill"), QStringLiteral("View")}));
+        SaveAlbum(dir, std::vector<AlbumPhoto>(270, AlbumPhoto{photo, QStringLiteral("Hill"), QStringLiteral("View")}));
     const QString movie = small.File(QStringLiteral("movie.mpg"));
     const ToolRun run = RunTool({"--type", "dvd", "--burn", "stdio:" + dir.File(QStringLiteral("disc.iso")),
                                  album, movie});

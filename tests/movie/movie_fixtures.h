@@ -36,17 +36,17 @@ inline QString WritePhoto(const QString& path, int width, int height, QColor bas
     return path;
 }
 
-struct PhotoSpec {
+struct AlbumPhoto {
     QString file;
     QString name;
     QString description;
 };
 
-inline std::unique_ptr<TAlbum> MakeAlbum(const std::vector<PhotoSpec>& photos) {
+inline std::unique_ptr<TAlbum> MakeAlbum(const std::vector<AlbumPhoto>& photos) {
     auto album = std::make_unique<TAlbum>(QStringLiteral("Summer"), QStringLiteral("Ann"), 0, 0);
     album->Description = QStringLiteral("Two weeks by the sea");
     album->Date = 45500;
-    for (const PhotoSpec& wanted : photos) {
+    for (const AlbumPhoto& wanted : photos) {
         const int before = album->PhotoCount();
         album->AddPhoto(wanted.file);
         if (album->PhotoCount() == before)

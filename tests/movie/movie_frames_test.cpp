@@ -58,7 +58,7 @@ struct Preview {
     // choices follow others made for earlier photos.
     explicit Preview(bool more = false) {
         EXPECT_TRUE(templet.LoadInfo(BundledTemplet())) << templet.LastError().toStdString();
-        std::vector<PhotoSpec> photos = {
+        std::vector<AlbumPhoto> photos = {
             {WritePhoto(dir.File(QStringLiteral("a.jpg")), 640, 480), QStringLiteral("Beach"),
              QStringLiteral("Sand and sun")},
             {WritePhoto(dir.File(QStringLiteral("b.jpg")), 300, 400, Qt::darkGreen), QString(), QString()},
@@ -158,20 +158,20 @@ TEST(MovieFrames, PhotoStartsAreWhereEachPhotoFirstAppears) {
 // from the disc: each one read leaves a note naming it.
 TEST(MovieFrames, ASeekReadsOnlyThePhotosNearIt) {
     Preview p;
-    std::vector<PhotoSpec> specs;
+    std::vector<AlbumPhoto> photos;
     for (int k = 1; k <= 9; ++k)
-        specs.push_back({WritePhoto(p.dir.File(QStringLiteral("photo-%1.jpg").arg(k)), 64, 48), QString::number(k),
-                         k % 2 ? QStringLiteral("Seen on day %1").arg(k) : QString()});
-    p.album = MakeAlbum(specs);
-    for (const PhotoSpec& spec : specs)
-        ASSERT_TRUE(QFile::remove(spec.file));
+        photos.push_back({WritePhoto(p.dir.File(QStringLiteral("photo-%1.jpg").arg(k)), 64, 48), QString::number(k),
+                          k % 2 ? QStringLiteral("Seen on day %1").arg(k) : QString()});
+    p.album = MakeAlbum(photos);
+    for (const AlbumPhoto& photo : photos)
+        ASSERT_TRUE(QFile::remove(photo.file));
     TMovieFrames frames(p.album.get(), &p.templet, p.choice, 3);
     ASSERT_TRUE(frames.Open()) << frames.LastError().toStdString();
     const auto& starts = frames.MovieCourse().photoStarts;
-    ASSERT_EQ(starts.size(), specs.size());
+    ASSERT_EQ(starts.size(), photos.size());
 
     TMovieFrames::Picture picture;
-    for (int k = 1; k <= static_cast<int>(specs.size()); ++k) {
+    for (int k = 1; k <= static_cast<int>(photos.size()); ++k) {
         // The photo's first frame, in the transition from the photo before, and a frame
         // of its page after that transition.
         for (long long offset : {0, 130}) {
@@ -180,8 +180,8 @@ TEST(MovieFrames, ASeekReadsOnlyThePhotosNearIt) {
             ASSERT_TRUE(frames.Next(&picture));
             std::vector<int> read;
             for (const QString& note : frames.Notes()) {
-                for (int j = 1; j <= static_cast<int>(specs.size()); ++j) {
-                    if (note.contains(specs[j - 1].file + QStringLiteral(" cannot be read")))
+                for (int j = 1; j <= static_cast<int>(photos.size()); ++j) {
+                    if (note.contains(photos[j - 1].file + QStringLiteral(" cannot be read")))
                         read.push_back(j);
                 }
             }

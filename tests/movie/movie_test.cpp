@@ -229,7 +229,7 @@ TEST(MovieExport, StagesFollowThePhotosAndTheirTexts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Export e(QString::fromLatin1(c.variant));
-        std::vector<PhotoSpec> photos;
+        std::vector<AlbumPhoto> photos;
         for (std::size_t i = 0; i < c.texts.size(); ++i)
             photos.push_back({e.Photo(QStringLiteral("p%1.jpg").arg(i), i % 2 ? 90 : 160, i % 2 ? 160 : 90),
                               c.texts[i].first, c.texts[i].second});
@@ -261,7 +261,7 @@ TEST(MovieExport, StagesFollowThePhotosAndTheirTexts) {
 // for each photo has that page's background colour.
 TEST(MovieExport, PhotoPagesRepeatInOrder) {
     Export e(QStringLiteral("plain"));
-    std::vector<PhotoSpec> photos;
+    std::vector<AlbumPhoto> photos;
     for (int i = 0; i < 3; ++i)
         photos.push_back({e.Photo(QStringLiteral("p%1.jpg").arg(i), 160, 90), QString(), QString()});
     e.album = MakeAlbum(photos);
