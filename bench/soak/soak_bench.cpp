@@ -18,6 +18,7 @@
 #include "app/options.h"
 #include "common/bench_photos.h"
 #include "common/cpu_seconds.h"
+#include "common/event_pump.h"
 #include "common/stall_meter.h"
 #include "dvd_title.h"
 #include "model/album.h"
@@ -120,15 +121,6 @@ private:
     QElapsedTimer wall_;
     double processor_ = 0;
 };
-
-void Pump(int ms, const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms && !done()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(500);
-    }
-}
 
 // A settings store whose folders all exist, so the start-up opens no dialog; the
 // templates are the bundled ones.

@@ -5,6 +5,7 @@
 // The longest stall is measured by a 2 ms timer that timestamps the event loop: any gap
 // between two of its ticks is time the user-interface thread could not react.
 #include "app/options.h"
+#include "common/event_pump.h"
 #include "common/stall_meter.h"
 #include "model/album_recovery.h"
 #include "model/album.h"
@@ -87,15 +88,6 @@ QStringList MakePictures(const QString& folder, int count) {
         }
     }
     return files;
-}
-
-void Pump(int ms, const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms && !done()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(500);
-    }
 }
 
 QList<int> VisibleRows(TPhotoListView* view) {
