@@ -2,6 +2,7 @@
 #include "app/random.h"
 #include "platform/picture/picture_reader.h"
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -82,9 +83,17 @@ std::uint8_t TPhotoTransition::PickRandomEffect() {
     return kEffects[ProgramRandom(2)];
 }
 
-TPhotoTransition::Place TPhotoTransition::FramedPlace(int width, int height, int pw, int ph) {
+int TPhotoTransition::ShownWidth(int pw, double stretch) {
+    // Square pixels keep the stored width exactly.
+    if (stretch == 1.0 || !(stretch > 0.0) || pw <= 0)
+        return pw;
+    return Narrow(std::max(1LL, std::llround(pw * std::min(stretch, 16.0))));
+}
+
+TPhotoTransition::Place TPhotoTransition::FramedPlace(int width, int height, int pw, int ph, double stretch) {
     if (pw <= 0 || ph <= 0)
         return {};
+    pw = ShownWidth(pw, stretch);
     const long long W = width, H = height, m = FramedMargin;
     // The shape test uses the page less one margin, the sizes two margins.
     const bool wide = H - m > 0 && static_cast<long long>(pw) * (H - m) >= (W - m) * ph;
@@ -99,11 +108,15 @@ TPhotoTransition::Place TPhotoTransition::FramedPlace(int width, int height, int
 }
 
 TPhotoTransition::Place TPhotoTransition::BoxPlace(const TTempletRect& landscapeRect,
-                                                   const TTempletRect& portraitRect, int pw, int ph) {
+                                                   const TTempletRect& portraitRect, int pw, int ph,
+                                                   double stretch) {
     if (pw <= 0 || ph <= 0)
         return {};
     const long long m = BoxMargin;
-    if (pw > ph) {
+    // The box goes by the photo's own shape, its size by the shape it is shown in.
+    const bool landscape = pw > ph;
+    pw = ShownWidth(pw, stretch);
+    if (landscape) {
         const TTempletRect& r = landscapeRect;
         const long long ws = static_cast<long long>(r.Right) - r.Left - 2 * m;
         const long long hs = ws * ph / pw;
@@ -155,8 +168,8 @@ bool TPhotoTransition::Animate(HMCLIMG out, HMCLIMG from, int index, int count, 
     const long long n = static_cast<long long>(count) + 1;
     const int W = pageSize.width(), H = pageSize.height();
     const int pw = photoSize_.width(), ph = photoSize_.height();
-    const Place e = FramedPlace(W, H, pw, ph);
-    const Place s = BoxPlace(landscapeRect, portraitRect, pw, ph);
+    const Place e = FramedPlace(W, H, pw, ph, PixelStretch);
+    const Place s = BoxPlace(landscapeRect, portraitRect, pw, ph, PixelStretch);
     // q = (n - i) / n of the way back from the end place; C++ division truncates
     // toward zero, also where the difference is negative.
     const auto between = [&](int end, int start) {
@@ -194,6 +207,7 @@ void TPhotoTransition::ShowFramed(HMCLIMG out, HMCLIMG page, bool scaleToOut, co
     Image framed = NewImage();
     MakeDimmed(framed.get(), page, pageSize);
     DrawPhoto(framed.get(), picture.get(),
-              FramedPlace(pageSize.width(), pageSize.height(), photoSize.width(), photoSize.height()));
+              FramedPlace(pageSize.width(), pageSize.height(), photoSize.width(), photoSize.height(),
+                          PixelStretch));
     Deliver(out, framed.get(), scaleToOut);
 }

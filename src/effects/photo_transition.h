@@ -67,12 +67,19 @@ public:
         int Height = 0;
         bool operator==(const Place&) const = default;
     };
+    // A pw-wide photo's width in picture pixels on a page whose pixels are shown
+    // stretch times narrower than they are high (1 for square pixels), so that the
+    // photo is shown in its own shape.
+    static int ShownWidth(int pw, double stretch);
     // Where a pw x ph photo stands when framed on a width x height page.
-    static Place FramedPlace(int width, int height, int pw, int ph);
+    static Place FramedPlace(int width, int height, int pw, int ph, double stretch = 1.0);
     // Where a pw x ph photo stands inside its box: the landscape box's area for a photo
     // wider than it is high, the portrait box's for every other one.
     static Place BoxPlace(const TTempletRect& landscapeRect, const TTempletRect& portraitRect, int pw,
-                          int ph);
+                          int ph, double stretch = 1.0);
+
+    // The pages' pixel stretch (see ShownWidth).
+    double PixelStretch = 1.0;
 
 private:
     // Reads the photo and builds the dimmed page for a page of from's size.

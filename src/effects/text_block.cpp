@@ -38,6 +38,8 @@ void SetUpTextStyle(Text& style, const TTempletFont& font, int height, int shado
                     int outlineSize) {
     style.reset(MclTextCreate());
     MclTextSetFont(style.get(), font.Name, height, font.StyleBits(), 1);
+    if (font.Stretch != 100)
+        MclTextSetStretch(style.get(), font.Stretch);
     if (shadowStyle < 0 || shadowStyle > 5)
         return;
     const ShadowLook& look = kShadows[shadowStyle];

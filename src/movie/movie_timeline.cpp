@@ -108,7 +108,8 @@ const TPhotoTemplet& TMpegCreater::PageOf(int slot) const {
 // A page for a template without photo pages: black, the photo in the middle.
 const TPhotoTemplet& TMpegCreater::BlankPage() const {
     const int w = std::max(FrameWidth, 16), h = std::max(FrameHeight, 16);
-    if (blankPage_ && blankPage_->Background.size() == QSize(w, h))
+    if (blankPage_ && blankPage_->Background.size() == QSize(w, h) &&
+        blankPage_->TitleFont.Stretch == StretchPercent(PixelStretch))
         return *blankPage_;
     blankPage_ = std::make_unique<TPhotoTemplet>();
     blankPage_->Background = QImage(w, h, QImage::Format_RGB32);
@@ -122,6 +123,7 @@ const TPhotoTemplet& TMpegCreater::BlankPage() const {
     for (TTempletFont* font : {&blankPage_->TitleFont, &blankPage_->DescFont}) {
         font->Name = QStringLiteral("Arial");
         font->Height = -std::max(8, h / 24);
+        font->Stretch = StretchPercent(PixelStretch);
         font->Color = MclRGB(255, 255, 255);
     }
     return *blankPage_;
@@ -246,7 +248,7 @@ void TMpegCreater::ComposePhotoPage(HMCLIMG target, int slot, bool scaleToTarget
     }
 
     // The photo, fitted into the area with its border.
-    const Fit fit = FitIntoBox(r, pw, ph, landscape, PhotoMargin);
+    const Fit fit = FitIntoBox(r, TPhotoTransition::ShownWidth(pw, PixelStretch), ph, landscape, PhotoMargin);
     const QSize pageSize = SizeOf(picture.get());
     if (fit.w > 0 && fit.h > 0 && fit.w <= 4LL * pageSize.width() + 64 &&
         fit.h <= 4LL * pageSize.height() + 64) {

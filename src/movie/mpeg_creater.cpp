@@ -9,6 +9,7 @@
 #include "platform/picture/picture_reader.h"
 #include "templet/templet.h"
 #include <QFile>
+#include <QFont>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtDebug>
@@ -66,9 +67,13 @@ QSize ComputerFrameSize(int preset) {
 }
 
 // The HD movies are composed at their full size: the template is redrawn for the frame,
-// so that texts, boxes and photos are drawn sharp rather than enlarged afterwards.
+// so that texts, boxes and photos are drawn sharp rather than enlarged afterwards. The
+// disc formats are composed at their own smaller size too, which spares scaling every
+// changed frame down; their pixels are not shown square, which the letters and photos
+// are drawn for.
 bool DrawnAtFrameSize(int preset) {
-    return preset == MclPresetMp4Hd720 || preset == MclPresetMp4Hd1080;
+    return preset == MclPresetMp4Hd720 || preset == MclPresetMp4Hd1080 || preset == MclPresetDvd ||
+           preset == MclPresetSvcd || preset == MclPresetVcd;
 }
 
 bool HasText(const QString& text) {
@@ -190,12 +195,19 @@ void TMpegCreater::Prepare() {
     SetLabel(StepLabel, QStringLiteral("Loading detailed information of templet..."));
     SetBar(StepBar, 0);
     bool templetLoaded = false;
+    PixelStretch = 1.0;
     if (Templet) {
         templetLoaded = Templet->Load(StepBar);
         if (!templetLoaded)
             refused.append(QStringLiteral("The template cannot be loaded: ") + Templet->LastError());
-        else if (DrawnAtFrameSize(Preset) && FrameWidth > 0 && FrameHeight > 0)
-            Templet->ScaleTo(QSize(FrameWidth, FrameHeight));
+        else if (DrawnAtFrameSize(Preset) && FrameWidth > 0 && FrameHeight > 0) {
+            // Files for computers are shown with square pixels whatever shape they are
+            // tagged with; a disc's pixels take the television's shape.
+            const bool disc = Preset == MclPresetDvd || Preset == MclPresetSvcd || Preset == MclPresetVcd;
+            const double aspect = MclVideoGetPixelAspect(Encoder);
+            PixelStretch = disc && aspect > 0.0 ? 1.0 / aspect : 1.0;
+            Templet->ScaleTo(QSize(FrameWidth, FrameHeight), PixelStretch);
+        }
     } else {
         refused.append(QStringLiteral("No template is chosen."));
     }
@@ -287,6 +299,11 @@ bool TMpegCreater::MakeMovie() {
             lastError_ = QStringLiteral("The export is not prepared.");
         return false;
     }
+    // Qt draws a large letter a shade differently once its font cache holds the engines
+    // of texts drawn before, so every movie starts from an empty cache on the thread
+    // that composes it (a preview composes on a fresh thread of its own): the same album
+    // and seed then give the same bytes however many movies came before.
+    QFont::cleanup();
     SetLabel(StageLabel, QStringLiteral("Prepering"));
     TotalFrames += CoverFrames(FrameRate);
     SetLabel(TotalFramesLabel, QString::number(static_cast<long long>(TotalFrames)));
@@ -370,6 +387,8 @@ void TMpegCreater::BeginFrames() {
     NameTransition = std::make_unique<TNameTransition>();
     DesTransition = std::make_unique<TDesTransition>();
     PhotoTransition = std::make_unique<TPhotoTransition>();
+    PhotoTransition->PixelStretch = PixelStretch;
+    photo_.SetPixelStretch(PixelStretch);
     PhotoTransition->ReadPhoto = [this](const QString& file, HMCLIMG image, QSize pageSize) {
         const TPhotoTemplet& page = CurrentPage();
         photo_.Use(file, pageSize,

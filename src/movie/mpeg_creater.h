@@ -111,6 +111,10 @@ public:
     int FrameWidth = 0;
     int FrameHeight = 0;
     int FrameDepth = 0;
+    // How much wider than its stored width a photo or letter is drawn on the frames being
+    // composed, so that it keeps its shape as shown: above 1 where the frame's pixels are
+    // shown narrower than they are high (a DVD's), 1 for square pixels.
+    double PixelStretch = 1.0;
     int PreviewCount = 0;
     // The seed of the movie's random choices (effects picked at random). Unset, a new one
     // is drawn from the program's generator when the frames begin; either way Seed then

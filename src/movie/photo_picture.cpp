@@ -19,11 +19,12 @@ QSize SizeOf(HMCLIMG image) {
 PhotoPicture::PhotoPicture() = default;
 PhotoPicture::~PhotoPicture() = default;
 
-QSize PhotoPicture::NeededSize(QSize stored, QSize pageSize, QSize landscapeArea, QSize portraitArea) {
+QSize PhotoPicture::NeededSize(QSize stored, QSize pageSize, QSize landscapeArea, QSize portraitArea,
+                               double stretch) {
     if (stored.isEmpty())
         return QSize();
-    const TPhotoTransition::Place framed =
-        TPhotoTransition::FramedPlace(pageSize.width(), pageSize.height(), stored.width(), stored.height());
+    const TPhotoTransition::Place framed = TPhotoTransition::FramedPlace(
+        pageSize.width(), pageSize.height(), stored.width(), stored.height(), stretch);
     // The box keeps the photo inside its area: the area bounds what the page shows there.
     const QSize area = stored.width() > stored.height() ? landscapeArea : portraitArea;
     const int w = std::clamp(std::max(framed.Width, area.width()), 1, std::max(1, pageSize.width()) * 2);
@@ -39,7 +40,7 @@ void PhotoPicture::Use(const QString& file, QSize pageSize, QSize landscapeArea,
     if (image_ && file == file_) {
         if (!readable_)
             return;
-        const QSize need = NeededSize(storedSize_, pageSize, landscapeArea, portraitArea);
+        const QSize need = NeededSize(storedSize_, pageSize, landscapeArea, portraitArea, pixelStretch_);
         const QSize have = SizeOf(image_.get());
         if (have == storedSize_ || (have.width() >= need.width() && have.height() >= need.height()))
             return;
@@ -53,7 +54,7 @@ void PhotoPicture::Use(const QString& file, QSize pageSize, QSize landscapeArea,
         MakePlaceholder(file);
         return;
     }
-    const QSize need = NeededSize(info.size, pageSize, landscapeArea, portraitArea);
+    const QSize need = NeededSize(info.size, pageSize, landscapeArea, portraitArea, pixelStretch_);
     if (MclSimpleReadFirstImage(file, image_.get(), need) != 0 || SizeOf(image_.get()).isEmpty()) {
         error_ = QStringLiteral("the picture cannot be decoded");
         MakePlaceholder(file);
@@ -72,7 +73,7 @@ void PhotoPicture::ReadAhead(const QString& file, QSize pageSize, QSize landscap
     const PictureInfo info = ReadPictureInfo(file);
     if (!info.ok || info.size.isEmpty())
         return;
-    ReadPictureAhead(file, NeededSize(info.size, pageSize, landscapeArea, portraitArea));
+    ReadPictureAhead(file, NeededSize(info.size, pageSize, landscapeArea, portraitArea, pixelStretch_));
 }
 
 void PhotoPicture::Release() {

@@ -38,7 +38,11 @@ public:
 
     // How large a pw x ph photo must be decoded to serve a page of pageSize: its framed
     // view and its place in the box area of its shape.
-    static QSize NeededSize(QSize stored, QSize pageSize, QSize landscapeArea, QSize portraitArea);
+    // stretch is the page's pixel stretch (TPhotoTransition::ShownWidth).
+    static QSize NeededSize(QSize stored, QSize pageSize, QSize landscapeArea, QSize portraitArea,
+                            double stretch = 1.0);
+    // The pixel stretch of the pages the photos are drawn on: 1 for square pixels.
+    void SetPixelStretch(double stretch) { pixelStretch_ = stretch; }
 
 private:
     struct ImageFree {
@@ -52,4 +56,5 @@ private:
     QSize decodedFor_; // the size the decoding covers
     bool readable_ = false;
     QString error_;
+    double pixelStretch_ = 1.0;
 };

@@ -33,7 +33,9 @@ public:
     // Redraws the loaded template for a frame of this size: its pictures scaled smoothly
     // to the frame (cover, back cover, page backgrounds; box pictures with the first
     // page), and its places, boxes and fonts with them. Nothing without a loaded template.
-    void ScaleTo(QSize frame);
+    // pixelStretch widens the letters for a frame whose pixels are shown narrower than
+    // high (TTempletFont::Stretch); 1 for square pixels.
+    void ScaleTo(QSize frame, double pixelStretch = 1.0);
     // "<file>: <reason>" of the last failed LoadInfo or Load; empty after success.
     QString LastError() const { return lastError_; }
 

@@ -11,13 +11,14 @@ namespace {
 struct Factors {
     double x = 1.0;
     double y = 1.0;
+    int stretch = 100; // the letters' width, for pixels that are not shown square
 };
 
-Factors FactorsFor(const QImage& picture, QSize frame) {
+Factors FactorsFor(const QImage& picture, QSize frame, int stretch) {
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
-        return {};
+        return {1.0, 1.0, stretch};
     return {static_cast<double>(frame.width()) / picture.width(),
-            static_cast<double>(frame.height()) / picture.height()};
+            static_cast<double>(frame.height()) / picture.height(), stretch};
 }
 
 int Scaled(int value, double factor) {
@@ -28,8 +29,10 @@ void ScaleRect(TTempletRect& r, Factors f) {
     r = {Scaled(r.Left, f.x), Scaled(r.Top, f.y), Scaled(r.Right, f.x), Scaled(r.Bottom, f.y)};
 }
 
-// Letters keep their shape: the height follows the picture's height.
+// Letters keep their shape as shown: the height follows the picture's height, and the
+// width is stretched for pixels that are not shown square.
 void ScaleFont(TTempletFont& font, Factors f) {
+    font.Stretch = f.stretch;
     if (font.Height != 0)
         font.Height =
             font.Height < 0 ? std::min(-1, Scaled(font.Height, f.y)) : std::max(1, Scaled(font.Height, f.y));
@@ -48,11 +51,12 @@ void ScaleBox(TPhotoBox& box, Factors f) {
 
 } // namespace
 
-void TTemplet::ScaleTo(QSize frame) {
+void TTemplet::ScaleTo(QSize frame, double pixelStretch) {
     if (!loaded_ || frame.width() <= 0 || frame.height() <= 0)
         return;
+    const int stretch = StretchPercent(pixelStretch);
     if (HasCover) {
-        const Factors f = FactorsFor(CoverPicture, frame);
+        const Factors f = FactorsFor(CoverPicture, frame, stretch);
         ScaleRect(CoverTitleRect, f);
         ScaleRect(CoverDescRect, f);
         if (CoverTitleFont)
@@ -62,7 +66,7 @@ void TTemplet::ScaleTo(QSize frame) {
         ScalePicture(CoverPicture, frame);
     }
     if (HasBackCover) {
-        const Factors f = FactorsFor(BackCoverPicture, frame);
+        const Factors f = FactorsFor(BackCoverPicture, frame, stretch);
         ScaleRect(BackCoverRect, f);
         if (BackCoverFont)
             ScaleFont(*BackCoverFont, f);
@@ -70,9 +74,9 @@ void TTemplet::ScaleTo(QSize frame) {
     }
     // Box pictures are shared by the pages; they follow the first page, as pages of one
     // template have one size.
-    const Factors boxes = Photos.empty() ? Factors{} : FactorsFor(Photos.front()->Background, frame);
+    const Factors boxes = Photos.empty() ? Factors{} : FactorsFor(Photos.front()->Background, frame, stretch);
     for (const auto& page : Photos) {
-        const Factors f = FactorsFor(page->Background, frame);
+        const Factors f = FactorsFor(page->Background, frame, stretch);
         ScaleRect(page->TitleRect, f);
         ScaleRect(page->DescRect, f);
         ScaleFont(page->TitleFont, f);

@@ -554,31 +554,37 @@ TEST(MovieExport, MissingCoversShowBlack) {
 // random source seeded alike, two exports of the same album are the same file, byte for
 // byte, and the same as one made while another thread keeps a core busy.
 TEST(MovieExport, TheSameAlbumAndSeedGiveTheSameBytes) {
-    QByteArray first;
-    for (int run = 0; run < 2; ++run) {
-        SCOPED_TRACE(run);
-        std::atomic<bool> busy{run == 1};
-        std::thread spinner([&] {
-            while (busy.load())
-                std::this_thread::yield();
-        });
-        Export e(QStringLiteral("music"), MclPresetDvd);
-        e.album = MakeAlbum({{e.Photo(QStringLiteral("a.jpg"), 640, 480), QStringLiteral("Beach"),
-                              QStringLiteral("Sand and sun")},
-                             {e.Photo(QStringLiteral("b.jpg"), 300, 400), QString(), QString()},
-                             {e.Photo(QStringLiteral("c.jpg"), 800, 450), QStringLiteral("Sea"), QString()}});
-        SeedProgramRandom(20261212);
-        const bool done = e.Run();
-        busy = false;
-        spinner.join();
-        ASSERT_TRUE(done) << e.creater.LastError().toStdString();
-        QFile file(e.creater.OutputFile);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        ASSERT_GT(bytes.size(), 1000000);
-        if (run == 0)
-            first = bytes;
-        else
-            EXPECT_TRUE(bytes == first) << "the two movies differ";
+    // Both composed at the frame's size, with letters larger than the template's; the
+    // first movie of the program and the next one alike.
+    for (const int preset : {MclPresetDvd, MclPresetMp4Hd720}) {
+        SCOPED_TRACE(preset);
+        QByteArray first;
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            std::atomic<bool> busy{run == 1};
+            std::thread spinner([&] {
+                while (busy.load())
+                    std::this_thread::yield();
+            });
+            Export e(QStringLiteral("music"), preset);
+            e.creater.ComputerSize = preset == MclPresetMp4Hd720;
+            e.album = MakeAlbum({{e.Photo(QStringLiteral("a.jpg"), 640, 480), QStringLiteral("Beach"),
+                                  QStringLiteral("Sand and sun")},
+                                 {e.Photo(QStringLiteral("b.jpg"), 300, 400), QString(), QString()},
+                                 {e.Photo(QStringLiteral("c.jpg"), 800, 450), QStringLiteral("Sea"), QString()}});
+            SeedProgramRandom(20261212);
+            const bool done = e.Run();
+            busy = false;
+            spinner.join();
+            ASSERT_TRUE(done) << e.creater.LastError().toStdString();
+            QFile file(e.creater.OutputFile);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            ASSERT_GT(bytes.size(), 1000000);
+            if (run == 0)
+                first = bytes;
+            else
+                EXPECT_TRUE(bytes == first) << "the two movies differ";
+        }
     }
 }

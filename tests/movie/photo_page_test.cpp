@@ -35,6 +35,8 @@ TEST(PhotoPage, FillsFitsAndBordersThePhotoInItsBox) {
     TMpegCreater creater;
     creater.Templet = &templet;
     creater.OutputFile = dir.File(QStringLiteral("unused.mpg"));
+    // A file for computers: the page is composed at the template's own size.
+    creater.Preset = MclPresetMpeg2;
     creater.Prepare();
     ASSERT_TRUE(templet.IsLoaded());
 
@@ -91,6 +93,59 @@ TEST(PhotoPage, FillsFitsAndBordersThePhotoInItsBox) {
         creater.ComposePhotoPage(target, 1, true, c.file);
         EXPECT_EQ(MclImgData(target)->size(), QSize(320, 240));
         EXPECT_TRUE(Near(MclImgData(target)->pixel(4, 120), QColor(30, 140, 200)));
+        MclImgFree(target);
+    }
+}
+
+// A DVD's page is composed at the frame's size, and a 720x480 frame is shown 4:3, its
+// pixels narrower than high: the photo is drawn that much wider so that it keeps its
+// shape on the television, and the letters are widened with it.
+TEST(PhotoPage, OnADvdThePhotoKeepsItsShapeAsShown) {
+    TestDir dir;
+    const QString square = dir.File(QStringLiteral("square.png"));
+    Flat(300, 300, Qt::red).save(square);
+    const struct {
+        const char* what;
+        int preset, tv, aspect;
+        QSize frame;
+        double shown; // width a pixel is shown at, against its height
+    } cases[] = {
+        {"NTSC DVD 4:3", MclPresetDvd, MclTvNtsc, MclAspect4x3, {720, 480}, 8.0 / 9.0},
+        {"PAL DVD 4:3", MclPresetDvd, MclTvPal, MclAspect4x3, {720, 576}, 16.0 / 15.0},
+        {"NTSC DVD 16:9", MclPresetDvd, MclTvNtsc, MclAspect16x9, {720, 400}, 400.0 * 16 / (720.0 * 9)},
+        {"Super Video CD", MclPresetSvcd, MclTvNtsc, MclAspect4x3, {480, 480}, 4.0 / 3.0},
+        {"MP4 1080p", MclPresetMp4Hd1080, MclTvNtsc, MclAspect16x9, {1920, 1080}, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTemplet templet(dir.Path());
+        ASSERT_TRUE(templet.LoadInfo(FixtureTemplet(QStringLiteral("plain"))));
+        TMpegCreater creater;
+        creater.Templet = &templet;
+        creater.OutputFile = dir.File(QStringLiteral("unused.mpg"));
+        creater.Preset = c.preset;
+        creater.TvStandard = c.tv;
+        creater.AspectRatio = c.aspect;
+        creater.ComputerSize = c.preset == MclPresetMp4Hd1080;
+        creater.Prepare();
+        ASSERT_TRUE(templet.IsLoaded()) << creater.LastError().toStdString();
+        EXPECT_NEAR(creater.PixelStretch, 1.0 / c.shown, 1e-9);
+        EXPECT_EQ(templet.Photo(0)->TitleFont.Stretch, static_cast<int>(std::lround(100 / c.shown)));
+
+        HMCLIMG target = MclImgCreate();
+        creater.ComposePhotoPage(target, 0, false, square);
+        const QImage* picture = MclImgData(target);
+        ASSERT_EQ(picture->size(), c.frame);
+        QRect red;
+        for (int y = 0; y < picture->height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(picture->constScanLine(y));
+            for (int x = 0; x < picture->width(); ++x)
+                if (qRed(row[x]) > 200 && qGreen(row[x]) < 60 && qBlue(row[x]) < 60)
+                    red |= QRect(x, y, 1, 1);
+        }
+        ASSERT_FALSE(red.isEmpty());
+        // As shown, the square photo is square to within a pixel of rounding.
+        EXPECT_NEAR(red.width() * c.shown, red.height(), 2.0) << red.width() << " x " << red.height();
         MclImgFree(target);
     }
 }

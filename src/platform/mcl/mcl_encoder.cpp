@@ -392,6 +392,16 @@ void MclVideoGetFormat(HMCLENC encoder, int* width, int* height, int* depth) {
         *depth = encoder ? encoder->depth : 0;
 }
 
+double MclVideoGetPixelAspect(HMCLENC encoder) {
+    if (!encoder || encoder->sourceSize.isEmpty() || encoder->outputSize.isEmpty())
+        return 1.0;
+    // The source picture fills the shown frame: its pixels take the frame's shape over
+    // its own number of pixels.
+    const AVRational sar = SampleAspect(*encoder);
+    const double shown = double(encoder->outputSize.width()) * sar.num / sar.den / encoder->outputSize.height();
+    return shown * encoder->sourceSize.height() / encoder->sourceSize.width();
+}
+
 void MclAssignVideoSource(HMCLENC encoder, MclVideoSourceFunc callback) {
     if (encoder)
         encoder->videoSource = callback;

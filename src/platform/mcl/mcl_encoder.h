@@ -77,6 +77,9 @@ int MclVideoSetFormat(HMCLENC encoder, int width, int height, int depth);
 double MclVideoGetFrameRate(HMCLENC encoder);
 // The format that source pictures must have. Any output may be null.
 void MclVideoGetFormat(HMCLENC encoder, int* width, int* height, int* depth);
+// How wide a source pixel is shown, against its height: 1 for square pixels, 8/9 for a
+// 720x480 picture on a 4:3 television.
+double MclVideoGetPixelAspect(HMCLENC encoder);
 
 void MclAssignVideoSource(HMCLENC encoder, MclVideoSourceFunc callback);
 void MclAssignAudioSource(HMCLENC encoder, MclAudioSourceFunc callback);

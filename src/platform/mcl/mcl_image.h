@@ -81,6 +81,9 @@ void MclTextSetColor(HMCLTEXT text, MclColor textColor, MclColor shadowColor, Mc
 // mode 0 none; 1 drop shadow offset (dx, dy); 2 outline dx pixels wide (up to 20), in the
 // shadow colour. Other modes mean none.
 void MclTextShadow(HMCLTEXT text, int mode, int dx, int dy);
+// Widens (above 100) or narrows the letters of the font set, in percent of their own
+// width; for pictures whose pixels are not shown square. Kept when the font is set again.
+void MclTextSetStretch(HMCLTEXT text, int percent);
 // Size of the line as MclImgText draws it, shadow or outline included; an empty line is
 // 0 wide and one line high.
 void MclTextGetExtents(HMCLTEXT text, const QString& line, int* width, int* height);

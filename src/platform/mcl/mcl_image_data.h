@@ -25,6 +25,7 @@ struct MclImage {
 struct MclText {
     QFont font;
     int height = 0; // as set: negative is the character height, positive the cell height
+    int stretch = 100; // the letters' width in percent of their own
     MclColor textColor = 0xffffff;
     MclColor shadowColor = 0xa0a0a0;
     MclColor keyColor = 0x00ff00;

@@ -195,8 +195,18 @@ void MclTextSetFont(HMCLTEXT text, const QString& face, int height, int style, i
         if (drawn > 0)
             font.setPixelSize(std::max(1, static_cast<int>(std::lround(cell * cell / drawn))));
     }
+    if (text->stretch != 100)
+        font.setStretch(text->stretch);
     text->font = font;
     text->height = height;
+}
+
+void MclTextSetStretch(HMCLTEXT text, int percent) {
+    if (!text)
+        return;
+    // QFont takes 1 to 4000; a stretch set back to 100 draws the face as it is.
+    text->stretch = std::clamp(percent, 1, 4000);
+    text->font.setStretch(text->stretch == 100 ? QFont::AnyStretch : text->stretch);
 }
 
 void MclTextSetColor(HMCLTEXT text, MclColor textColor, MclColor shadowColor, MclColor keyColor,
