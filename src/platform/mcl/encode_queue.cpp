@@ -135,23 +135,28 @@ int EncodeQueue::OpenPictures() const {
 }
 
 void EncodeQueue::PushAudio(const float* samples, int count) {
+    if (count < writer_.AudioBlockSize() * 2)
+        throw std::logic_error("A block of sound is shorter than the audio encoder's.");
+    CheckFailure();
+    Job job;
+    job.audio = writer_.CodeAudio(samples);
     std::unique_lock<std::mutex> lock(mutex_);
     RethrowLocked(lock);
-    std::vector<float> block;
-    if (!spareBlocks_.empty()) {
-        block = std::move(spareBlocks_.back());
-        spareBlocks_.pop_back();
-    }
-    block.assign(samples, samples + count);
-    Job job;
-    job.samples = std::move(block);
     jobs_.push_back(std::move(job));
     lock.unlock();
     changed_.notify_all();
 }
 
 bool EncodeQueue::Finish(const std::function<bool()>& whileWaiting) {
+    Job end;
+    end.audioEnd = true;
+    if (!finishing_) {
+        CheckFailure();
+        end.audio = writer_.CodeAudioEnd();
+    }
     std::unique_lock<std::mutex> lock(mutex_);
+    if (!finishing_)
+        jobs_.push_back(std::move(end));
     finishing_ = true;
     changed_.notify_all();
     while (whileWaiting) {
@@ -227,8 +232,10 @@ void EncodeQueue::Work() {
                 WriteConverted(job);
             else if (job.video)
                 WriteVideo(job);
+            else if (job.audioEnd)
+                writer_.KeepAudioEnd(std::move(job.audio));
             else
-                writer_.WriteAudio(job.samples.data());
+                writer_.WriteCodedAudio(job.audio);
         } catch (...) {
             lock.lock();
             failure_ = std::current_exception();
@@ -244,7 +251,5 @@ void EncodeQueue::Work() {
             changed_.notify_all();
             return;
         }
-        if (!job.samples.empty())
-            spareBlocks_.push_back(std::move(job.samples));
     }
 }

@@ -20,7 +20,8 @@
 
 class EncodeQueue {
 public:
-    // The writer must outlive the queue; from now on only the queue's thread uses it.
+    // The writer must outlive the queue; from now on only the queue's thread uses it, but
+    // for the coding of the sound, which stays with the calling thread.
     // Pictures are converted to frames of frameSize.
     EncodeQueue(MpegWriter& writer, QSize frameSize, int maxPictures = 3);
     // Stops the thread without finishing the file: whatever still waits is dropped.
@@ -35,7 +36,9 @@ public:
     // waiting idle; either thread gives the same frame. A picture that differs from the
     // one before in a band of rows only has only those rows converted.
     void PushVideo(const QImage& picture);
-    // Queues AudioBlockSize() frames of interleaved stereo samples (copied).
+    // Codes AudioBlockSize() frames of interleaved stereo samples on the calling thread,
+    // which has time to spare while the queue's thread encodes the pictures, and queues
+    // the packets to be written in their place among the pictures.
     void PushAudio(const float* samples, int count);
     // Waits until everything queued is written, then completes the file. Rethrows a failure
     // of the writer. While it waits, whileWaiting (when given) runs on the calling thread
@@ -54,7 +57,8 @@ private:
         // YUV is well under half the size of its picture, and large frames add up.
         QImage picture;
         qint64 key = 0; // the picture's cache key
-        std::vector<float> samples;
+        MpegWriter::CodedAudio audio;
+        bool audioEnd = false; // the audio encoder's last packets
         bool fresh = false; // a picture to convert: not black, not the one of the job before
         // For a picture that differs from the one of the job before (whose key is
         // before) in a band of rows only: those rows.
@@ -87,7 +91,6 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Job> jobs_;
-    std::vector<std::vector<float>> spareBlocks_;
     static constexpr int MaxFrames = 24;
     int queuedFrames_ = 0;   // video jobs waiting
     int queuedPictures_ = 0; // ... of them new pictures

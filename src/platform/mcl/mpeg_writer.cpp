@@ -374,6 +374,11 @@ void MpegWriter::Encode(AVFrame* picture) {
 }
 
 void MpegWriter::WriteAudio(const float* samples) {
+    CodedAudio packets = CodeAudio(samples);
+    WriteCodedAudio(packets);
+}
+
+MpegWriter::CodedAudio MpegWriter::CodeAudio(const float* samples) {
     int rc = av_frame_make_writable(audioFrame_.get());
     if (rc < 0)
         Fail(QStringLiteral("Audio encoding failed"), rc);
@@ -386,7 +391,40 @@ void MpegWriter::WriteAudio(const float* samples) {
     rc = avcodec_send_frame(audio_.get(), audioFrame_.get());
     if (rc < 0)
         Fail(QStringLiteral("Audio encoding failed"), rc);
-    Drain(audio_.get(), audioStream_);
+    return ReceiveAudio();
+}
+
+MpegWriter::CodedAudio MpegWriter::CodeAudioEnd() {
+    avcodec_send_frame(audio_.get(), nullptr);
+    return ReceiveAudio();
+}
+
+// The packets the audio encoder has ready, timed for the file's audio stream. The stream
+// and its time base are fixed once the header is written, which the constructor does.
+MpegWriter::CodedAudio MpegWriter::ReceiveAudio() {
+    CodedAudio packets;
+    for (;;) {
+        ffmpeg::Packet packet(av_packet_alloc());
+        if (!packet)
+            throw std::runtime_error("Out of memory.");
+        const int rc = avcodec_receive_packet(audio_.get(), packet.get());
+        if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
+            return packets;
+        if (rc < 0)
+            Fail(QStringLiteral("Encoding failed"), rc);
+        av_packet_rescale_ts(packet.get(), audio_->time_base, audioStream_->time_base);
+        packet->stream_index = audioStream_->index;
+        packets.push_back(std::move(packet));
+    }
+}
+
+void MpegWriter::WriteCodedAudio(CodedAudio& packets) {
+    for (ffmpeg::Packet& packet : packets)
+        WritePacket(packet.get());
+}
+
+void MpegWriter::KeepAudioEnd(CodedAudio packets) {
+    audioEnd_ = std::move(packets);
 }
 
 void MpegWriter::Finish() {
@@ -412,8 +450,12 @@ void MpegWriter::Finish() {
         heldBack_->duration = std::max(frame, end - heldBack_->dts);
         WritePacket(heldBack_.get());
     }
-    avcodec_send_frame(audio_.get(), nullptr);
-    Drain(audio_.get(), audioStream_);
+    if (audioEnd_) {
+        WriteCodedAudio(*audioEnd_);
+    } else {
+        avcodec_send_frame(audio_.get(), nullptr);
+        Drain(audio_.get(), audioStream_);
+    }
     int rc = av_write_trailer(output_);
     if (rc < 0)
         Fail(QStringLiteral("Cannot complete the movie file"), rc);

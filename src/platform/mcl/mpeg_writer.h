@@ -9,6 +9,7 @@
 #include <QString>
 #include <deque>
 #include <optional>
+#include <vector>
 
 class MpegWriter {
 public:
@@ -30,6 +31,17 @@ public:
 
     // Exactly AudioBlockSize() frames of interleaved stereo float samples.
     void WriteAudio(const float* samples);
+    // The same in two halves, which may run on two threads: CodeAudio codes a block into
+    // packets ready for the file, WriteCodedAudio writes them. Coded in order and written
+    // in that order between the same pictures, the blocks give the file WriteAudio would.
+    // Only one thread at a time may code, and none once Finish has begun.
+    using CodedAudio = std::vector<ffmpeg::Packet>;
+    CodedAudio CodeAudio(const float* samples);
+    void WriteCodedAudio(CodedAudio& packets);
+    // The sound is complete: the audio encoder's last packets, which Finish then writes
+    // (handed back with KeepAudioEnd) where it would drain the encoder itself.
+    CodedAudio CodeAudioEnd();
+    void KeepAudioEnd(CodedAudio packets);
     int AudioBlockSize() const { return audio_->frame_size; }
     int SampleRate() const { return audio_->sample_rate; }
     // The colour matrix the pictures must be converted with (BT.709 for HD, else BT.601).
@@ -42,6 +54,7 @@ public:
 private:
     void AddStreams(const EncoderPreset& preset, QSize frameSize, AVRational sampleAspect);
     void Drain(AVCodecContext* codec, AVStream* stream);
+    CodedAudio ReceiveAudio();
     void WritePacket(AVPacket* packet);
     void Encode(AVFrame* picture);
     int InGroup(long long frame) const;
@@ -81,6 +94,7 @@ private:
     long long lastKeyAsked_ = -1;
     ffmpeg::Packet heldBack_; // the last coded picture, not yet written
     ffmpeg::Resampler audioFormat_;
+    std::optional<CodedAudio> audioEnd_; // coded by CodeAudioEnd, written by Finish
     long long videoFrames_ = 0;
     long long audioFrames_ = 0;
     bool headerWritten_ = false;
