@@ -265,3 +265,24 @@ TEST(MclText, ClippedAndBadCallsAreSafe) {
 }
 
 } // namespace
+
+// For pixels shown narrower than high (a DVD's), the letters are drawn wider by the
+// stretch, and stay that wide when the font is set again.
+TEST(MclText, StretchWidensTheLettersOnly) {
+    Text plain = NewText("Arial", -40);
+    const QSize base = Extents(plain.get(), kLine);
+    for (const int percent : {75, 113, 133}) {
+        SCOPED_TRACE(percent);
+        Text t = NewText("Arial", -40);
+        MclTextSetStretch(t.get(), percent);
+        const QSize wide = Extents(t.get(), kLine);
+        EXPECT_EQ(wide.height(), base.height());
+        EXPECT_NEAR(wide.width(), base.width() * percent / 100.0, base.width() * 0.02 + 2);
+        MclTextSetFont(t.get(), QStringLiteral("Arial"), -40, 0);
+        EXPECT_EQ(Extents(t.get(), kLine), wide);
+    }
+    Text back = NewText("Arial", -40);
+    MclTextSetStretch(back.get(), 140);
+    MclTextSetStretch(back.get(), 100);
+    EXPECT_EQ(Extents(back.get(), kLine), base);
+}

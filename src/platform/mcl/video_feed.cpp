@@ -1,5 +1,5 @@
 #include "platform/mcl/video_feed.h"
-#include <libyuv/convert_from_argb.h>
+#include "platform/mcl/yuv_conversion.h"
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -17,12 +17,9 @@ bool Converts(const QImage& picture) {
 
 // Scales rows of a picture in 4-byte pixels into the frame's planes.
 void Scale(ffmpeg::Scaler& scaler, const uchar* bits, int bytesPerLine, int width, int height, AVFrame* frame) {
-    if (width == frame->width && height == frame->height && frame->colorspace != AVCOL_SPC_BT709) {
-        // Same size and BT.601 into the video range: libyuv converts ten times quicker
-        // than the scaler, its chroma the mean of each 2x2 block. Rows pair within the
-        // block alone, so a band of even rows converts as the whole picture would.
-        if (libyuv::ARGBToI420(bits, bytesPerLine, frame->data[0], frame->linesize[0], frame->data[1],
-                               frame->linesize[1], frame->data[2], frame->linesize[2], width, height) != 0)
+    if (width == frame->width && height == frame->height) {
+        // The same size: several times quicker than the scaler (see yuv_conversion.h).
+        if (!Rgb32ToYuv420(bits, bytesPerLine, width, height, frame->colorspace, frame->data, frame->linesize))
             throw std::runtime_error("Cannot convert the pictures of the movie.");
         return;
     }
