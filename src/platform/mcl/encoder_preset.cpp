@@ -80,12 +80,13 @@ std::optional<EncoderPreset> FindEncoderPreset(int preset, int tvStandard) {
         // Slideshows are mostly still pictures: the faster analysis costs little size and
         // keeps the look-ahead, and with it the memory, short.
         p.videoSpeed = "veryfast";
-        // Each picture cut in two slices, one per thread, instead of two pictures in
-        // flight: a whole 1080p picture and its look-ahead less in memory. A shorter
+        // Two pictures in flight, one per thread: with the look-ahead on a thread of its
+        // own the two cores stay busier than with each picture cut in two slices, for a
+        // sixteenth less wall time and 10 MB more at 1080p (bench/export). A shorter
         // look-ahead (the tree of references still sees the next quarter second) and
         // the quickest sub-pixel search take a sixth off the processor time for 4 %
-        // more bytes; SSIM 0.997 against the frame-threaded movie (bench/export).
-        p.videoOptions = "sliced-threads=1:rc-lookahead=7:subme=1";
+        // more bytes; SSIM 0.997 against the full look-ahead (bench/export).
+        p.videoOptions = "rc-lookahead=7:subme=1";
         p.width = preset == 7 ? 1024 : preset == 8 ? 1280 : 1920;
         p.height = preset == 7 ? 768 : preset == 8 ? 720 : 1080;
         // A key picture every two seconds keeps seeking quick in players and browsers.
