@@ -6,6 +6,7 @@
 #include "effects/name_transition.h"
 #include "effects/photo_transition.h"
 #include "effects/transition.h"
+#include "app/heap_tuning.h"
 #include "app/random.h"
 #include "model/album.h"
 #include "movie/mpeg_creater.h"
@@ -381,6 +382,7 @@ void TMpegCreater::EnterPhoto(int n) {
     NextStep = StateDescription;
     ComposePhotoPage(WorkA, PhotoSlot, false, file);
     ReadNextPhotoAhead();
+    ReturnFreeHeapPages();
     const QString number = QString::number(k);
     if (hasTitle) {
         EndStage(n, StateTitle, QStringLiteral("Transition of photo ") + number + QStringLiteral(" name..."));
