@@ -81,8 +81,8 @@ std::optional<EncoderPreset> FindEncoderPreset(int preset, int tvStandard) {
         // keeps the look-ahead, and with it the memory, short.
         p.videoSpeed = "veryfast";
         // Two pictures in flight, one per thread: with the look-ahead on a thread of its
-        // own the two cores stay busier than with each picture cut in two slices, for a
-        // sixteenth less wall time and 10 MB more at 1080p (bench/export). A shorter
+        // own the two cores stay busier than with each picture cut in two slices, for 3 to
+        // 6 % less wall time and about 20 MB more at 1080p (bench/export). A shorter
         // look-ahead (the tree of references still sees the next quarter second) and
         // the quickest sub-pixel search take a sixth off the processor time for 4 %
         // more bytes; SSIM 0.997 against the full look-ahead (bench/export).
