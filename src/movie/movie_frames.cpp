@@ -1,13 +1,19 @@
 #include "movie/movie_frames.h"
 #include "model/album.h"
 #include "platform/mcl/encoder_preset.h"
+#include "templet/templet.h"
 #include <cmath>
 #include <exception>
 
 TMovieFrames::TMovieFrames(TAlbum* album, TTemplet* templet, const MovieChoice& choice, std::uint32_t seed)
-    : album_(album), templet_(templet), seed_(seed) {
+    : album_(album), seed_(seed) {
+    if (templet) {
+        templet_ = std::make_unique<TTemplet>(templet->TempFolder);
+        templet_->LibraryPath = templet->LibraryPath;
+        templet_->Name = templet->Name;
+    }
     creater_.Album = album;
-    creater_.Templet = templet;
+    creater_.Templet = templet_.get();
     creater_.Preset = choice.preset;
     creater_.TvStandard = choice.tvStandard;
     creater_.AspectRatio = choice.aspectRatio;
@@ -66,6 +72,10 @@ bool TMovieFrames::Open() {
             photo = creater_.PhotoNumber;
             course_.photoStarts.push_back(std::llround(position_));
         }
+        // The transition that brought the photo in has ended: it stands whole on its page.
+        if (inTransition && creater_.State != TMpegCreater::StateTransition &&
+            course_.photoShown.size() < course_.photoStarts.size())
+            course_.photoShown.push_back(std::llround(position_));
     }
     if (!lastError_.isEmpty())
         return false;

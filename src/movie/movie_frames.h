@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TAlbum;
@@ -33,9 +34,13 @@ public:
     // The course of the movie: its length and where each photo first appears.
     struct Course {
         long long frames = 0;
-        std::vector<long long> photoStarts; // [k - 1] for photo k
+        std::vector<long long> photoStarts; // [k - 1] for photo k: its transition begins
+        std::vector<long long> photoShown;  // [k - 1] for photo k: its transition is over
     };
 
+    // Takes the template's library and folder from `templet` now; Open loads a copy of its
+    // own, so that the movie may be composed on another thread than the one that owns
+    // `templet`.
     TMovieFrames(TAlbum* album, TTemplet* templet, const MovieChoice& choice, std::uint32_t seed);
     ~TMovieFrames();
     TMovieFrames(const TMovieFrames&) = delete;
@@ -53,6 +58,8 @@ public:
     std::uint32_t Seed() const { return seed_; }
     // Notes of the frames composed so far (photos shown as a placeholder).
     QStringList Notes() const { return creater_.Notes(); }
+    // The movie's sound track, as the export plays it (after Open).
+    TSoundtrack Soundtrack() const { return creater_.Soundtrack(); }
 
     // The next picture; false at the end of the movie (or after a failure, LastError).
     bool Next(Picture* picture);
@@ -72,7 +79,7 @@ private:
     bool Step(Picture* picture);
 
     TAlbum* album_;
-    TTemplet* templet_;
+    std::unique_ptr<TTemplet> templet_; // which template: its library and folder
     std::uint32_t seed_;
     TMpegCreater creater_;
     HMCLSOURCE sink_ = nullptr;

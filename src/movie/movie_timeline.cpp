@@ -99,8 +99,8 @@ void TMpegCreater::EndStage(int frameNumber, std::uint8_t state, const QString& 
 }
 
 const TPhotoTemplet& TMpegCreater::PageOf(int slot) const {
-    if (Templet) {
-        if (const TPhotoTemplet* page = Templet->Photo(slot))
+    if (templet_) {
+        if (const TPhotoTemplet* page = templet_->Photo(slot))
             return *page;
     }
     return BlankPage();
@@ -164,7 +164,7 @@ void TMpegCreater::ReadNextPhotoAhead() {
     if (!Album || next > Album->PhotoCount())
         return;
     // The page the next photo will get, as FirstPhoto and NextPhoto of the template give it.
-    const int pages = Templet ? Templet->PhotoCount() : 0;
+    const int pages = templet_ ? templet_->PhotoCount() : 0;
     const int slot = pages <= 0 ? -1 : PhotoNumber == 0 ? 0 : (PhotoSlot + 1) % pages;
     const TPhotoTemplet& page = PageOf(slot);
     photo_.ReadAhead(PhotoFile(next), page.Background.size(), AreaOf(page.LandscapeBox.PhotoRect),
@@ -184,8 +184,8 @@ void TMpegCreater::ShowScaled(HMCLIMG source) {
 }
 
 void TMpegCreater::LoadCover(HMCLIMG image, bool scaleToFrame) {
-    if (Templet && Templet->HasCover && !Templet->CoverPicture.isNull()) {
-        MclDIBToImg(image, Templet->CoverPicture);
+    if (templet_ && templet_->HasCover && !templet_->CoverPicture.isNull()) {
+        MclDIBToImg(image, templet_->CoverPicture);
         if (scaleToFrame)
             MclImgResize(image, FrameWidth, FrameHeight);
     } else {
@@ -195,8 +195,8 @@ void TMpegCreater::LoadCover(HMCLIMG image, bool scaleToFrame) {
 
 void TMpegCreater::LoadBackCover(HMCLIMG image, bool keepSize) {
     const QSize size = SizeOf(image);
-    if (Templet && Templet->HasBackCover && !Templet->BackCoverPicture.isNull())
-        MclDIBToImg(image, Templet->BackCoverPicture);
+    if (templet_ && templet_->HasBackCover && !templet_->BackCoverPicture.isNull())
+        MclDIBToImg(image, templet_->BackCoverPicture);
     else
         ClearToBlack(image);
     if (keepSize && !size.isEmpty() && SizeOf(image) != size)
@@ -219,12 +219,12 @@ void TMpegCreater::ComposePhotoPage(HMCLIMG target, int slot, bool scaleToTarget
     const TPhotoBox& box = landscape ? page.LandscapeBox : page.PortraitBox;
 
     // The box frame, its mask as alpha.
-    if (Templet && box.FrameIndex >= 0 && box.FrameIndex < static_cast<int>(Templet->BoxPictures.size())) {
+    if (templet_ && box.FrameIndex >= 0 && box.FrameIndex < static_cast<int>(templet_->BoxPictures.size())) {
         Image frame = NewImage();
-        MclDIBToImg(frame.get(), Templet->BoxPicture(box.FrameIndex));
-        if (box.MaskIndex >= 0 && box.MaskIndex < static_cast<int>(Templet->BoxMasks.size())) {
+        MclDIBToImg(frame.get(), templet_->BoxPicture(box.FrameIndex));
+        if (box.MaskIndex >= 0 && box.MaskIndex < static_cast<int>(templet_->BoxMasks.size())) {
             Image mask = NewImage();
-            MclDIBToImg(mask.get(), Templet->BoxMask(box.MaskIndex));
+            MclDIBToImg(mask.get(), templet_->BoxMask(box.MaskIndex));
             MclImgAddAlpha(frame.get(), mask.get());
         }
         MclImgInsert(picture.get(), frame.get(), box.FrameLeft, box.FrameTop);
@@ -325,7 +325,7 @@ void TMpegCreater::StageTransition(HMCLSOURCE source, int n) {
     if (PrevState == StateStart) {
         // The cover comes in from black.
         if (Drawn(i, count, n))
-            Transition->Animate(WorkA, WorkB, static_cast<std::uint8_t>(Templet->CoverInTransition), i, count,
+            Transition->Animate(WorkA, WorkB, static_cast<std::uint8_t>(templet_->CoverInTransition), i, count,
                                 Frame);
         HandOver(source);
         if (i >= count) {
@@ -362,7 +362,7 @@ void TMpegCreater::StageTransition(HMCLSOURCE source, int n) {
     }
     // Into the page of photo PhotoNumber.
     const std::uint8_t effect =
-        PhotoNumber == 1 ? static_cast<std::uint8_t>(Templet->CoverOutTransition) : PendingTransition;
+        PhotoNumber == 1 ? static_cast<std::uint8_t>(templet_->CoverOutTransition) : PendingTransition;
     if (Drawn(i, count, n))
         Transition->Animate(WorkA, WorkB, effect, i, count, Frame);
     HandOver(source);
@@ -399,11 +399,11 @@ void TMpegCreater::StageTitle(HMCLSOURCE source, int n) {
     const int i = n - StageStart;
     const int count = Frames(TitleSeconds);
     if (PhotoNumber == 0) {
-        const auto& font = Templet->CoverTitleFont;
+        const auto& font = templet_->CoverTitleFont;
         if (Drawn(i, count, n)) {
             if (font)
-                NameTransition->Animate(WorkA, Frame, Album->Name, Templet->CoverTitleRect, *font,
-                                        Templet->CoverTitleShadow, Templet->CoverTitleEffect, count, i);
+                NameTransition->Animate(WorkA, Frame, Album->Name, templet_->CoverTitleRect, *font,
+                                        templet_->CoverTitleShadow, templet_->CoverTitleEffect, count, i);
             else
                 ShowScaled(WorkA);
         }
@@ -411,8 +411,8 @@ void TMpegCreater::StageTitle(HMCLSOURCE source, int n) {
         if (i >= count) {
             LoadCover(WorkB, false);
             if (font)
-                NameTransition->DrawStatic(WorkB, WorkA, Album->Name, Templet->CoverTitleRect, *font,
-                                           Templet->CoverTitleShadow, false);
+                NameTransition->DrawStatic(WorkB, WorkA, Album->Name, templet_->CoverTitleRect, *font,
+                                           templet_->CoverTitleShadow, false);
             else
                 MclImgCopy(WorkA, WorkB);
             PrevState = StateTitle;
@@ -448,11 +448,11 @@ void TMpegCreater::StageDescription(HMCLSOURCE source, int n) {
     const int i = n - StageStart;
     const int count = Frames(DescriptionSeconds);
     if (PhotoNumber == 0) {
-        const auto& font = Templet->CoverDescFont;
+        const auto& font = templet_->CoverDescFont;
         if (Drawn(i, count, n)) {
             if (font)
-                DesTransition->Animate(WorkA, Frame, Album->Description, *font, Templet->CoverDescRect,
-                                       Templet->CoverDescShadow, Templet->CoverDescEffect, count, i);
+                DesTransition->Animate(WorkA, Frame, Album->Description, *font, templet_->CoverDescRect,
+                                       templet_->CoverDescShadow, templet_->CoverDescEffect, count, i);
             else
                 ShowScaled(WorkA);
         }
@@ -460,9 +460,9 @@ void TMpegCreater::StageDescription(HMCLSOURCE source, int n) {
         if (i >= count) {
             // The still shows the cover with its title and without its description.
             LoadCover(WorkA, false);
-            if (Templet->CoverTitleFont)
-                NameTransition->DrawStatic(WorkA, WorkB, Album->Name, Templet->CoverTitleRect,
-                                           *Templet->CoverTitleFont, Templet->CoverTitleShadow, false);
+            if (templet_->CoverTitleFont)
+                NameTransition->DrawStatic(WorkA, WorkB, Album->Name, templet_->CoverTitleRect,
+                                           *templet_->CoverTitleFont, templet_->CoverTitleShadow, false);
             else
                 MclImgCopy(WorkB, WorkA);
             DesTransition->CopyBackground(WorkB, Frame, true);
@@ -523,7 +523,7 @@ void TMpegCreater::StageStill(HMCLSOURCE source, int n) {
     if (k == 0 && photos > 0) {
         NextStep = StateTitle;
         PhotoNumber = 1;
-        PhotoSlot = Templet->FirstPhoto();
+        PhotoSlot = templet_->FirstPhoto();
         EndStage(n, StateTransition, QStringLiteral("Transition from cover to photo..."));
         MclImgCopy(WorkA, Frame);
         ComposePhotoPage(WorkB, PhotoSlot, false, PhotoFile(1));
@@ -531,7 +531,7 @@ void TMpegCreater::StageStill(HMCLSOURCE source, int n) {
         NextStep = StateTitle;
         MclImgCopy(WorkA, Frame);
         PendingTransition = static_cast<std::uint8_t>(CurrentPage().NextTransition);
-        PhotoSlot = Templet->NextPhoto();
+        PhotoSlot = templet_->NextPhoto();
         PhotoNumber = k + 1;
         MclImgCopy(WorkB, Frame);
         ComposePhotoPage(WorkB, PhotoSlot, true, PhotoFile(PhotoNumber));
@@ -554,14 +554,14 @@ void TMpegCreater::StageBackCover(HMCLSOURCE source, int n) {
     const int i = n - StageStart;
     const int stageFrames = Frames(BackCoverStageSeconds);
     // The text pages run for the template's own time; the stage lasts its full length.
-    const int textFrames = std::max(1, static_cast<int>(Templet->BackCoverSeconds * FrameRate));
+    const int textFrames = std::max(1, static_cast<int>(templet_->BackCoverSeconds * FrameRate));
     if (i == 1 || !BackcoverTransition)
         BackcoverTransition = std::make_unique<TBackcoverTransition>();
     if (Due(i == 1 || n % RenderStep == 0, i, stageFrames, n)) {
-        if (Templet->HasBackCover && Templet->BackCoverFont)
-            BackcoverTransition->Animate(WorkA, Frame, Templet->BackCoverEffect, i, textFrames,
-                                         Templet->BackCoverRect, Templet->BackCoverShadow,
-                                         *Templet->BackCoverFont, Album->Date, Album->Creator, Album->Name);
+        if (templet_->HasBackCover && templet_->BackCoverFont)
+            BackcoverTransition->Animate(WorkA, Frame, templet_->BackCoverEffect, i, textFrames,
+                                         templet_->BackCoverRect, templet_->BackCoverShadow,
+                                         *templet_->BackCoverFont, Album->Date, Album->Creator, Album->Name);
         else
             ShowScaled(WorkA);
     }

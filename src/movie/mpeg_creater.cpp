@@ -196,17 +196,23 @@ void TMpegCreater::Prepare() {
     SetBar(StepBar, 0);
     bool templetLoaded = false;
     PixelStretch = 1.0;
+    ownTemplet_.reset();
+    templet_ = nullptr;
     if (Templet) {
-        templetLoaded = Templet->Load(StepBar);
+        ownTemplet_ = std::make_unique<TTemplet>(Templet->TempFolder);
+        ownTemplet_->LibraryPath = Templet->LibraryPath;
+        ownTemplet_->Name = Templet->Name;
+        templet_ = ownTemplet_.get();
+        templetLoaded = templet_->Load(StepBar);
         if (!templetLoaded)
-            refused.append(QStringLiteral("The template cannot be loaded: ") + Templet->LastError());
+            refused.append(QStringLiteral("The template cannot be loaded: ") + templet_->LastError());
         else if (DrawnAtFrameSize(Preset) && FrameWidth > 0 && FrameHeight > 0) {
             // Files for computers are shown with square pixels whatever shape they are
             // tagged with; a disc's pixels take the television's shape.
             const bool disc = Preset == MclPresetDvd || Preset == MclPresetSvcd || Preset == MclPresetVcd;
             const double aspect = MclVideoGetPixelAspect(Encoder);
             PixelStretch = disc && aspect > 0.0 ? 1.0 / aspect : 1.0;
-            Templet->ScaleTo(QSize(FrameWidth, FrameHeight), PixelStretch);
+            templet_->ScaleTo(QSize(FrameWidth, FrameHeight), PixelStretch);
         }
     } else {
         refused.append(QStringLiteral("No template is chosen."));
@@ -252,7 +258,7 @@ bool TMpegCreater::Check() {
     FrameRate = MclVideoGetFrameRate(Encoder);
     MclVideoGetFormat(Encoder, &FrameWidth, &FrameHeight, &FrameDepth);
     const int photos = Album ? Album->PhotoCount() : 0;
-    const int music = Templet ? Templet->MusicCount() : 0;
+    const int music = templet_ ? templet_->MusicCount() : 0;
     if (StepBar) {
         StepBar->SetMax(photos + music);
         SetBar(StepBar, 0);
@@ -281,9 +287,9 @@ bool TMpegCreater::Check() {
     SetLabel(StepLabel, QStringLiteral("Check the templet data.."));
 
     for (int i = 0; i < music; ++i) {
-        if (!QFileInfo(Templet->MusicFile(i)).isFile()) {
+        if (!QFileInfo(templet_->MusicFile(i)).isFile()) {
             lastError_ = QStringLiteral("The music file %1 of the template does not exist.")
-                             .arg(Templet->MusicFile(i));
+                             .arg(templet_->MusicFile(i));
             return false;
         }
         AddToStepBar(1);
@@ -294,7 +300,7 @@ bool TMpegCreater::Check() {
 
 bool TMpegCreater::MakeMovie() {
     notes_.clear();
-    if (!prepared_ || !Album || !Templet) {
+    if (!prepared_ || !Album || !templet_) {
         if (lastError_.isEmpty())
             lastError_ = QStringLiteral("The export is not prepared.");
         return false;
@@ -362,11 +368,7 @@ void TMpegCreater::BeginFrames() {
     if (!Seed)
         Seed = NewRandomSeed();
     random_.seed(*Seed);
-    MusicIndex = 0;
-    albumMusic_ = !MusicFiles.isEmpty() ? MusicFiles : Album ? Album->MusicFiles : QStringList();
-    albumMusicBroken_ = false;
-    lastMusicUsed_ = -1;
-    lastMusic_.clear();
+    soundtrack_ = Soundtrack();
     PrevState = StateStart;
     State = StateStart;
     NextStep = StateTransition;
@@ -414,7 +416,7 @@ std::optional<TMpegCreater::StillMark> TMpegCreater::AtStill() const {
     mark.pendingTransition = PendingTransition;
     mark.photo = PhotoNumber;
     mark.slot = PhotoSlot;
-    mark.templetPhoto = Templet ? Templet->CurrentPhoto : -1;
+    mark.templetPhoto = templet_ ? templet_->CurrentPhoto : -1;
     mark.stageStart = StageStart;
     mark.movieFrames = movieFrames_;
     mark.chapters = chapters_;
@@ -428,8 +430,8 @@ void TMpegCreater::ResumeAt(const StillMark& mark) {
     PendingTransition = mark.pendingTransition;
     PhotoNumber = mark.photo;
     PhotoSlot = mark.slot;
-    if (Templet)
-        Templet->CurrentPhoto = mark.templetPhoto;
+    if (templet_)
+        templet_->CurrentPhoto = mark.templetPhoto;
     StageStart = mark.stageStart;
     movieFrames_ = mark.movieFrames;
     heldSeconds_ = 0;
@@ -470,37 +472,20 @@ void TMpegCreater::FreeWork() {
     ForgetPictureAhead();
 }
 
+TSoundtrack TMpegCreater::Soundtrack() const {
+    return TSoundtrack(!MusicFiles.isEmpty() ? MusicFiles : Album ? Album->MusicFiles : QStringList(),
+                       templet_ ? templet_->MusicFiles : QStringList());
+}
+
 void TMpegCreater::AudioSource(int /*request*/, int usedMilliseconds) {
-    if (!albumMusic_.isEmpty() && !albumMusicBroken_) {
-        // A file of the album's that gave no sound since it was named has gone or broken
-        // since the album was opened: the movie goes on with the template's music.
-        if (lastMusicUsed_ >= 0 && usedMilliseconds <= lastMusicUsed_) {
-            albumMusicBroken_ = true;
-            MusicIndex = 0;
-            const QString note =
-                QStringLiteral("The music file \"%1\" cannot be played; the template's music plays from there on.")
-                    .arg(lastMusic_);
-            notes_.append(note);
-            qWarning().noquote() << note;
-        } else {
-            if (MusicIndex < 0 || MusicIndex >= albumMusic_.size())
-                MusicIndex = 0;
-            lastMusic_ = albumMusic_[MusicIndex];
-            lastMusicUsed_ = usedMilliseconds;
-            MclSourceSetFile(Encoder, lastMusic_);
-            // The list plays again from its first file for as long as the movie lasts.
-            MusicIndex = (MusicIndex + 1) % static_cast<int>(albumMusic_.size());
-            return;
-        }
+    QString note;
+    const QString file = soundtrack_.Next(usedMilliseconds, &note);
+    if (!note.isEmpty()) {
+        notes_.append(note);
+        qWarning().noquote() << note;
     }
-    if (!Templet || Templet->MusicCount() == 0)
-        return;
-    if (MusicIndex < 0 || MusicIndex >= Templet->MusicCount())
-        MusicIndex = 0;
-    MclSourceSetFile(Encoder, Templet->MusicFile(MusicIndex));
-    ++MusicIndex;
-    if (MusicIndex >= Templet->MusicCount())
-        MusicIndex = 0;
+    if (!file.isEmpty())
+        MclSourceSetFile(Encoder, file);
 }
 
 void TMpegCreater::AudioFunction(float* /*samples*/, int /*frames*/, int /*channels*/) {}

@@ -3,6 +3,7 @@
 // encoder, feeds it frame by frame from the timeline (VideoSource) and with the
 // template's music, and reports progress through the UI ports it is given.
 #include "movie/photo_picture.h"
+#include "movie/soundtrack.h"
 #include "platform/mcl/mcl_encoder.h"
 #include "platform/ui_ports.h"
 #include <QSize>
@@ -79,6 +80,9 @@ public:
 
     HMCLENC Encoder = nullptr;
     TAlbum* Album = nullptr;
+    // The template chosen. Prepare loads a copy of its own from the same plug-in, and the
+    // movie is made from that copy alone: the caller's object (a window's list, say) is
+    // neither read nor changed while the frames are composed, on whatever thread.
     TTemplet* Templet = nullptr;
     QString OutputFile;
     IProgressBarPort* TotalBar = nullptr;
@@ -128,7 +132,6 @@ public:
     bool CourseOnly = false;
     // The frames go to a player, not into a file: no movie file is named.
     bool ForPlayer = false;
-    int MusicIndex = 0;
     HMCLIMG WorkA = nullptr;
     HMCLIMG WorkB = nullptr;
     HMCLIMG Frame = nullptr;
@@ -209,6 +212,11 @@ public:
     // Notes of the last conversion that the user may want to read: photos shown as a
     // placeholder, music the encoder skipped.
     QStringList Notes() const { return notes_; }
+    // The movie's music as it starts (after Prepare): the album's, or the export's own
+    // MusicFiles, and the loaded template's. A preview plays it as the movie does.
+    TSoundtrack Soundtrack() const;
+    // The template the movie is made from: the copy Prepare loaded; null before.
+    const TTemplet* LoadedTemplet() const { return templet_; }
 
 private:
     // The stage lengths in frames at the encoder's rate.
@@ -261,12 +269,10 @@ private:
     void ShowInPreview(HMCLIMG image);
     void FreeWork();
 
-    // The music handed to the encoder: the album's (or MusicFiles) until one of its files
-    // gives no sound, then the template's for the rest of the movie.
-    QStringList albumMusic_;
-    bool albumMusicBroken_ = false;
-    int lastMusicUsed_ = -1; // the encoder's music length when the last album file was named
-    QString lastMusic_;
+    // The movie's own copy of the template (see Templet) and the music handed to the encoder.
+    std::unique_ptr<TTemplet> ownTemplet_;
+    TTemplet* templet_ = nullptr;
+    TSoundtrack soundtrack_;
 
     bool prepared_ = false;
     std::mt19937 random_;

@@ -6,6 +6,7 @@
 #include "templet/plugin_memory.h"
 #include "templet/templet_abi.h"
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -59,6 +60,17 @@ public:
 private:
     IProgressBarPort* bar_;
 };
+
+// A plug-in keeps what it hands out in static data, and each of its Free calls releases
+// what the matching Alloc handed out last: two threads in the same plug-in (a preview
+// composing while a window reads the catalogue) would free each other's records. Every
+// call into any plug-in is made under this one lock. It is recursive because a progress
+// bar moved during a load may let the window's events through, and one of them may ask
+// for a template's information on the same thread.
+std::recursive_mutex& PluginCalls() {
+    static std::recursive_mutex lock;
+    return lock;
+}
 
 struct Exports {
     TempletInfoAllocFunc InfoAlloc = nullptr;
@@ -238,6 +250,7 @@ TTemplet::~TTemplet() = default;
 bool TTemplet::LoadInfo(const QString& libraryPath) {
     LibraryPath = libraryPath;
     lastError_.clear();
+    const std::lock_guard plugin(PluginCalls());
     try {
         PluginLibrary library;
         Open(library, libraryPath);
@@ -266,6 +279,7 @@ bool TTemplet::Load(IProgressBarPort* progressBar) {
     ReleaseLoaded();
     lastError_.clear();
     HideOnExit hide(progressBar);
+    const std::lock_guard plugin(PluginCalls());
     try {
         PluginLibrary library;
         Open(library, LibraryPath);

@@ -227,8 +227,6 @@ void TExportRun::RunExport() {
     if (!creater.Seed)
         creater.Seed = NewRandomSeed();
     lastSeed_ = *creater.Seed;
-    if (creater.Templet)
-        TfrmPreview::RememberExport(creater.Templet->LibraryPath, WizardMovieChoice(f_));
 
     // No movie is started that its folders cannot hold: a DVD is authored in the temp
     // folder, and a Video CD's image is made in the burner's temporary folder.
@@ -248,7 +246,12 @@ void TExportRun::RunExport() {
         ShowEnquire(spaceProblem, 1, EnquireIconError);
     } else {
         creater.Prepare();
-        if (!creater.Check()) {
+        const bool checked = creater.Check();
+        // The preview from the main window follows the last export that was started,
+        // not one refused or a wizard cancelled before it made anything.
+        if (checked)
+            TfrmPreview::RememberExport(creater.Templet->LibraryPath, WizardMovieChoice(f_));
+        if (!checked) {
             ShowEnquire(CheckFailureText(f_.Album, creater.LastError()), 1, EnquireIconError);
         } else if (!creater.MakeMovie()) {
             ShowEnquire(QStringLiteral("Can not export album to file: ") + creater.OutputFile, 1,

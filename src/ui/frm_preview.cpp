@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QMap>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -30,6 +32,22 @@ LastExport& Last() {
     static LastExport last;
     return last;
 }
+// The one preview open now: a second request raises it instead of opening another.
+QPointer<TfrmPreview>& OpenPreview() {
+    static QPointer<TfrmPreview> preview;
+    return preview;
+}
+// A click on the position bar jumps to where it was clicked, as in every media player;
+// the handle is dragged as usual.
+class JumpingSliderStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_Slider_AbsoluteSetButtons)
+            return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 constexpr int TickMs = 5;
 constexpr int ControlsHideMs = 2000;
 } // namespace
@@ -99,6 +117,9 @@ TfrmPreview::TfrmPreview(TAlbum* album, TTemplet* templet, const MovieChoice& ch
     sldPosition = new QSlider(Qt::Horizontal, palControls);
     sldPosition->setObjectName(QStringLiteral("sldPosition"));
     sldPosition->setFocusPolicy(Qt::NoFocus);
+    auto* jumping = new JumpingSliderStyle;
+    jumping->setParent(sldPosition);
+    sldPosition->setStyle(jumping);
     labTime = new QLabel(QStringLiteral("0:00 / 0:00"), palControls);
     labTime->setObjectName(QStringLiteral("labTime"));
     labPhoto = new QLabel(palControls);
@@ -142,6 +163,14 @@ TfrmPreview::~TfrmPreview() {
 }
 
 TfrmPreview* TfrmPreview::Play(TAlbum* album, TTemplet* templet, const MovieChoice& choice, QWidget* parent) {
+    if (TfrmPreview* open = OpenPreview(); open && !open->closing_) {
+        // Still opening, or open: that one comes to the front.
+        if (open->isVisible()) {
+            open->raise();
+            open->activateWindow();
+        }
+        return open;
+    }
     const std::uint32_t seed = NewRandomSeed();
     if (album && templet)
         Seeds()[qMakePair(static_cast<const TAlbum*>(album), templet->LibraryPath)] = seed;
@@ -149,6 +178,7 @@ TfrmPreview* TfrmPreview::Play(TAlbum* album, TTemplet* templet, const MovieChoi
     window->setAttribute(Qt::WA_DeleteOnClose);
     // The album cannot change under the preview: the windows behind it wait.
     window->setWindowModality(Qt::ApplicationModal);
+    OpenPreview() = window;
     window->Player->Start();
     return window;
 }
@@ -184,6 +214,7 @@ QString TfrmPreview::TimeText(long long frames, double rate) {
 
 void TfrmPreview::OnOpened(bool ok, const QString& error) {
     if (!ok) {
+        closing_ = true;
         emit Failed(error);
         ShowEnquire(QStringLiteral("The slideshow cannot be played: ") + error, 1, EnquireIconError);
         Player->Stop();
@@ -214,8 +245,11 @@ void TfrmPreview::Tick() {
         labPhoto->setText(name);
     }
     const long long at = Player->Position();
-    labTime->setText(TimeText(at, Player->FrameRate()) + QStringLiteral(" / ") +
-                     TimeText(Player->Course().frames, Player->FrameRate()));
+    QString time = TimeText(at, Player->FrameRate()) + QStringLiteral(" / ") +
+                   TimeText(Player->Course().frames, Player->FrameRate());
+    if (Player->Silent())
+        time += QStringLiteral("  (no sound)");
+    labTime->setText(time);
     if (!sliding_) {
         const QSignalBlocker quiet(sldPosition);
         sldPosition->setValue(static_cast<int>(at));
@@ -242,10 +276,11 @@ void TfrmPreview::ToggleFullScreen() {
 }
 
 void TfrmPreview::GoToPhoto(int k) {
-    const auto& starts = Player->Course().photoStarts;
+    // Where the photo stands whole on its page, its transition over.
+    const auto& shown = Player->Course().photoShown;
     long long frame = 0;
-    if (k > 0 && !starts.empty())
-        frame = starts[static_cast<std::size_t>(std::min<int>(k, int(starts.size())) - 1)];
+    if (k > 0 && !shown.empty())
+        frame = shown[static_cast<std::size_t>(std::min<int>(k, int(shown.size())) - 1)];
     Player->Seek(frame);
     photo_ = k;
     Tick();
@@ -259,10 +294,11 @@ void TfrmPreview::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Left: {
         // To the start of the photo on screen when it has been on a while, else the one before.
-        const auto& starts = Player->Course().photoStarts;
+        const auto& shown = Player->Course().photoShown;
         const int k = photo_;
-        const bool intoIt = k > 0 && Player->Position() > starts[static_cast<std::size_t>(k - 1)] +
-                                                               static_cast<long long>(Player->FrameRate());
+        const bool intoIt = k > 0 && k <= static_cast<int>(shown.size()) &&
+                            Player->Position() > shown[static_cast<std::size_t>(k - 1)] +
+                                                     static_cast<long long>(Player->FrameRate());
         GoToPhoto(intoIt ? k : std::max(0, k - 1));
         return;
     }
@@ -275,6 +311,14 @@ void TfrmPreview::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_F11:
         ToggleFullScreen();
+        return;
+    case Qt::Key_Escape:
+        // Full screen is left first; Esc in a window closes it.
+        if (isFullScreen()) {
+            ToggleFullScreen();
+            return;
+        }
+        QDialog::keyPressEvent(event);
         return;
     default:
         QDialog::keyPressEvent(event);
@@ -300,12 +344,14 @@ void TfrmPreview::ShowControls() {
 }
 
 void TfrmPreview::closeEvent(QCloseEvent* event) {
+    closing_ = true;
     timer_->stop();
     Player->Stop();
     QDialog::closeEvent(event);
 }
 
 void TfrmPreview::reject() {
+    closing_ = true;
     timer_->stop();
     Player->Stop();
     QDialog::reject();

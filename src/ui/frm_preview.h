@@ -2,8 +2,8 @@
 // The preview window: the slideshow played as the movie will show it, with a thin
 // control bar (play/pause, position, time, the photo's name). The picture keeps the
 // movie's display shape, on black. Space plays and pauses, Left and Right go to the
-// previous and next photo, Home to the start, F11 or a double-click toggles full screen,
-// Esc closes.
+// previous and next photo (where it stands whole on its page), Home to the start, F11 or
+// a double-click toggles full screen, Esc leaves full screen and otherwise closes.
 #include "movie/movie_frames.h"
 #include <QDialog>
 #include <QImage>
@@ -48,7 +48,8 @@ public:
     // Opens a preview of the album with the template: a new seed is drawn and recorded
     // for the album and template (see SeedFor). The window appears once the movie is
     // open; a template that cannot be loaded gives its message instead. The window
-    // frees itself when closed.
+    // frees itself when closed. One preview is open at a time: while one is opening or
+    // open, it is raised and returned instead.
     static TfrmPreview* Play(TAlbum* album, TTemplet* templet, const MovieChoice& choice, QWidget* parent);
     // The seed the last preview of this album with this template used, so that the
     // export made next from them shows the same random choices.
@@ -100,4 +101,5 @@ private:
     int photo_ = 0;
     long long shownFrame_ = -1;
     bool sliding_ = false;
+    bool closing_ = false;
 };

@@ -1,6 +1,6 @@
 #include "ui/preview_player.h"
 #include "ui/preview_sound.h"
-#include <QMetaObject>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +13,9 @@ TPreviewPlayer::~TPreviewPlayer() {
 }
 
 void TPreviewPlayer::Stop() {
+    stopped_ = true;
+    if (openPoll_)
+        openPoll_->stop();
     if (sound_)
         sound_->Stop();
     {
@@ -28,32 +31,49 @@ void TPreviewPlayer::Stop() {
 }
 
 void TPreviewPlayer::Start() {
-    if (thread_.joinable())
+    if (thread_.joinable() || stopped_)
         return;
-    thread_ = std::thread([this] { Compose(); });
+    // Made here, handed to the thread whole: the movie takes what it needs of the album
+    // and the template now, on this side.
+    auto frames = std::make_unique<TMovieFrames>(album_, templet_, choice_, seed_);
+    thread_ = std::thread([this, movie = std::move(frames)]() mutable { Compose(std::move(movie)); });
+    openPoll_ = new QTimer(this);
+    openPoll_->setInterval(5);
+    connect(openPoll_, &QTimer::timeout, this, &TPreviewPlayer::CheckOpened);
+    openPoll_->start();
 }
 
-void TPreviewPlayer::Compose() {
-    auto frames = std::make_unique<TMovieFrames>(album_, templet_, choice_, seed_);
+void TPreviewPlayer::CheckOpened() {
+    std::optional<OpenResult> result;
+    {
+        std::lock_guard lock(mutex_);
+        result.swap(opened_);
+    }
+    if (!result || stopped_)
+        return;
+    openPoll_->stop();
+    open_ = result->ok;
+    course_ = result->course;
+    frameRate_ = result->rate > 0 ? result->rate : 25;
+    aspect_ = result->aspect;
+    if (open_)
+        sound_ = std::make_unique<TPreviewSound>(result->soundtrack, course_.frames, frameRate_);
+    emit Opened(open_, result->error);
+}
+
+void TPreviewPlayer::Compose(std::unique_ptr<TMovieFrames> frames) {
     const bool ok = frames->Open();
-    const QString error = frames->LastError();
-    const TMovieFrames::Course course = frames->MovieCourse();
-    const double rate = frames->FrameRate();
-    const double aspect = frames->DisplayAspect();
-    QMetaObject::invokeMethod(
-        this,
-        [this, ok, error, course, rate, aspect] {
-            if (stop_)
-                return;
-            open_ = ok;
-            course_ = course;
-            frameRate_ = rate > 0 ? rate : 25;
-            aspect_ = aspect;
-            if (ok)
-                sound_ = std::make_unique<TPreviewSound>(album_, templet_, course.frames, frameRate_);
-            emit Opened(ok, error);
-        },
-        Qt::QueuedConnection);
+    {
+        OpenResult result;
+        result.ok = ok;
+        result.error = frames->LastError();
+        result.course = frames->MovieCourse();
+        result.rate = frames->FrameRate();
+        result.aspect = frames->DisplayAspect();
+        result.soundtrack = frames->Soundtrack();
+        std::lock_guard lock(mutex_);
+        opened_ = std::move(result);
+    }
     if (!ok)
         return;
 
@@ -134,8 +154,15 @@ void TPreviewPlayer::RunClock() {
         if (soundStarted_)
             sound_->Resume();
         else
-            sound_->Start(clockBase_, false);
+            sound_->Start(clockBase_, false); // without a device that starts, the system clock runs
         soundStarted_ = true;
+    }
+}
+
+void TPreviewPlayer::LoseSound(long long at) {
+    if (playing_ && !waiting_) {
+        clockBase_ = at;
+        clock_.start();
     }
 }
 
@@ -170,8 +197,11 @@ void TPreviewPlayer::Seek(long long frame) {
 }
 
 bool TPreviewPlayer::Current(TMovieFrames::Picture* picture) {
-    if (Sounding())
-        sound_->Pump();
+    if (Sounding()) {
+        const long long at = ClockFrame();
+        if (!sound_->Pump())
+            LoseSound(at);
+    }
     const long long now = Position();
     if (playing_ && now >= course_.frames - 1) {
         Pause();

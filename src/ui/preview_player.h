@@ -5,7 +5,13 @@
 // shown late; when the composition falls behind, it passes over the pictures already
 // due. The clock is the sound device's when the movie's music plays, the system's
 // otherwise.
+//
+// The composing thread works from a movie and a template of its own (TMovieFrames loads
+// its own copy of the template), never from the objects the windows use. Everything it
+// hands to this side passes under mutex_: the window side polls for it, so no Qt signal
+// crosses between the threads.
 #include "movie/movie_frames.h"
+#include "movie/soundtrack.h"
 #include <QElapsedTimer>
 #include <QObject>
 #include <atomic>
@@ -13,8 +19,10 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
+class QTimer;
 class TPreviewSound;
 
 class TPreviewPlayer : public QObject {
@@ -54,6 +62,9 @@ public:
     bool Composing() const { return thread_.joinable(); }
     // Whether the movie's sound plays (and keeps the time).
     bool Sounding() const;
+    // Whether the movie has music that cannot be heard: no sound device, or one that
+    // failed to start. The pictures then keep time by the system clock.
+    bool Silent() const { return open_ && !Sounding(); }
     // Stops the composition and frees the movie; the player shows nothing more.
     void Stop();
 
@@ -61,7 +72,20 @@ signals:
     void Opened(bool ok, const QString& error);
 
 private:
-    void Compose();
+    // What the composing thread found on opening the movie.
+    struct OpenResult {
+        bool ok = false;
+        QString error;
+        TMovieFrames::Course course;
+        double rate = 25;
+        double aspect = 4.0 / 3.0;
+        TSoundtrack soundtrack;
+    };
+    void Compose(std::unique_ptr<TMovieFrames> frames);
+    // Takes the opening's result once the composing thread has it.
+    void CheckOpened();
+    // The sound device stopped playing: the system clock goes on from where it was.
+    void LoseSound(long long at);
     long long ClockFrame() const;
     // Starts the clock from clockBase_ once a picture is there to show.
     void RunClock();
@@ -71,6 +95,7 @@ private:
     MovieChoice choice_;
     std::uint32_t seed_;
     std::thread thread_;
+    QTimer* openPoll_ = nullptr;
 
     // Shared with the composing thread.
     mutable std::mutex mutex_;
@@ -81,10 +106,12 @@ private:
     long long seekTo_ = 0;
     long long generation_ = 0;
     long long clockFrame_ = 0; // the clock's frame, as the composing thread last heard
+    std::optional<OpenResult> opened_;
     std::atomic<long long> passedOver_{0};
 
     // The user-interface side.
     bool open_ = false;
+    bool stopped_ = false;
     TMovieFrames::Course course_;
     double frameRate_ = 25;
     double aspect_ = 4.0 / 3.0;

@@ -1,6 +1,4 @@
 #include "ui/preview_sound.h"
-#include "movie/mpeg_creater.h"
-#include "platform/mcl/mcl_encoder.h"
 #include "platform/mcl/music_feed.h"
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -20,9 +18,9 @@ constexpr std::size_t AheadFrames = TPreviewSound::SampleRate / 2;
 constexpr int BufferBytes = TPreviewSound::SampleRate / 5 * Channels * static_cast<int>(sizeof(float));
 } // namespace
 
-TPreviewSound::TPreviewSound(TAlbum* album, TTemplet* templet, long long totalFrames, double frameRate,
+TPreviewSound::TPreviewSound(const TSoundtrack& soundtrack, long long totalFrames, double frameRate,
                              QObject* parent)
-    : QObject(parent), album_(album), templet_(templet),
+    : QObject(parent), soundtrack_(soundtrack),
       totalSamples_(frameRate > 0 ? static_cast<long long>(totalFrames / frameRate * SampleRate) : 0),
       frameRate_(frameRate > 0 ? frameRate : 25) {
     const QAudioDevice output = QMediaDevices::defaultAudioOutput();
@@ -66,9 +64,9 @@ void TPreviewSound::Stop() {
     StopProducer();
 }
 
-void TPreviewSound::Start(long long frame, bool paused) {
+bool TPreviewSound::Start(long long frame, bool paused) {
     if (!sink_)
-        return;
+        return false;
     sink_->stop();
     device_ = nullptr;
     StopProducer();
@@ -81,9 +79,16 @@ void TPreviewSound::Start(long long frame, bool paused) {
     // runs dry between two pumps and the clock that follows it crawls.
     sink_->setBufferSize(BufferBytes);
     device_ = sink_->start();
+    if (!device_ || sink_->error() == QAudio::OpenError || sink_->error() == QAudio::FatalError) {
+        // The device is there but does not play: the preview goes on without sound.
+        qWarning().noquote() << "The preview plays without sound: the sound device does not start.";
+        Drop();
+        return false;
+    }
     if (paused_)
         sink_->suspend();
     Pump();
+    return true;
 }
 
 void TPreviewSound::Pause() {
@@ -104,9 +109,22 @@ long long TPreviewSound::Frame() const {
     return startFrame_ + static_cast<long long>(std::floor(sink_->processedUSecs() * 1e-6 * frameRate_));
 }
 
-void TPreviewSound::Pump() {
-    if (!sink_ || !device_ || paused_)
-        return;
+void TPreviewSound::Drop() {
+    Stop();
+    if (sink_)
+        sink_.release()->deleteLater();
+}
+
+bool TPreviewSound::Pump() {
+    if (!sink_)
+        return false;
+    if (sink_->error() == QAudio::OpenError || sink_->error() == QAudio::FatalError) {
+        qWarning().noquote() << "The preview goes on without sound: the sound device stopped.";
+        Drop();
+        return false;
+    }
+    if (!device_ || paused_)
+        return true;
     const qint64 room = sink_->bytesFree() / static_cast<qint64>(sizeof(float));
     std::vector<float> out;
     {
@@ -120,21 +138,18 @@ void TPreviewSound::Pump() {
     if (!out.empty())
         device_->write(reinterpret_cast<const char*>(out.data()),
                        static_cast<qint64>(out.size() * sizeof(float)));
+    return true;
 }
 
 void TPreviewSound::Produce(long long startSample, long long) {
-    // The creator's own music source names the files, as it does for the encoder.
-    TMpegCreater names;
-    names.Album = album_;
-    names.Templet = templet_;
-    int request = 0;
+    // The movie's own sound track names the files, as it does for the encoder.
+    TSoundtrack track = soundtrack_;
     MusicFeed* feedPointer = nullptr;
     MusicFeed feed(
         SampleRate,
         [&] {
             const int used = feedPointer ? static_cast<int>(feedPointer->MusicFrames() * 1000 / SampleRate) : 0;
-            names.AudioSource(request++, used);
-            return MclTakeNamedMusic(names.Encoder);
+            return track.Next(used);
         },
         [](const QString& note) { qWarning().noquote() << note; });
     feedPointer = &feed;

@@ -1,9 +1,11 @@
 #pragma once
-// The sound of a preview: the movie's music as the movie creator names it (looped, and
-// faded out over the movie's last seconds as in the movie), decoded on a thread of its
-// own and played through the default sound device. What the device has played is the
-// preview's clock. Without a sound device (or one that refuses the format) nothing
-// plays and Available() is false: the preview then keeps time by the system clock.
+// The sound of a preview: the movie's sound track as the movie creator names it (the
+// album's music or the template's, looped, and faded out over the movie's last seconds as
+// in the movie), decoded on a thread of its own and played through the default sound
+// device. What the device has played is the preview's clock. Without a sound device, or
+// with one that refuses the format or fails to start, nothing plays and Available() is
+// false: the preview then keeps time by the system clock.
+#include "movie/soundtrack.h"
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -17,37 +19,37 @@
 
 class QAudioSink;
 class QIODevice;
-class TAlbum;
-class TTemplet;
-class TMpegCreater;
 
 class TPreviewSound : public QObject {
 public:
     static constexpr int SampleRate = 48000;
 
     // totalFrames and frameRate: the movie's length, where the music ends.
-    TPreviewSound(TAlbum* album, TTemplet* templet, long long totalFrames, double frameRate,
+    TPreviewSound(const TSoundtrack& soundtrack, long long totalFrames, double frameRate,
                   QObject* parent = nullptr);
     ~TPreviewSound() override;
 
     bool Available() const { return sink_ != nullptr; }
-    // Plays from movie frame `frame` on (paused when `paused`).
-    void Start(long long frame, bool paused);
+    // Plays from movie frame `frame` on (paused when `paused`). False, and the sound is
+    // then no longer Available, when the device does not start (no server, a busy device).
+    bool Start(long long frame, bool paused);
     void Pause();
     void Resume();
     // Stops the sound and its thread.
     void Stop();
     // Where the sound is, in movie frames.
     long long Frame() const;
-    // Hands the device what it can take; called often by the player.
-    void Pump();
+    // Hands the device what it can take; called often by the player. False when the
+    // device has stopped working: the sound is then no longer Available.
+    bool Pump();
 
 private:
     void Produce(long long startSample, long long generation);
     void StopProducer();
+    // Gives the device up for good.
+    void Drop();
 
-    TAlbum* album_;
-    TTemplet* templet_;
+    TSoundtrack soundtrack_;
     long long totalSamples_;
     double frameRate_;
     std::unique_ptr<QAudioSink> sink_;

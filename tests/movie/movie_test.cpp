@@ -301,8 +301,9 @@ TEST(MovieExport, MissingFilesStopBeforeAnythingIsWritten) {
         e.creater.Album = e.album.get();
         e.creater.Prepare();
         if (music) {
-            ASSERT_EQ(e.templet.MusicCount(), 1);
-            ASSERT_TRUE(QFile::remove(e.templet.MusicFile(0)));
+            ASSERT_NE(e.creater.LoadedTemplet(), nullptr);
+            ASSERT_EQ(e.creater.LoadedTemplet()->MusicCount(), 1);
+            ASSERT_TRUE(QFile::remove(e.creater.LoadedTemplet()->MusicFile(0)));
         } else {
             ASSERT_TRUE(QFile::remove(e.album->Photos[1]->FileName));
         }
@@ -471,7 +472,8 @@ TEST(MovieCreater, RepeatedPrepareDoesNotGrowTheHeap) {
     // would hold megabytes.
     EXPECT_LT(after, before + 64 * 1024) << before << " -> " << after;
     EXPECT_TRUE(e.creater.Check());
-    EXPECT_EQ(e.templet.PhotoCount(), 2);
+    ASSERT_NE(e.creater.LoadedTemplet(), nullptr);
+    EXPECT_EQ(e.creater.LoadedTemplet()->PhotoCount(), 2);
 }
 
 // Animated stages draw a new picture at their first and last frame and on frame

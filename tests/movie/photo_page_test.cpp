@@ -38,7 +38,8 @@ TEST(PhotoPage, FillsFitsAndBordersThePhotoInItsBox) {
     // A file for computers: the page is composed at the template's own size.
     creater.Preset = MclPresetMpeg2;
     creater.Prepare();
-    ASSERT_TRUE(templet.IsLoaded());
+    ASSERT_NE(creater.LoadedTemplet(), nullptr);
+    ASSERT_TRUE(creater.LoadedTemplet()->IsLoaded());
 
     const QString wide = dir.File(QStringLiteral("wide.png")), tall = dir.File(QStringLiteral("tall.png")),
                   broken = dir.File(QStringLiteral("broken.jpg"));
@@ -128,9 +129,14 @@ TEST(PhotoPage, OnADvdThePhotoKeepsItsShapeAsShown) {
         creater.AspectRatio = c.aspect;
         creater.ComputerSize = c.preset == MclPresetMp4Hd1080;
         creater.Prepare();
-        ASSERT_TRUE(templet.IsLoaded()) << creater.LastError().toStdString();
+        const TTemplet* loaded = creater.LoadedTemplet();
+        ASSERT_TRUE(loaded && loaded->IsLoaded()) << creater.LastError().toStdString();
         EXPECT_NEAR(creater.PixelStretch, 1.0 / c.shown, 1e-9);
-        EXPECT_EQ(templet.Photo(0)->TitleFont.Stretch, static_cast<int>(std::lround(100 / c.shown)));
+        EXPECT_EQ(loaded->Photo(0)->TitleFont.Stretch, static_cast<int>(std::lround(100 / c.shown)));
+        // The movie is drawn from a copy of its own: the chosen template (a window's
+        // list entry) is neither loaded nor redrawn for the frame.
+        EXPECT_FALSE(templet.IsLoaded());
+        EXPECT_EQ(templet.PhotoCount(), 0);
 
         HMCLIMG target = MclImgCreate();
         creater.ComposePhotoPage(target, 0, false, square);

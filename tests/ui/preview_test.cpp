@@ -10,10 +10,12 @@
 #include "ui/frm_preview.h"
 #include "ui/preview_player.h"
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QSlider>
 #include <QTest>
+#include <cmath>
 
 using namespace wizardfx;
 
@@ -30,6 +32,8 @@ protected:
         EXPECT_NE(preview, nullptr);
         if (preview) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 10000));
+            // The keys the user presses next go to the preview once it is the active window.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == preview; }, 5000));
         }
         return preview;
     }
@@ -53,12 +57,19 @@ TEST_F(PreviewTest, KeysSliderAndTitleWorkTheWindow) {
     if (qEnvironmentVariableIsSet("PICTAVO_TEST_SOUND")) {
         EXPECT_TRUE(player->Sounding());
     }
-    const auto starts = player->Course().photoStarts;
+    // Right and Left land where a photo stands whole on its page, after its transition.
+    const auto starts = player->Course().photoShown;
     ASSERT_EQ(starts.size(), 2u);
+    const auto transitions = player->Course().photoStarts;
+    ASSERT_EQ(transitions.size(), 2u);
+    for (int k = 0; k < 2; ++k)
+        EXPECT_NEAR(double(starts[k] - transitions[k]), 2 * player->FrameRate(), 2) << "photo " << k + 1;
     const long long frames = player->Course().frames;
     const QString length = " / " + TfrmPreview::TimeText(frames, player->FrameRate());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->labTime->text().endsWith(length); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->labTime->text().contains(length); }, 2000))
         << preview->labTime->text().toStdString();
+    // Without a sound device the window says that it plays without sound.
+    EXPECT_EQ(preview->labTime->text().endsWith("(no sound)"), !player->Sounding());
 
     // Space pauses: the frame and the time hold still.
     Key(Qt::Key_Space);
@@ -93,17 +104,24 @@ TEST_F(PreviewTest, KeysSliderAndTitleWorkTheWindow) {
     const QRect shown = preview->imgView->PictureRect();
     EXPECT_NEAR(double(shown.width()) / shown.height(), player->DisplayAspect(), 0.02);
 
-    // A click on the slider's groove right of the handle moves on.
-    const long long before = player->Position();
-    QTest::mouseClick(preview->sldPosition, Qt::LeftButton, {},
-                      QPoint(preview->sldPosition->width() - 4, preview->sldPosition->height() / 2));
-    EXPECT_GT(player->Position(), before);
+    // A click on the slider's groove jumps to where it was clicked, as in a media player:
+    // near the end, and back near the start, not ten seconds at a time.
+    QSlider* slider = preview->sldPosition;
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 3, slider->height() / 2));
+    EXPECT_GT(player->Position(), frames * 9 / 10);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(3, slider->height() / 2));
+    EXPECT_LT(player->Position(), frames / 10);
 
-    // F11 and a double-click toggle full screen.
+    // F11 and a double-click toggle full screen; Esc in full screen only leaves it.
     Key(Qt::Key_F11);
     EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isFullScreen(); }, 2000));
     QTest::mouseDClick(preview->imgView, Qt::LeftButton, {}, preview->imgView->rect().center());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isFullScreen(); }, 2000));
+    Key(Qt::Key_F11);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isFullScreen(); }, 2000));
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isFullScreen(); }, 2000));
+    EXPECT_TRUE(preview->isVisible()) << "Esc in full screen leaves full screen, the preview stays";
 
     // Space plays again: the clock runs.
     Key(Qt::Key_Space);
@@ -144,6 +162,22 @@ TEST_F(PreviewTest, TheExportAfterAPreviewUsesItsSeed) {
     EXPECT_EQ(wizard->LastMovieSeed(), seed);
 }
 
+// The main window's preview follows the last export that was started: a wizard whose
+// export was refused before it made anything leaves the preview's format as it was.
+TEST_F(PreviewTest, AnExportRefusedBeforeItStartsLeavesThePreviewsFormat) {
+    const MovieChoice before = TfrmPreview::LastChoice();
+    ToSummary(&TfrmExport::rdbDVD, &TfrmExport::rdbPAL, &TfrmExport::rdbDVDWide, nullptr, nullptr);
+    ASSERT_TRUE(QFile::remove(dir.File("a.jpg"))) << "a photo gone: the check refuses the export";
+    EnquireScript script{AnswerClose};
+    Click(wizard->btnExport);
+    ASSERT_FALSE(script.asked.isEmpty());
+    const MovieChoice after = TfrmPreview::LastChoice();
+    EXPECT_EQ(after.preset, before.preset);
+    EXPECT_EQ(after.tvStandard, before.tvStandard);
+    EXPECT_EQ(after.aspectRatio, before.aspectRatio);
+    EXPECT_EQ(after.computerSize, before.computerSize);
+}
+
 TEST_F(PreviewTest, ATemplateThatCannotLoadGivesItsMessageInsteadOfAWindow) {
     TTemplet broken(dir.Path());
     broken.LibraryPath = dir.File("act_missing.so");
@@ -174,10 +208,13 @@ TEST_F(MainWindowTest, PlaySlideshowPlaysTheSelectedAlbum) {
     Album(0)->AddPhoto(Picture("B", QSize(240, 320)));
     main->AlbumList->SelectAlbum(0);
     EXPECT_TRUE(main->btnPlaySlideshow->isEnabled());
+    // F5 twice in a row, before the first preview shows, opens one preview.
+    QTest::keyClick(main.get(), Qt::Key_F5);
     QTest::keyClick(main.get(), Qt::Key_F5);
     TfrmPreview* preview = main->findChild<TfrmPreview*>();
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible() && preview->ShownFrame() >= 0; }, 10000));
+    EXPECT_EQ(main->findChildren<TfrmPreview*>().size(), 1);
     EXPECT_EQ(preview->windowTitle(), "Preview - Trip");
     EXPECT_EQ(preview->Player->Course().photoStarts.size(), 2u);
     QPointer<TfrmPreview> alive(preview);
