@@ -11,7 +11,11 @@
 //  - which clock drove the picture (the sound device's, or the system's without one) and
 //    how it kept time against the system clock during that playback,
 //  - how soon the music is ready at the last photo of the long album: by a seek in the
-//    music (lengths first measured, then known) and by decoding it from the start.
+//    music (lengths first measured, then known) and by decoding it from the start,
+//  - with a sound device, how far picture and sound stand apart: the album's music has a
+//    click where the first photo's transition begins; the time the picture changes on
+//    screen is set against the time the click is heard from the device's monitor (parec),
+//    played from the start, after a seek and after a pause.
 // With a sound device the device's clock drives the picture: scripts/with-sound-server
 // bench_preview ... gives it a silent one.
 #include "common/median.h"
@@ -28,11 +32,15 @@
 #include <QImage>
 #include <QAudioDevice>
 #include <QMediaDevices>
+#include <QDataStream>
+#include <QFile>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <pthread.h>
@@ -110,10 +118,11 @@ void ComposeRate(TAlbum* album, TTemplet* templet, const MovieChoice& choice, co
 }
 
 // The time from a jump to a photo (as the Left and Right keys and the photo list do) to
-// that photo's first picture on screen: for the first, middle and last photo (median of
-// 3 each, visited in turn so every jump goes elsewhere), and over a spread of photos.
+// that photo's picture on screen, whole on its page: for the first, middle and last photo
+// (median of 3 each, visited in turn so every jump goes elsewhere), and over a spread of
+// photos.
 void SeekLatency(TfrmPreview* preview, int photos) {
-    const auto starts = preview->Player->Course().photoStarts;
+    const auto starts = preview->Player->Course().photoShown;
     const auto seek = [&](int k) {
         QElapsedTimer clock;
         clock.start();
@@ -138,8 +147,82 @@ void SeekLatency(TfrmPreview* preview, int photos) {
     for (std::size_t m = 0; m < marks.size(); ++m)
         std::printf("photo %d %.1f ms%s", marks[m], Median(byMark[m]), m + 1 < marks.size() ? ", " : "");
     std::printf(" (median of 3 each)\n");
-    std::printf("                             %7.1f ms median, %.1f ms longest over %zu seeks (goal <= 300)\n",
+    std::printf("                             %7.1f ms median, %.1f ms longest over %zu seeks (goal <= 100)\n",
                 Median(all), *std::max_element(all.begin(), all.end()), all.size());
+}
+
+// A mono 16-bit WAV at 48 kHz, silent but for a 10 ms click at `click` seconds.
+void WriteClickWav(const QString& path, double seconds, double click) {
+    constexpr int rate = 48000;
+    const int frames = static_cast<int>(seconds * rate);
+    QByteArray pcm(frames * 2, '\0');
+    const int from = static_cast<int>(click * rate);
+    for (int i = from; i < std::min(frames, from + rate / 100); ++i) {
+        const auto v = static_cast<qint16>(std::lround(30000.0 * std::sin(2 * M_PI * 1000.0 * (i - from) / rate)));
+        pcm[2 * i] = static_cast<char>(v & 0xff);
+        pcm[2 * i + 1] = static_cast<char>((v >> 8) & 0xff);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + pcm.size());
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(pcm.size());
+    out.writeRawData(pcm.constData(), pcm.size());
+}
+
+// How far the picture and the sound stand apart at the first photo's change, in ms
+// (positive: the picture comes late). `lead`: how the preview gets near the change.
+double PictureAgainstSound(TAlbum* album, TTemplet* templet, const std::function<void(TfrmPreview*, long long)>& lead) {
+    constexpr int rate = 48000;
+    QProcess recorder;
+    recorder.start(QStringLiteral("parec"), {QStringLiteral("-d"), QStringLiteral("@DEFAULT_MONITOR@"),
+                                             QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+                                             QStringLiteral("--rate=48000"), QStringLiteral("--channels=1"),
+                                             QStringLiteral("--latency-msec=5")});
+    if (!recorder.waitForStarted(5000))
+        return NAN;
+    QElapsedTimer wall;
+    wall.start();
+    // The wall time of recorded sample 0: the earliest a sample can have arrived.
+    double origin = 1e18;
+    QByteArray heard;
+    const auto listen = [&] {
+        const QByteArray more = recorder.readAllStandardOutput();
+        if (more.isEmpty())
+            return;
+        heard += more;
+        origin = std::min(origin, wall.nsecsElapsed() / 1e6 - heard.size() / 2 * 1000.0 / rate);
+    };
+    TfrmPreview* preview = TfrmPreview::Play(album, templet, MovieChoice{}, nullptr);
+    while (preview->ShownFrame() < 0)
+        QTest::qWait(1), listen();
+    const long long change = preview->Player->Course().photoStarts.front();
+    lead(preview, change);
+    double changed = -1;
+    while (wall.elapsed() < 60000) {
+        QTest::qWait(1);
+        listen();
+        if (changed < 0 && preview->ShownFrame() >= change)
+            changed = wall.nsecsElapsed() / 1e6;
+        if (changed >= 0 && wall.nsecsElapsed() / 1e6 > changed + 1500)
+            break;
+    }
+    preview->close();
+    recorder.kill();
+    recorder.waitForFinished(3000);
+    const qint16* samples = reinterpret_cast<const qint16*>(heard.constData());
+    const int count = static_cast<int>(heard.size() / 2);
+    for (int i = 0; i < count; ++i) {
+        if (std::abs(samples[i]) > 8000)
+            return changed - (origin + i * 1000.0 / rate);
+    }
+    return NAN;
 }
 
 } // namespace
@@ -250,7 +333,7 @@ int main(int argc, char** argv) {
         SeekLatency(longPreview, longPhotos);
         // After a jump far into the movie, how soon its clock runs on (the sound, where
         // it keeps the time, must first be ready at that point of the music).
-        const long long to = longPreview->Player->Course().photoStarts.back();
+        const long long to = longPreview->Player->Course().photoShown.back();
         QElapsedTimer clock;
         clock.start();
         longPreview->GoToPhoto(longPhotos);
@@ -264,6 +347,8 @@ int main(int argc, char** argv) {
         const double at = to / longPreview->Player->FrameRate();
         longPreview->close();
         QTest::qWait(50);
+        // The preview loads a template of its own; the music's files come from a load here.
+        templet->Load(nullptr);
         if (templet->MusicCount() > 0) {
             MusicFeed::Lengths lengths;
             const double measured = MusicReadyMs(templet, at, &lengths);
@@ -274,6 +359,36 @@ int main(int argc, char** argv) {
                         static_cast<int>(at) / 60, static_cast<int>(at) % 60, measured, known, decoded,
                         decoded / std::max(0.001, measured));
         }
+    }
+
+    // Picture against sound, with the click where the first photo's change begins.
+    if (templet && !QMediaDevices::defaultAudioOutput().isNull()) {
+        QTemporaryDir clickDir;
+        auto clickAlbum = MakeAlbum(clickDir.path(), 2);
+        TMovieFrames course(clickAlbum.get(), templet, MovieChoice{}, 1);
+        if (course.Open()) {
+            const double at = course.MovieCourse().photoStarts.front() / course.FrameRate();
+            clickAlbum->MusicFiles = {clickDir.path() + QStringLiteral("/click.wav")};
+            WriteClickWav(clickAlbum->MusicFiles.front(), at + 5, at);
+            const double fromStart = PictureAgainstSound(clickAlbum.get(), templet, [](TfrmPreview*, long long) {});
+            const double afterSeek =
+                PictureAgainstSound(clickAlbum.get(), templet, [&](TfrmPreview* p, long long change) {
+                    p->Player->Seek(change - static_cast<long long>(3 * p->Player->FrameRate()));
+                });
+            const double afterPause =
+                PictureAgainstSound(clickAlbum.get(), templet, [&](TfrmPreview* p, long long change) {
+                    p->Player->Seek(change - static_cast<long long>(3 * p->Player->FrameRate()));
+                    QTest::qWait(1000);
+                    p->Player->Pause();
+                    QTest::qWait(700);
+                    p->Player->Play();
+                });
+            std::printf("picture against sound:       %+.1f ms from the start, %+.1f ms after a seek, %+.1f ms after "
+                        "a pause (positive: the picture late; goal within 40)\n",
+                        fromStart, afterSeek, afterPause);
+        }
+    } else {
+        std::printf("picture against sound:       not measured (no sound device; run under scripts/with-sound-server)\n");
     }
 
     // Composition on one core.
