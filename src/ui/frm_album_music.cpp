@@ -5,13 +5,13 @@
 #include "ui/artwork.h"
 #include "ui/frm_album.h"
 #include "ui/frm_enquire.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QCoreApplication>
 #include <QThreadPool>
 #include <cmath>
 #include <mutex>
@@ -152,7 +152,8 @@ void TfrmAlbum::ReadMusicLength(QListWidgetItem* item, bool refuse) {
         const std::lock_guard<std::mutex> hold(reads->mutex);
         if (TfrmAlbum* dialog = reads->dialog)
             QMetaObject::invokeMethod(
-                dialog, [dialog, read, played, seconds, why, refuse] {
+                dialog,
+                [dialog, read, played, seconds, why, refuse] {
                     dialog->MusicLengthRead(read, played, seconds, why, refuse);
                 },
                 Qt::QueuedConnection);
@@ -191,20 +192,23 @@ void TfrmAlbum::MusicLengthRead(quint64 read, bool played, double seconds, const
         lstMusic->setCurrentRow(std::min(row, lstMusic->count() - 1));
     UpdateMusicButtons();
     if (isVisible())
-        ShowEnquire(QStringLiteral("The music file \"%1\" cannot be played and is not added: %2").arg(file, why),
-                    1, EnquireIconError);
+        ShowEnquire(
+            QStringLiteral("The music file \"%1\" cannot be played and is not added: %2").arg(file, why), 1,
+            EnquireIconError);
 }
 
 void TfrmAlbum::btnMusicAddClick() {
     const int last = lstMusic->count() - 1;
-    const QString folder =
-        last >= 0 ? QFileInfo(lstMusic->item(last)->data(Qt::UserRole).toString()).absolutePath() : QDir::homePath();
+    const QString folder = last >= 0
+                               ? QFileInfo(lstMusic->item(last)->data(Qt::UserRole).toString()).absolutePath()
+                               : QDir::homePath();
     const QStringList files =
-        AskMusicFiles ? AskMusicFiles(folder)
-                      : QFileDialog::getOpenFileNames(
-                            this, QStringLiteral("Add Music"), folder,
-                            QStringLiteral("Sound Files (*.mp3 *.ogg *.oga *.opus *.flac *.wav *.m4a *.aac "
-                                           "*.MP3 *.OGG *.OGA *.OPUS *.FLAC *.WAV *.M4A *.AAC);;All Files (*)"));
+        AskMusicFiles
+            ? AskMusicFiles(folder)
+            : QFileDialog::getOpenFileNames(
+                  this, QStringLiteral("Add Music"), folder,
+                  QStringLiteral("Sound Files (*.mp3 *.ogg *.oga *.opus *.flac *.wav *.m4a *.aac "
+                                 "*.MP3 *.OGG *.OGA *.OPUS *.FLAC *.WAV *.M4A *.AAC);;All Files (*)"));
     for (const QString& file : files)
         AddMusicFile(file);
 }

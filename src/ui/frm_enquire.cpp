@@ -212,7 +212,8 @@ void TfrmEnquire::SetChoices(const QList<EnquireChoice>& choices) {
     QList<Place> row;
     for (const EnquireChoice& choice : choices) {
         TImageButton* button = ButtonFor(choice.answer);
-        if (!button || std::any_of(row.begin(), row.end(), [&](const Place& p) { return p.button == button; }))
+        if (!button ||
+            std::any_of(row.begin(), row.end(), [&](const Place& p) { return p.button == button; }))
             continue; // an unknown code, or one answer twice: one button each
         button->setText(choice.caption);
         button->resize(std::max(button->width(), CaptionButtonWidth(choice.caption)), kButtonHeight);

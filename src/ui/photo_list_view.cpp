@@ -3,9 +3,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QMouseEvent>
 #include <QImageReader>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 #include <algorithm>
 
@@ -93,8 +93,8 @@ void TPhotoListView::mouseReleaseEvent(QMouseEvent* event) {
     }
     pressPending_ = false;
     // The press takes effect now, where it was made, with the keys held then.
-    QMouseEvent press(QEvent::MouseButtonPress, pressedAt_, viewport()->mapToGlobal(pressedAt_), Qt::LeftButton,
-                      Qt::LeftButton, pressedWith_);
+    QMouseEvent press(QEvent::MouseButtonPress, pressedAt_, viewport()->mapToGlobal(pressedAt_),
+                      Qt::LeftButton, Qt::LeftButton, pressedWith_);
     QListView::mousePressEvent(&press);
     QListView::mouseReleaseEvent(event);
 }
