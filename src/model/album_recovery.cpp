@@ -193,3 +193,24 @@ void TAlbumRecovery::Delete(const std::vector<Orphan>& orphans) const {
             QFile::remove(folder_ + session + kLockSuffix);
     }
 }
+
+void TAlbumRecovery::RemoveEndedLocks() const {
+    const QDir dir(folder_);
+    if (!dir.exists())
+        return;
+    const QStringList locks = dir.entryList({QStringLiteral("*") + kLockSuffix}, QDir::Files | QDir::Hidden);
+    for (const QString& name : locks) {
+        const QString session = name.left(name.size() - kLockSuffix.size());
+        if (session.isEmpty() || session == session_)
+            continue;
+        // Copies of an ended session are the start-up offer's to deal with.
+        if (!dir.entryList({session + QStringLiteral("-*") + kCopySuffix}, QDir::Files).isEmpty())
+            continue;
+        // The lock can be taken only when its program is gone; a running program, this
+        // one among them, still holds it. Released, it is removed.
+        QLockFile lock(folder_ + name);
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0))
+            lock.unlock();
+    }
+}

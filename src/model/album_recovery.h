@@ -43,6 +43,8 @@ public:
     void DropAll();
     // How many copies this session holds now.
     int CopyCount() const { return int(copies_.size()); }
+    // Whether this session holds a copy of the album known by key.
+    bool Holds(quintptr key) const { return copies_.contains(key); }
 
     // Copies of sessions that ended without removing them, oldest first.
     std::vector<Orphan> Orphans() const;
@@ -51,6 +53,9 @@ public:
     static bool Restore(const QString& copyFile, TAlbum& album);
     // Removes copies and, once a session has none left, its lock file.
     void Delete(const std::vector<Orphan>& orphans) const;
+    // Removes the lock files of ended sessions that left no copies (their copies were
+    // saved or deleted); locks of running programs, this one's included, stay.
+    void RemoveEndedLocks() const;
 
 private:
     struct Copy {

@@ -1,6 +1,7 @@
 #include "ui/artwork.h"
 #include "app/constants.h"
 #include "ui/artwork_style.h"
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -67,6 +68,10 @@ void PaintCaptionButton(QPainter& painter, const QRect& area, ButtonLook look, c
     painter.drawText(
         area.adjusted(0, 0, 0, look == ButtonLook::Down ? 1 : 0).translated(0, look == ButtonLook::Down),
         Qt::AlignCenter, caption);
+}
+
+int CaptionButtonWidth(const QString& caption) {
+    return QFontMetrics(UiFont(13, true)).horizontalAdvance(caption) + 24;
 }
 
 void PaintEnquireIcon(QPainter& painter, const QRect& area, int kind) {

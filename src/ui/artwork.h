@@ -14,6 +14,8 @@ QColor ProgramBlue();
 
 // A caption button face (the dialog's answer buttons, the splash's Close).
 void PaintCaptionButton(QPainter& painter, const QRect& area, ButtonLook look, const QString& caption);
+// The width a caption button needs to show its caption with some room on either side.
+int CaptionButtonWidth(const QString& caption);
 
 // The three dialog icons: 0 error, 1 question, 2 information.
 enum EnquireIconKind { EnquireIconError = 0, EnquireIconQuestion = 1, EnquireIconInformation = 2 };

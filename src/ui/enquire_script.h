@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 
@@ -16,6 +17,7 @@ public:
         int buttonSet = 0;
         int icon = 0;
         int answer = 0;
+        QStringList captions; // of the shown buttons, left to right
     };
 
     explicit EnquireScript(std::initializer_list<int> answers = {});

@@ -75,6 +75,7 @@ TfrmAlbum::TfrmAlbum(QWidget* parent) : QDialog(parent) {
 }
 
 TfrmAlbum::~TfrmAlbum() {
+    StopMusicReads();
     IconList.reset();
 }
 

@@ -8,6 +8,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
@@ -66,9 +67,12 @@ public:
     void btnMusicRemoveClick();
     void btnMusicUpClick();
     void btnMusicDownClick();
-    // Adds one music file to the end of the list with its length; a file that cannot be
-    // decoded is refused with a message naming it. True when added.
-    bool AddMusicFile(const QString& file);
+    // Adds one music file to the end of the list. Its length is read off the user-interface
+    // thread (a long or slow file must not stall the window) and shown when known; a file
+    // that turns out not to decode is then taken out again with a message naming it.
+    void AddMusicFile(const QString& file);
+    // Whether some line of the music list still waits for its file's length.
+    bool ReadingMusic() const;
     // Applies PropertyMode and Album to the fields, the chooser and the buttons.
     void ApplyMode();
 
@@ -84,6 +88,16 @@ private:
     void ShowMusic(const QStringList& files);
     void MoveMusic(int by);
     void UpdateMusicButtons();
+    // Reads the length of the line's file on a worker; refuse: take the line out if the
+    // file does not decode (else it stays, marked as not playable).
+    void ReadMusicLength(QListWidgetItem* item, bool refuse);
+    void MusicLengthRead(quint64 read, bool played, double seconds, const QString& why, bool refuse);
+    // Music lengths still being read find no dialog to hand their result to.
+    void StopMusicReads();
+    // What the workers hand their results to; cut off when the dialog goes.
+    struct MusicReads;
+    std::shared_ptr<MusicReads> musicReads_;
+    quint64 lastMusicRead_ = 0;
     QLabel* labName_ = nullptr;
     QLabel* labCreator_ = nullptr;
     QLabel* labDescription_ = nullptr;

@@ -5,13 +5,16 @@
 #include "ui/artwork.h"
 #include "ui/frm_album.h"
 #include "ui/frm_enquire.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QThreadPool>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -27,18 +30,46 @@ QString LengthText(double seconds) {
     return QStringLiteral("%1:%2").arg(m).arg(ss);
 }
 
-// One line of the list: the file's name and length; the full path is kept with it.
-QListWidgetItem* MusicItem(const QString& file, const QString& length) {
+// The text of a line of the list: the file's name and length.
+QString MusicLine(const QString& file, const QString& length) {
     QString name = QFileInfo(file).fileName();
     // A line break in a file name would break the line of the list.
     name.replace(QLatin1Char('\n'), QChar(0x21B5));
-    auto* item = new QListWidgetItem(QStringLiteral("%1 (%2)").arg(name, length));
+    return QStringLiteral("%1 (%2)").arg(name, length);
+}
+
+// The length shown while it is being read.
+const QString kReading = QString(QChar(0x2026));
+// Items keep their full path as user data, and, while their length is being read, the
+// number of that read.
+constexpr int kReadRole = Qt::UserRole + 1;
+
+// One line of the list, its length still to be read; the full path is kept with it.
+QListWidgetItem* MusicItem(const QString& file) {
+    auto* item = new QListWidgetItem(MusicLine(file, kReading));
     item->setData(Qt::UserRole, file);
     item->setToolTip(file);
     return item;
 }
 
+// Music lengths are read by a few threads of their own, so that a file on a slow disc or
+// share never holds up the thumbnails' threads nor the window. The pool goes with the
+// application, waiting for reads still under way.
+QThreadPool& MusicReaders() {
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool(QCoreApplication::instance());
+        made->setMaxThreadCount(2);
+        return made;
+    }();
+    return *pool;
+}
+
 } // namespace
+
+struct TfrmAlbum::MusicReads {
+    std::mutex mutex;
+    TfrmAlbum* dialog = nullptr; // null once the dialog is going
+};
 
 void TfrmAlbum::BuildMusicList() {
     auto* label = new QLabel(QStringLiteral("Music:"), this);
@@ -80,41 +111,104 @@ QStringList TfrmAlbum::GetMusicFiles() const {
 void TfrmAlbum::ShowMusic(const QStringList& files) {
     lstMusic->clear();
     for (const QString& file : files) {
-        double seconds = 0;
-        QString why;
+        QListWidgetItem* item = MusicItem(file);
+        lstMusic->addItem(item);
         // A file that broke since it was added stays listed: the export then plays the
         // template's music in its place and says so.
-        const QString length =
-            MusicFeed::Probe(file, &seconds, &why) ? LengthText(seconds) : QStringLiteral("cannot be played");
-        lstMusic->addItem(MusicItem(file, length));
+        ReadMusicLength(item, false);
     }
     UpdateMusicButtons();
 }
 
-bool TfrmAlbum::AddMusicFile(const QString& file) {
-    double seconds = 0;
-    QString why;
-    if (!MusicFeed::Probe(file, &seconds, &why)) {
-        ShowEnquire(QStringLiteral("The music file \"%1\" cannot be played and is not added: %2").arg(file, why),
-                    1, EnquireIconError);
-        return false;
-    }
-    lstMusic->addItem(MusicItem(file, LengthText(seconds)));
+void TfrmAlbum::AddMusicFile(const QString& file) {
+    QListWidgetItem* item = MusicItem(file);
+    lstMusic->addItem(item);
     lstMusic->setCurrentRow(lstMusic->count() - 1);
     UpdateMusicButtons();
-    return true;
+    ReadMusicLength(item, true);
+}
+
+bool TfrmAlbum::ReadingMusic() const {
+    for (int i = 0; i < lstMusic->count(); ++i)
+        if (lstMusic->item(i)->data(kReadRole).isValid())
+            return true;
+    return false;
+}
+
+void TfrmAlbum::ReadMusicLength(QListWidgetItem* item, bool refuse) {
+    if (!musicReads_) {
+        musicReads_ = std::make_shared<MusicReads>();
+        musicReads_->dialog = this;
+    }
+    const quint64 read = ++lastMusicRead_;
+    item->setData(kReadRole, read);
+    const QString file = item->data(Qt::UserRole).toString();
+    MusicReaders().start([reads = musicReads_, read, file, refuse] {
+        double seconds = 0;
+        QString why;
+        const bool played = MusicFeed::Probe(file, &seconds, &why);
+        // Held while posting, so the dialog cannot go in between; once it has gone, the
+        // result is dropped.
+        const std::lock_guard<std::mutex> hold(reads->mutex);
+        if (TfrmAlbum* dialog = reads->dialog)
+            QMetaObject::invokeMethod(
+                dialog,
+                [dialog, read, played, seconds, why, refuse] {
+                    dialog->MusicLengthRead(read, played, seconds, why, refuse);
+                },
+                Qt::QueuedConnection);
+    });
+}
+
+void TfrmAlbum::StopMusicReads() {
+    if (!musicReads_)
+        return;
+    const std::lock_guard<std::mutex> hold(musicReads_->mutex);
+    musicReads_->dialog = nullptr;
+}
+
+void TfrmAlbum::MusicLengthRead(quint64 read, bool played, double seconds, const QString& why, bool refuse) {
+    // The line may have been removed, or the list shown anew, meanwhile.
+    QListWidgetItem* item = nullptr;
+    for (int i = 0; i < lstMusic->count() && !item; ++i)
+        if (lstMusic->item(i)->data(kReadRole).toULongLong() == read)
+            item = lstMusic->item(i);
+    if (!item)
+        return;
+    item->setData(kReadRole, QVariant());
+    const QString file = item->data(Qt::UserRole).toString();
+    if (played) {
+        item->setText(MusicLine(file, LengthText(seconds)));
+        return;
+    }
+    if (!refuse) {
+        item->setText(MusicLine(file, QStringLiteral("cannot be played")));
+        return;
+    }
+    const int row = lstMusic->row(item);
+    const bool wasCurrent = row == lstMusic->currentRow();
+    delete lstMusic->takeItem(row);
+    if (wasCurrent)
+        lstMusic->setCurrentRow(std::min(row, lstMusic->count() - 1));
+    UpdateMusicButtons();
+    if (isVisible())
+        ShowEnquire(
+            QStringLiteral("The music file \"%1\" cannot be played and is not added: %2").arg(file, why), 1,
+            EnquireIconError);
 }
 
 void TfrmAlbum::btnMusicAddClick() {
     const int last = lstMusic->count() - 1;
-    const QString folder =
-        last >= 0 ? QFileInfo(lstMusic->item(last)->data(Qt::UserRole).toString()).absolutePath() : QDir::homePath();
+    const QString folder = last >= 0
+                               ? QFileInfo(lstMusic->item(last)->data(Qt::UserRole).toString()).absolutePath()
+                               : QDir::homePath();
     const QStringList files =
-        AskMusicFiles ? AskMusicFiles(folder)
-                      : QFileDialog::getOpenFileNames(
-                            this, QStringLiteral("Add Music"), folder,
-                            QStringLiteral("Sound Files (*.mp3 *.ogg *.oga *.opus *.flac *.wav *.m4a *.aac "
-                                           "*.MP3 *.OGG *.OGA *.OPUS *.FLAC *.WAV *.M4A *.AAC);;All Files (*)"));
+        AskMusicFiles
+            ? AskMusicFiles(folder)
+            : QFileDialog::getOpenFileNames(
+                  this, QStringLiteral("Add Music"), folder,
+                  QStringLiteral("Sound Files (*.mp3 *.ogg *.oga *.opus *.flac *.wav *.m4a *.aac "
+                                 "*.MP3 *.OGG *.OGA *.OPUS *.FLAC *.WAV *.M4A *.AAC);;All Files (*)"));
     for (const QString& file : files)
         AddMusicFile(file);
 }

@@ -101,10 +101,19 @@ TImageButton* TfrmEnquire::MakeButton(const QString& caption, int width, void (T
     button->resize(width, kButtonHeight);
     connect(button, &QAbstractButton::clicked, this, handler);
     allButtons_.append(button);
+    ownCaptions_.append({caption, width});
     return button;
 }
 
+void TfrmEnquire::RestoreCaptions() {
+    for (int i = 0; i < allButtons_.size(); ++i) {
+        allButtons_[i]->setText(ownCaptions_[i].first);
+        allButtons_[i]->resize(ownCaptions_[i].second, kButtonHeight);
+    }
+}
+
 void TfrmEnquire::ResetLayout() {
+    RestoreCaptions();
     for (TImageButton* button : allButtons_) {
         button->hide();
         button->move(button->x(), 270 + grow_);
@@ -156,17 +165,10 @@ void TfrmEnquire::SetIcon(int icon) {
 
 void TfrmEnquire::SetButtons(int buttonSet) {
     ButtonSet = buttonSet;
-    for (TImageButton* button : allButtons_)
-        button->hide();
-    shownButtons_.clear();
-
+    RestoreCaptions();
     // Each row lists the buttons left to right with the gap that follows each one.
-    struct Place {
-        TImageButton* button;
-        int gapAfter;
-    };
     const int S = SmallGap, L = LargeGap;
-    std::vector<Place> row;
+    QList<Place> row;
     switch (buttonSet) {
     case 0:
         row = {{btnOK, 0}};
@@ -199,8 +201,33 @@ void TfrmEnquire::SetButtons(int buttonSet) {
         row = {{btnRetry, L}, {btnIgnore, S}, {btnIgnoreAll, L}, {btnAbort, 0}};
         break;
     default:
-        return; // no buttons: only the title bar ends the dialog
+        break; // no buttons: only the title bar ends the dialog
     }
+    PlaceRow(row);
+}
+
+void TfrmEnquire::SetChoices(const QList<EnquireChoice>& choices) {
+    ButtonSet = ChoiceSet;
+    RestoreCaptions();
+    QList<Place> row;
+    for (const EnquireChoice& choice : choices) {
+        TImageButton* button = ButtonFor(choice.answer);
+        if (!button ||
+            std::any_of(row.begin(), row.end(), [&](const Place& p) { return p.button == button; }))
+            continue; // an unknown code, or one answer twice: one button each
+        button->setText(choice.caption);
+        button->resize(std::max(button->width(), CaptionButtonWidth(choice.caption)), kButtonHeight);
+        row.append({button, LargeGap});
+    }
+    if (!row.isEmpty())
+        row.last().gapAfter = 0;
+    PlaceRow(row);
+}
+
+void TfrmEnquire::PlaceRow(const QList<Place>& row) {
+    for (TImageButton* button : allButtons_)
+        button->hide();
+    shownButtons_.clear();
     int total = 0;
     for (const Place& place : row)
         total += place.button->width() + place.gapAfter;
@@ -254,12 +281,27 @@ int TfrmEnquire::Enquire(const QString& message, int buttonSet, int icon, int fo
     SetMessage(message);
     SetIcon(icon);
     SetButtons(buttonSet);
+    return Ask(message, icon, focusAnswer);
+}
+
+int TfrmEnquire::Enquire(const QString& message, const QList<EnquireChoice>& choices, int icon,
+                         int focusAnswer) {
+    SetMessage(message);
+    SetIcon(icon);
+    SetChoices(choices);
+    return Ask(message, icon, focusAnswer);
+}
+
+int TfrmEnquire::Ask(const QString& message, int icon, int focusAnswer) {
     if (EnquireScript* script = EnquireScript::Active()) {
         Answer = AnswerNone;
+        QStringList captions;
+        for (TImageButton* shown : shownButtons_)
+            captions.append(shown->text());
         TImageButton* button = ButtonFor(script->TakeAnswer());
         if (button && !button->isHidden())
             button->click();
-        script->asked.append({message, buttonSet, icon, Answer});
+        script->asked.append({message, ButtonSet, icon, Answer, captions});
         ResetLayout();
         if (script->OnAsked)
             script->OnAsked(script->asked.last());
@@ -373,4 +415,12 @@ int ShowEnquire(const QString& message, int buttonSet, int icon, int focusAnswer
     // overwriting the open one.
     TfrmEnquire own;
     return own.Enquire(message, buttonSet, icon, focusAnswer);
+}
+
+int ShowEnquire(const QString& message, const QList<EnquireChoice>& choices, int icon, int focusAnswer) {
+    TfrmEnquire* dialog = TfrmEnquire::Instance();
+    if (dialog && !dialog->isVisible())
+        return dialog->Enquire(message, choices, icon, focusAnswer);
+    TfrmEnquire own;
+    return own.Enquire(message, choices, icon, focusAnswer);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 #include <QList>
+#include <QPair>
+#include <QString>
 
 class QLabel;
 class TImageButton;
@@ -19,6 +21,13 @@ enum EnquireAnswer {
     AnswerIgnore = 9,
     AnswerIgnoreAll = 10,
     AnswerAbort = 11,
+};
+
+// One answer button of a question whose buttons say in their own words what they do:
+// the button of an answer code, showing the caption.
+struct EnquireChoice {
+    int answer;
+    QString caption;
 };
 
 // The one modal dialog that carries every message and question: a message beside one
@@ -60,10 +69,17 @@ public:
     // the code of the button pressed (0 when it was closed from the title bar). The
     // button of focusAnswer has the keyboard when it is in the set; otherwise the first.
     int Enquire(const QString& message, int buttonSet, int icon, int focusAnswer = AnswerNone);
+    // The same with the caller's own row of buttons: each choice's button, left to right,
+    // showing its caption for this one question.
+    int Enquire(const QString& message, const QList<EnquireChoice>& choices, int icon,
+                int focusAnswer = AnswerNone);
 
     void SetMessage(const QString& message);
     void SetIcon(int icon);
     void SetButtons(int buttonSet);
+    // Shows the choices' buttons with their captions; ButtonSet becomes ChoiceSet.
+    void SetChoices(const QList<EnquireChoice>& choices);
+    static constexpr int ChoiceSet = -1;
     void ResetLayout();
 
     // The button that answers a code; null for 0 and unknown codes.
@@ -90,9 +106,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Place {
+        TImageButton* button;
+        int gapAfter;
+    };
+    void PlaceRow(const QList<Place>& row);
+    int Ask(const QString& message, int icon, int focusAnswer);
+    // Gives every button back its own caption and width.
+    void RestoreCaptions();
     void Answered(int code);
     TImageButton* MakeButton(const QString& caption, int width, void (TfrmEnquire::*handler)());
     QList<TImageButton*> allButtons_;
+    QList<QPair<QString, int>> ownCaptions_; // caption and width of each of allButtons_
     QList<TImageButton*> shownButtons_;
     int grow_ = 0; // extra height for a long message
 };
@@ -102,3 +127,7 @@ private:
 // focusAnswer names the button that Enter presses (a question whose safe answer is not
 // the first button); by default the first button has the keyboard.
 int ShowEnquire(const QString& message, int buttonSet, int icon, int focusAnswer = AnswerNone);
+// The same with buttons of the caller's own captions, for a question whose answers the
+// plain Yes and No would not explain.
+int ShowEnquire(const QString& message, const QList<EnquireChoice>& choices, int icon,
+                int focusAnswer = AnswerNone);

@@ -223,6 +223,7 @@ void TfrmMain::FormFirstPaint() {
     WorkList->ClearModified();
     StartRecovery();
     OpenStartAlbumFiles();
+    ShowRestoredNote();
     startedUp_ = true;
     emit FirstPaintDone();
 }

@@ -135,8 +135,10 @@ public:
     std::unique_ptr<TfrmRate1> frmRate1;
     // Recovery copies of the albums with unsaved changes (created at start-up).
     std::unique_ptr<TAlbumRecovery> Recovery;
-    // How often the copies are brought up to date; tests shorten it.
+    // How often the copies are brought up to date, and how soon after a change an album
+    // that has no copy yet gets its first; tests choose their own.
     static int RecoveryIntervalMs;
+    static int RecoveryFirstCopyMs;
     // The modal windows the commands open; tests put scripted answers here.
     std::unique_ptr<TMainDialogs> Dialogs;
 
@@ -245,7 +247,18 @@ private:
     void OfferRecovery();
     void SettleRecoveryCopies();
     void DropRecoveryCopies();
+    // A change of the work list: an album without a copy gets its first one soon.
+    void RecoveryChangeSeen();
+    // Album files are the same when their canonical paths are.
+    static QString SameFileKey(const QString& fileName);
+    // Whether the start-up restored the album of this file from its recovery copy.
+    bool RestoredFromCopy(const QString& fileName) const;
+    // Says in the status line which albums the start-up restored.
+    void ShowRestoredNote();
     QTimer* recoveryTimer_ = nullptr;
+    QTimer* recoverySoon_ = nullptr;
+    QStringList restoredFiles_;
+    QString restoredNote_;
     bool recoveryFailed_ = false;
     bool firstPaint_ = true;
     // Wheel turns not yet amounting to a whole notch (120), so a smooth wheel or a

@@ -102,8 +102,17 @@ QString TfrmMain::MissingPhotosMessage(const QString& albumName, const QStringLi
 void TfrmMain::OpenStartAlbumFiles() {
     // Taken from the folder the program was started in, so that a later save writes back
     // to the file that was opened.
-    for (const QString& fileName : StartAlbumFiles)
-        OpenAlbumFile(QFileInfo(fileName).absoluteFilePath());
+    for (const QString& fileName : StartAlbumFiles) {
+        if (!RestoredFromCopy(fileName)) {
+            OpenAlbumFile(QFileInfo(fileName).absoluteFilePath());
+            continue;
+        }
+        // Restored just now with the work its file lacks: a second opening of the file
+        // would put a stale album beside it, whose save could overwrite that work.
+        for (const auto& album : WorkList->Albums)
+            if (!album->FileName.isEmpty() && SameFileKey(album->FileName) == SameFileKey(fileName))
+                AlbumList->SelectAlbum(album->Index);
+    }
 }
 
 void TfrmMain::SaveAlbum(TAlbum* album) {

@@ -59,8 +59,9 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 bool TfrmMain::FormCloseQuery() {
     if (!WorkList || !WorkList->IsModified())
         return true;
-    return ShowEnquire(QStringLiteral("Do you want abort the modification?"), 2, EnquireIconQuestion) ==
-           AnswerYes;
+    // Enter keeps the work: throwing it away takes a deliberate Yes.
+    return ShowEnquire(QStringLiteral("Do you want abort the modification?"), 2, EnquireIconQuestion,
+                       AnswerNo) == AnswerYes;
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

@@ -14,7 +14,10 @@
 
 void TfrmMain::ConnectWorkList() {
     TWorkList& w = *WorkList;
+    // Every change of an album's content also tells the recovery copies; a deleted album
+    // leaves nothing to keep.
     w.OnAlbumAdded = [this](TAlbum* album, int) {
+        RecoveryChangeSeen();
         AlbumList->AddButton(album);
         StatusBar->ShowAlbumCounts();
     };
@@ -24,10 +27,12 @@ void TfrmMain::ConnectWorkList() {
         StatusBar->ShowAlbumCounts();
     };
     w.OnAlbumChange = [this](TAlbum*, int index, int code) {
+        RecoveryChangeSeen();
         if (code >= 0 && code <= 5)
             AlbumList->RefreshAlbum(index);
     };
     w.OnSorted = [this](TWorkList* list) {
+        RecoveryChangeSeen();
         // Indices are still the old ones here: find the shown album by its old index.
         TAlbum* shown = nullptr;
         for (const auto& album : list->Albums)
@@ -37,12 +42,14 @@ void TfrmMain::ConnectWorkList() {
         PhotoList->ShownAlbum = shown ? shown->Index : -1;
     };
     w.OnPhotoAdded = [this](TPhoto*, int albumIndex, int photoIndex) {
+        RecoveryChangeSeen();
         if (albumIndex == PhotoList->ShownAlbum)
             PhotoList->AddThumbnail(albumIndex, photoIndex);
         AlbumList->RefreshHint(albumIndex); // the hint counts the photos
         UpdatePhotoCounts();
     };
     w.OnPhotoDeleted = [this](TAlbum*, int albumIndex, int photoIndex) {
+        RecoveryChangeSeen();
         AlbumList->RefreshHint(albumIndex);
         if (albumIndex != PhotoList->ShownAlbum)
             return;
@@ -54,6 +61,7 @@ void TfrmMain::ConnectWorkList() {
         UpdatePhotoCounts();
     };
     w.OnPhotoMoved = [this](TAlbum*, int albumIndex, int from, int to) {
+        RecoveryChangeSeen();
         if (albumIndex != PhotoList->ShownAlbum)
             return;
         PhotoList->MoveThumbnail(from, to);
@@ -69,6 +77,7 @@ void TfrmMain::ConnectWorkList() {
         UpdatePhotoCounts();
     };
     w.OnPhotoChange = [this](TPhoto* photo, int albumIndex, int photoIndex, int code) {
+        RecoveryChangeSeen();
         if (albumIndex != PhotoList->ShownAlbum)
             return;
         switch (code) {
@@ -89,6 +98,7 @@ void TfrmMain::ConnectWorkList() {
         }
     };
     w.OnPhotosReordered = [this](TAlbum*, int albumIndex) {
+        RecoveryChangeSeen();
         PhotoList->Clear();
         PhotoList->ShownAlbum = -1;
         PhotoList->ShowAlbum(albumIndex);

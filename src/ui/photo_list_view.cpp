@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 #include <algorithm>
 
@@ -62,6 +63,40 @@ QList<int> TPhotoListView::SelectedRows() const {
 
 int TPhotoListView::CurrentRow() const {
     return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+void TPhotoListView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QListView::mousePressEvent(event);
+        return;
+    }
+    pressPending_ = true;
+    pressedAt_ = event->position();
+    pressedWith_ = event->modifiers();
+    event->accept();
+}
+
+void TPhotoListView::mouseMoveEvent(QMouseEvent* event) {
+    // A pressed button moving over the strip sweeps no selection: the press may yet
+    // become a drag.
+    if (pressPending_ && (event->buttons() & Qt::LeftButton)) {
+        event->accept();
+        return;
+    }
+    QListView::mouseMoveEvent(event);
+}
+
+void TPhotoListView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!pressPending_ || event->button() != Qt::LeftButton) {
+        QListView::mouseReleaseEvent(event);
+        return;
+    }
+    pressPending_ = false;
+    // The press takes effect now, where it was made, with the keys held then.
+    QMouseEvent press(QEvent::MouseButtonPress, pressedAt_, viewport()->mapToGlobal(pressedAt_),
+                      Qt::LeftButton, Qt::LeftButton, pressedWith_);
+    QListView::mousePressEvent(&press);
+    QListView::mouseReleaseEvent(event);
 }
 
 void TPhotoListView::dragEnterEvent(QDragEnterEvent* event) {

@@ -1,6 +1,8 @@
 #pragma once
-// The thumbnail strip: one row, scrolled sideways, several thumbnails selectable. Picture
-// files dropped on it from a file manager are handed on as a list of paths.
+// The thumbnail strip: one row, scrolled sideways, several thumbnails selectable. A click
+// changes the selection when the button is released, so that a press may still become a
+// drag without changing it. Picture files dropped on it from a file manager are handed
+// on as a list of paths.
 #include <QListView>
 
 class TPhotoListView : public QListView {
@@ -16,7 +18,16 @@ signals:
     void FilesDropped(const QStringList& files);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+
+private:
+    // A left press waiting for its release: where it was and with which keys held.
+    bool pressPending_ = false;
+    QPointF pressedAt_;
+    Qt::KeyboardModifiers pressedWith_;
 };

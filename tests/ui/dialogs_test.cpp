@@ -27,7 +27,11 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 // ---- Folder dialog -------------------------------------------------------------------
@@ -279,6 +283,7 @@ TEST(AlbumDialog, PropertyAndCreateModes) {
 // The music list: files are added with their length, in order; a file that does not
 // decode is refused with a message naming it; Up, Down and Remove act on the selected
 // line; the album's list is shown in property mode and the dialog hands the new one back.
+// Lengths are read on a worker: each step waits until they are known.
 TEST(AlbumDialog, MusicListAddsRefusesMovesAndRemoves) {
     TestDir dir;
     const QString a = dir.File("a song.wav"), b = dir.File(QString::fromUtf8("b ü.wav")),
@@ -310,9 +315,12 @@ TEST(AlbumDialog, MusicListAddsRefusesMovesAndRemoves) {
             out.append(dialog.lstMusic->item(i)->text());
         return out;
     };
+    const auto lengthsKnown = [&] { return QTest::qWaitFor([&] { return !dialog.ReadingMusic(); }, 10000); };
     WhenShown(&dialog, [&] {
+        EXPECT_TRUE(lengthsKnown());
         lines = texts();
         QTest::mouseClick(dialog.btnMusicAdd, Qt::LeftButton);
+        EXPECT_TRUE(lengthsKnown());
         lines += texts();
         // The new last line is selected: up it goes, to the top.
         QTest::mouseClick(dialog.btnMusicUp, Qt::LeftButton);
@@ -338,6 +346,82 @@ TEST(AlbumDialog, MusicListAddsRefusesMovesAndRemoves) {
     EXPECT_FALSE(downAtBottom);
     EXPECT_EQ(dialog.GetMusicFiles(), QStringList({b}));
     EXPECT_EQ(album.MusicFiles, QStringList({a})) << "the dialog only hands the list back";
+}
+
+// A music file that takes its time to read (a pipe whose writer waits for the test) holds
+// nothing up: it is listed at once and shows what its read found when that ends (the
+// lengths of ordinary files are checked above). A dialog gone before the read ends is
+// left alone.
+TEST(AlbumDialog, MusicLengthIsReadWithoutHoldingTheWindow) {
+    TestDir dir;
+    const QString tone = dir.File("tone.wav");
+    WriteToneWav(tone, 1.5, 440, 8000); // small enough to fit a pipe's buffer whole
+    QFile toneFile(tone);
+    ASSERT_TRUE(toneFile.open(QIODevice::ReadOnly));
+    const QByteArray sound = toneFile.readAll();
+
+    // A pipe that gives the sound once released, or after 5 s at the latest, so that a
+    // read made on the window's thread ends too (and is caught by the order of events).
+    struct SlowFile {
+        QString path;
+        std::atomic<bool> release{false}, unreleased{false}, written{false};
+        std::thread writer;
+        SlowFile(const QString& at, const QByteArray& bytes) : path(at) {
+            if (mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+                return;
+            writer = std::thread([this, bytes] {
+                for (int i = 0; i < 500 && !release; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                unreleased = !release;
+                QFile pipe(path);
+                if (pipe.open(QIODevice::WriteOnly))
+                    pipe.write(bytes);
+                pipe.close();
+                written = true;
+            });
+        }
+        ~SlowFile() {
+            release = true;
+            if (writer.joinable())
+                writer.join();
+        }
+    };
+    SlowFile slow(dir.File("slow.wav"), sound);
+    ASSERT_TRUE(slow.writer.joinable());
+
+    TfrmAlbum dialog;
+    dialog.AskMusicFiles = [&](const QString&) { return QStringList{slow.path}; };
+    bool readFirst = true;
+    QString pending, known;
+    WhenShown(&dialog, [&] {
+        QTest::mouseClick(dialog.btnMusicAdd, Qt::LeftButton);
+        readFirst = slow.unreleased; // the pipe gives nothing before it is released
+        pending = dialog.lstMusic->count() == 1 ? dialog.lstMusic->item(0)->text() : QString();
+        slow.release = true;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.ReadingMusic(); }, 10000));
+        known = dialog.lstMusic->count() == 1 ? dialog.lstMusic->item(0)->text() : QString();
+        QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    });
+    Watchdog(&dialog, 20000);
+    dialog.Execute();
+    EXPECT_FALSE(readFirst) << "the click waited for the file to be read";
+    EXPECT_EQ(pending, QString::fromUtf8("slow.wav (\u2026)"));
+    // Read to its end, the pipe plays; it cannot tell its length, which a pipe never can.
+    EXPECT_EQ(known, "slow.wav (?)");
+    EXPECT_EQ(dialog.GetMusicFiles(), QStringList({slow.path}));
+
+    // The dialog goes while its read waits; the read's end finds nothing to hand back to.
+    SlowFile later(dir.File("later.wav"), sound);
+    ASSERT_TRUE(later.writer.joinable());
+    auto gone = std::make_unique<TfrmAlbum>();
+    gone->AskMusicFiles = [&](const QString&) { return QStringList{later.path}; };
+    gone->show();
+    QTest::mouseClick(gone->btnMusicAdd, Qt::LeftButton);
+    EXPECT_EQ(gone->lstMusic->count(), 1);
+    gone.reset();
+    later.release = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later.written.load(); }, 10000));
+    QTest::qWait(200); // the reader's hand-back, were it sent, would arrive now
 }
 
 // The chooser: one button per icon, a click selects exactly one, the scroll bar moves the

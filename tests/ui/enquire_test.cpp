@@ -298,6 +298,61 @@ TEST(Enquire, ScriptAnswersWithoutShowingAndOnlyThroughShownButtons) {
     EXPECT_EQ(script.asked[3].buttonSet, 12);
 }
 
+// A question with buttons of its own captions: its row in the caller's order, each button
+// wide enough for its caption, the first one pressed by Enter; the next question has the
+// plain captions and widths again.
+TEST(Enquire, ChoicesShowTheirOwnCaptionsForOneQuestion) {
+    TfrmEnquire dialog;
+    struct Shown {
+        QString name, caption;
+        int left, width;
+    };
+    QList<Shown> row;
+    QString focused;
+    const auto record = [&] {
+        row.clear();
+        for (TImageButton* button : dialog.ShownButtons())
+            row.append({button->objectName(), button->text(), button->x(), button->width()});
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        PressKey(Qt::Key_Return);
+    };
+    WhenShown(&dialog, record);
+    Watchdog(&dialog);
+    const QList<EnquireChoice> choices = {
+        {AnswerYes, "Restore"}, {AnswerCancel, "Keep for Later"}, {AnswerNo, "Discard"}};
+    EXPECT_EQ(dialog.Enquire("Restore them?", choices, EnquireIconQuestion), AnswerYes);
+    ASSERT_EQ(row.size(), 3);
+    EXPECT_EQ(focused, "btnYes");
+    const QStringList names = {row[0].name, row[1].name, row[2].name};
+    const QStringList captions = {row[0].caption, row[1].caption, row[2].caption};
+    EXPECT_EQ(names, QStringList({"btnYes", "btnCancel", "btnNo"}));
+    EXPECT_EQ(captions, QStringList({"Restore", "Keep for Later", "Discard"}));
+    for (const Shown& b : row)
+        EXPECT_GE(b.width, CaptionButtonWidth(b.caption)) << b.caption.toStdString();
+    EXPECT_GT(row[1].width, 79) << "the long caption widens its button";
+    EXPECT_EQ(row[1].left, row[0].left + row[0].width + 18);
+    EXPECT_EQ(row[2].left, row[1].left + row[1].width + 18);
+    EXPECT_NEAR((row[0].left + row[2].left + row[2].width) / 2.0, 562 / 2.0, 1) << "the row stays centred";
+
+    WhenShown(&dialog, record);
+    Watchdog(&dialog);
+    EXPECT_EQ(dialog.Enquire("Delete it?", 3, EnquireIconQuestion), AnswerYes);
+    ASSERT_EQ(row.size(), 3);
+    EXPECT_EQ(row[1].caption, "No");
+    EXPECT_EQ(row[1].width, 79);
+    EXPECT_EQ(row[2].caption, "Cancel");
+    EXPECT_EQ(row[2].width, 79);
+
+    // Scripted answers see the captions the question showed.
+    EnquireScript script{AnswerNo};
+    EXPECT_EQ(ShowEnquire("Restore them?", choices, EnquireIconQuestion), AnswerNo);
+    ASSERT_EQ(script.asked.size(), 1);
+    EXPECT_EQ(script.asked[0].captions, QStringList({"Restore", "Keep for Later", "Discard"}));
+    EXPECT_EQ(script.asked[0].buttonSet, TfrmEnquire::ChoiceSet);
+}
+
 TEST(Enquire, FatalErrorReportShowsTheFullTextWithCloseAndTheErrorIcon) {
     TfrmEnquire dialog;
     EnquireScript script{AnswerClose};

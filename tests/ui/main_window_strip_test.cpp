@@ -122,6 +122,43 @@ TEST_F(MainWindowTest, PicturesDeletedUnreportedShowAsMissingWhenTheWindowIsActi
     EXPECT_EQ(model->StateOf(0), TPhotoListModel::State::Shown);
 }
 
+// A click selects a thumbnail when the button is released: a press alone, which may
+// become a drag, leaves the selection as it was. The keys held at the press count, and a
+// double click still opens the adjusting of the photo clicked.
+TEST_F(MainWindowTest, AThumbnailIsSelectedWhenTheButtonIsReleased) {
+    const int index = NewAlbum("Trip");
+    for (const QString& file : Pictures({"A", "B", "C"}))
+        Album(index)->AddPhoto(file);
+    main->AlbumList->SelectAlbum(index);
+    TPhotoListView* strip = main->lstPhotos;
+    const auto at = [&](int row) { return strip->visualRect(main->PhotoList->Model()->index(row)).center(); };
+    ClickAt(strip->viewport(), at(0));
+    ASSERT_EQ(strip->SelectedRows(), QList<int>({0}));
+
+    struct Step {
+        int row;
+        Qt::KeyboardModifiers keys;
+        QList<int> selected;
+    };
+    QList<int> before = strip->SelectedRows();
+    for (const Step& step : {Step{1, Qt::NoModifier, {1}}, Step{2, Qt::ControlModifier, {1, 2}}}) {
+        QTest::mousePress(strip->viewport(), Qt::LeftButton, step.keys, at(step.row));
+        EXPECT_EQ(strip->SelectedRows(), before) << "pressed on " << step.row;
+        QTest::mouseRelease(strip->viewport(), Qt::LeftButton, step.keys, at(step.row));
+        EXPECT_EQ(strip->SelectedRows(), step.selected) << "released on " << step.row;
+        before = strip->SelectedRows();
+    }
+
+    dialogs->adjustAnswers.push_back(false);
+    // A double click as it comes: a click, then the second press as a double click, and
+    // its release.
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, Qt::NoModifier, at(1));
+    QTest::mouseDClick(strip->viewport(), Qt::LeftButton, Qt::NoModifier, at(1));
+    QTest::mouseRelease(strip->viewport(), Qt::LeftButton, Qt::NoModifier, at(1));
+    EXPECT_EQ(strip->SelectedRows(), QList<int>({1}));
+    EXPECT_EQ(dialogs->adjustedFiles, QStringList({dir.File("B.jpg")}));
+}
+
 TEST_F(MainWindowTest, RotatingThePhotosTurnsTheirFilesAndReloadsTheThumbnails) {
     const int index = NewAlbum("Trip");
     Album(index)->AddPhoto(Picture("A", QSize(64, 32)));

@@ -384,6 +384,32 @@ TEST_F(MainWindowTest, CloseAsksOnlyWhenSomethingChanged) {
     EXPECT_TRUE(script.asked.isEmpty());
 }
 
+// Enter on the close question keeps the work: throwing it away takes a deliberate Yes.
+// Other questions still answer Enter with Yes.
+TEST_F(MainWindowTest, EnterOnTheCloseQuestionKeepsTheWork) {
+    const auto strays = CloseStrayModals();
+    QObject polls;
+    NewAlbum("Trip");
+    QString asked;
+    const auto pressEnter = [&](QWidget* modal) {
+        auto* question = qobject_cast<TfrmEnquire*>(modal);
+        asked = question ? question->labInf->text() : QString();
+        ActivateWindowOf(modal);
+        PressKey(Qt::Key_Return);
+    };
+    WhenModalShown(&polls, pressEnter);
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(asked, "Do you want abort the modification?");
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->WorkList->AlbumCount(), 1);
+
+    asked.clear();
+    WhenModalShown(&polls, pressEnter);
+    QTest::mouseClick(main->btnDeleteAlbum, Qt::LeftButton);
+    EXPECT_EQ(asked, "Do you want delete this album? (Trip)");
+    EXPECT_EQ(main->WorkList->AlbumCount(), 0);
+}
+
 TEST_F(MainWindowTest, ExportRefusesAnEmptyAlbum) {
     NewAlbum("Empty");
     main->AlbumList->SelectAlbum(0);

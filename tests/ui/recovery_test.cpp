@@ -1,5 +1,6 @@
 // Recovery copies of unsaved albums: kept while the program runs, gone when the work is
 // saved or discarded, and offered back after the program was killed.
+#include "ended_lock.h"
 #include "main_window_fixture.h"
 #include "model/album_recovery.h"
 #include <QProcess>
@@ -40,12 +41,15 @@ protected:
     void TearDown() override {
         main.reset();
         TfrmMain::RecoveryIntervalMs = 30000;
+        TfrmMain::RecoveryFirstCopyMs = 2000;
         TOptions::SetStoreFile(QString());
     }
     QString Join(const QString& name) const { return JoinPath(folder, name); }
 
-    void Start() {
+    // Starts the program, with album files named on its command line.
+    void Start(const QStringList& startFiles = {}) {
         main = std::make_unique<TfrmMain>();
+        main->StartAlbumFiles = startFiles;
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
         main->Dialogs = std::move(scripted);
@@ -107,10 +111,19 @@ protected:
         QFile::remove(Join("ready"));
     }
 
+    QStringList AlbumNames() const {
+        QStringList names;
+        for (const auto& album : main->WorkList->Albums)
+            names << album->Name;
+        names.sort();
+        return names;
+    }
+
     TestDir dir;
     QString folder;
     std::unique_ptr<TfrmMain> main;
     ScriptedDialogs* dialogs = nullptr;
+    QObject polls; // owns the waits for dialogs, so none outlives the test
 };
 
 // The child's part of the kill test: it runs only when the test above starts it.
@@ -150,7 +163,7 @@ TEST_F(Recovery, AKilledProgramsAlbumsAreOfferedBackAsTheyWere) {
     EXPECT_EQ(lines.value(0), "Pictavo was closed without saving these albums. Restore them?");
     EXPECT_TRUE(lines.contains("Trip 2024 (" + trip + ")")) << lines.join('|').toStdString();
     EXPECT_TRUE(lines.contains("Garden (never saved)")) << lines.join('|').toStdString();
-    EXPECT_EQ(script.asked[0].buttonSet, 2);
+    EXPECT_EQ(script.asked[0].captions, QStringList({"Restore", "Keep for Later", "Discard"}));
 
     // Each album as it was when the program died, under its own file, still to be saved.
     ASSERT_EQ(main->WorkList->AlbumCount(), 2);
@@ -189,7 +202,7 @@ TEST_F(Recovery, AKilledProgramsAlbumsAreOfferedBackAsTheyWere) {
     EXPECT_EQ(main->WorkList->AlbumCount(), 0);
 }
 
-TEST_F(Recovery, NoDeletesTheCopiesOfAKilledProgram) {
+TEST_F(Recovery, DiscardDeletesTheCopiesOfAKilledProgram) {
     SavedTrip();
     RunAndKillChild();
     ASSERT_EQ(CopiesIn(Join("Recovery")).size(), 2);
@@ -197,9 +210,104 @@ TEST_F(Recovery, NoDeletesTheCopiesOfAKilledProgram) {
         EnquireScript script{AnswerNo};
         Start();
         ASSERT_EQ(script.asked.size(), 1);
+        EXPECT_EQ(script.asked[0].captions.value(2), "Discard");
     }
     EXPECT_EQ(main->WorkList->AlbumCount(), 0);
     EXPECT_EQ(QDir(Join("Recovery")).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Closing the offer from its title bar loses nothing: the copies stay as they are and are
+// offered at the next start, where Escape does not end the question and Enter restores.
+// The restored albums are named in the status line and stay modified until saved. The
+// lock of an earlier run that ended with nothing to recover is cleared away meanwhile.
+TEST_F(Recovery, AClosedOfferKeepsTheCopiesForTheNextStartWhereEnterRestores) {
+    const QString trip = SavedTrip();
+    RunAndKillChild();
+    const QStringList copies = CopiesIn(Join("Recovery"));
+    ASSERT_EQ(copies.size(), 2);
+    QList<QByteArray> copyBytes;
+    for (const QString& copy : copies)
+        copyBytes << ReadAll(Join("Recovery/" + copy));
+    ASSERT_TRUE(WriteEndedLock(Join("Recovery/ended1.lock")));
+
+    QString title;
+    QStringList captions;
+    WhenModalShown(&polls, [&](QWidget* modal) {
+        auto* offer = qobject_cast<TfrmEnquire*>(modal);
+        ASSERT_TRUE(offer);
+        title = offer->windowTitle();
+        for (TImageButton* button : offer->ShownButtons())
+            captions << button->text();
+        offer->close(); // the title bar's close button
+    });
+    Start();
+    EXPECT_EQ(title, "Confirmation");
+    EXPECT_EQ(captions, QStringList({"Restore", "Keep for Later", "Discard"}));
+    EXPECT_EQ(main->WorkList->AlbumCount(), 0);
+    ASSERT_EQ(CopiesIn(Join("Recovery")), copies);
+    for (int i = 0; i < copies.size(); ++i)
+        EXPECT_EQ(ReadAll(Join("Recovery/" + copies[i])), copyBytes[i]) << "kept unchanged";
+    EXPECT_FALSE(QFile::exists(Join("Recovery/ended1.lock")));
+
+    main.reset();
+    bool stayedAfterEscape = false;
+    WhenModalShown(&polls, [&](QWidget* offer) {
+        ActivateWindowOf(offer);
+        PressKey(Qt::Key_Escape);
+        stayedAfterEscape = offer->isVisible();
+        PressKey(Qt::Key_Return);
+    });
+    Start();
+    EXPECT_TRUE(stayedAfterEscape);
+    EXPECT_EQ(AlbumNames(), QStringList({"Garden", "Trip 2024"}));
+    for (const auto& album : main->WorkList->Albums)
+        EXPECT_TRUE(album->IsModified()) << album->Name.toStdString();
+    const QString note = main->labInf1->text();
+    EXPECT_TRUE(note.startsWith("Restored albums, not yet saved: ")) << note.toStdString();
+    EXPECT_TRUE(note.contains("\"Trip 2024\"") && note.contains("\"Garden\"")) << note.toStdString();
+    EXPECT_TRUE(main->labInf1->isVisibleTo(main.get()));
+
+    TAlbum* restoredTrip = main->WorkList->GetAlbum(main->WorkList->GetAlbum(0)->FileName == trip ? 0 : 1);
+    ASSERT_EQ(restoredTrip->FileName, trip);
+    main->SaveAlbum(restoredTrip);
+    EXPECT_FALSE(restoredTrip->IsModified());
+}
+
+// Restoring the work of an album that was also named on the command line opens it once,
+// as it was restored, however the command line spells its path.
+TEST_F(Recovery, AnAlbumOnTheCommandLineIsOpenedOnceAsRestored) {
+    const QString trip = SavedTrip();
+    RunAndKillChild();
+    EnquireScript script{AnswerYes};
+    Start({folder + "./trip.abm"});
+    ASSERT_EQ(script.asked.size(), 1);
+    EXPECT_EQ(AlbumNames(), QStringList({"Garden", "Trip 2024"}));
+    const TAlbum* selected = main->SelectedAlbum();
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->FileName, trip);
+    EXPECT_EQ(selected->Name, "Trip 2024");
+    EXPECT_TRUE(selected->IsModified());
+}
+
+// The first copy of new work comes soon after the change, not at the end of the period;
+// later changes wait for the period as before.
+TEST_F(Recovery, TheFirstCopyIsWrittenSoonAfterTheFirstChange) {
+    TfrmMain::RecoveryIntervalMs = 10 * 60 * 1000;
+    TfrmMain::RecoveryFirstCopyMs = 200;
+    Start();
+    NewAlbum("Garden");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CopiesIn(Join("Recovery")).size() == 1; }, 3000));
+    const QString copy = Join("Recovery/") + CopiesIn(Join("Recovery")).first();
+    const QByteArray first = ReadAll(copy);
+
+    dialogs->photoAnswers.push_back(QStringList{Picture("A")});
+    main->AddPhotos(0);
+    QTest::qWait(5 * TfrmMain::RecoveryFirstCopyMs);
+    EXPECT_EQ(ReadAll(copy), first) << "an album with a copy waits for the period";
+
+    // Another album without a copy gets its first one soon again.
+    NewAlbum("Pond");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CopiesIn(Join("Recovery")).size() == 2; }, 3000));
 }
 
 // Copies are written only after a change, follow the album, and leave with its save.

@@ -43,6 +43,23 @@ inline void Until(std::function<bool()> work) {
     poll->start();
 }
 
+// Runs work on the next modal window once it is on screen (checked every 10 ms), for
+// windows a command opens on its own. The check belongs to owner: a test that ends
+// before the window shows leaves nothing behind to act on a later test's windows.
+inline void WhenModalShown(QObject* owner, std::function<void(QWidget*)> work) {
+    auto* poll = new QTimer(owner);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, work] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        work(modal);
+    });
+    poll->start();
+}
+
 // Closes the widget after a while if it is still open, so a failing test ends.
 inline void Watchdog(QWidget* widget, int ms = 10000) {
     QTimer::singleShot(ms, widget, [widget] {
