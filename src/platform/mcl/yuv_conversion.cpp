@@ -12,8 +12,14 @@ constexpr std::int32_t UR = -6596, UG = -22189, UB = 28784;
 constexpr std::int32_t VR = 28784, VG = -26145, VB = -2639;
 
 // One pixel per step with no branch, so that the loops vectorise; built for AVX2 as well
-// as the baseline, the better one is picked when the program starts.
-__attribute__((target_clones("avx2", "default"))) void LumaRow709(const std::uint32_t* __restrict px,
+// as the baseline, the better one is picked when the program starts. Not under
+// ThreadSanitizer: the picking runs before its runtime is set up, and would crash there.
+#if defined(__SANITIZE_THREAD__)
+#define PICTAVO_CLONES
+#else
+#define PICTAVO_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+PICTAVO_CLONES void LumaRow709(const std::uint32_t* __restrict px,
                                                                   std::uint8_t* __restrict y, int width) {
     for (int x = 0; x < width; ++x) {
         const std::uint32_t p = px[x];
@@ -24,7 +30,7 @@ __attribute__((target_clones("avx2", "default"))) void LumaRow709(const std::uin
 
 // The chroma of rows a and b (the same row at a picture's odd last row) over the first
 // `pairs` pairs of pixels: sums of four, so a quarter of the coefficients, rounded once.
-__attribute__((target_clones("avx2", "default"))) void ChromaRows709(const std::uint32_t* __restrict a,
+PICTAVO_CLONES void ChromaRows709(const std::uint32_t* __restrict a,
                                                                      const std::uint32_t* __restrict b,
                                                                      std::uint8_t* __restrict u,
                                                                      std::uint8_t* __restrict v, int pairs) {

@@ -4,11 +4,15 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QCoreApplication>
-#include <QThreadPool>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 bool SwapsSides(QImageIOHandler::Transformations t) {
@@ -100,10 +104,10 @@ Decoded Decode(const QString& fileName, QSize coverHint) {
     return d;
 }
 
-// The one picture read ahead, and the worker that reads it. The pool is the reader's
+// The one picture read ahead, and the worker that reads it. The worker is the reader's
 // own, so that a slow decoding never waits behind other work of the program. A decoding
 // still under way when the application object goes (an export stopped by Ctrl-C) is
-// waited for then: it scales with Qt's shared pool, which is gone by the time this pool
+// waited for then: it scales with Qt's shared pool, which is gone by the time the worker
 // would be destroyed at exit.
 struct Ahead {
     std::mutex mutex;
@@ -116,16 +120,75 @@ Ahead& TheAhead() {
     return ahead;
 }
 
-QThreadPool& AheadPool() {
-    static QThreadPool pool;
+// One thread that runs the decodings handed to it one after another, and ends after a
+// few seconds without work. Its hand-overs are the standard library's own, so that a
+// thread checker sees every one of them.
+class AheadWorker {
+public:
+    ~AheadWorker() {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+    void Start(std::function<void()> job) {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+        if (!running_) {
+            // A thread that ended for want of work has returned, or is about to.
+            if (thread_.joinable())
+                thread_.join();
+            running_ = true;
+            thread_ = std::thread([this] { Run(); });
+        }
+        wake_.notify_one();
+    }
+    void WaitForDone() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [&] { return jobs_.empty() && !busy_; });
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait_for(lock, std::chrono::seconds(5), [&] { return quit_ || !jobs_.empty(); });
+            if (jobs_.empty()) {
+                running_ = false;
+                return;
+            }
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            job();
+            lock.lock();
+            busy_ = false;
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<std::function<void()>> jobs_;
+    std::thread thread_;
+    bool running_ = false;
+    bool busy_ = false;
+    bool quit_ = false;
+};
+
+AheadWorker& TheWorker() {
+    static AheadWorker worker;
     static const bool once = [] {
-        pool.setMaxThreadCount(1);
-        pool.setExpiryTimeout(5000);
-        qAddPostRoutine([] { AheadPool().waitForDone(); });
+        qAddPostRoutine([] { TheWorker().WaitForDone(); });
         return true;
     }();
     (void)once;
-    return pool;
+    return worker;
 }
 } // namespace
 
@@ -145,7 +208,7 @@ void ReadPictureAhead(const QString& fileName, QSize coverHint) {
         ahead.key = std::move(key);
         ahead.result = result;
     }
-    AheadPool().start([task] { (*task)(); });
+    TheWorker().Start([task] { (*task)(); });
 }
 
 void ForgetPictureAhead() {
