@@ -119,6 +119,7 @@ TEST_F(ExportBurnTest, KeepDvdFolderWithoutAWriter) {
             << script.asked[0].message.toStdString();
         EXPECT_EQ(script.asked[0].icon, EnquireIconError);
     }
+    EXPECT_EQ(wizard->labS->text(), "No burn device was found.") << "refused before any authoring";
     EXPECT_EQ(proposed, "Summer DVD");
     EXPECT_EQ(QDir(taken + "/VIDEO_TS").entryList(QDir::Files), QStringList{"mine.txt"});
 
