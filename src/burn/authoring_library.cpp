@@ -3,11 +3,11 @@
 #include "app/program_files.h"
 #include "platform/starburn/starburn.h"
 #include <QFile>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <mutex>
-#include <chrono>
 #include <dlfcn.h>
+#include <mutex>
 #include <thread>
 #include <vector>
 

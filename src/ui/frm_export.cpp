@@ -4,8 +4,8 @@
 #include "app/paths.h"
 #include "model/album.h"
 #include "model/date_time.h"
-#include "platform/mcl/mcl_encoder.h"
 #include "movie/movie_estimate.h"
+#include "platform/mcl/mcl_encoder.h"
 #include "platform/ui_ports.h"
 #include "templet/templet.h"
 #include "templet/templets.h"
@@ -211,7 +211,8 @@ void TfrmExport::btnSetp2NextClick() {
     if (FileChosen()) {
         // Each way in starts on its own kind of file: an MP4 size for the MP4 choice, the
         // MPEG files' first choices for the other.
-        const bool mp4Size = rdbMpegFile3->isChecked() || rdbMpegFile4->isChecked() || rdbMpegFile5->isChecked();
+        const bool mp4Size =
+            rdbMpegFile3->isChecked() || rdbMpegFile4->isChecked() || rdbMpegFile5->isChecked();
         if (rdbMP4->isChecked()) {
             rdbMpegFile->setChecked(true);
             rdbMpegFileClick();
@@ -439,10 +440,11 @@ void TfrmExport::btnKeepDvdFolderClick() {
 bool TfrmExport::MayLeaveMovie() {
     if (UnkeptMovie.isEmpty())
         return true;
-    return ShowEnquire(QStringLiteral("The movie is made but not kept: it is only in %1, where the next export "
-                                      "replaces it. Close the window anyway?")
-                           .arg(QDir::toNativeSeparators(UnkeptMovie)),
-                       2, EnquireIconQuestion, AnswerNo) == AnswerYes;
+    return ShowEnquire(
+               QStringLiteral("The movie is made but not kept: it is only in %1, where the next export "
+                              "replaces it. Close the window anyway?")
+                   .arg(QDir::toNativeSeparators(UnkeptMovie)),
+               2, EnquireIconQuestion, AnswerNo) == AnswerYes;
 }
 
 void TfrmExport::btnDoneClick() {

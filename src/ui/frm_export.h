@@ -298,5 +298,5 @@ private:
     int doneAction_ = 0;
     bool loading_ = false; // the catalogue search runs
     bool refusedShown_ = false; // the refused template plug-ins were shown once
-    bool mp4Route_ = false; // the movie file page was last reached by the MP4 choice
+    bool mp4Route_ = false;     // the movie file page was last reached by the MP4 choice
 };

@@ -187,10 +187,11 @@ void TExportRun::KeepDvdFolder() {
         return;
     const QString proposed = FileNameOf(f_.Album ? f_.Album->Name : QString()) + QStringLiteral(" DVD");
     const QString chosen =
-        f_.AskDvdFolder ? f_.AskDvdFolder(f_.OutputFolder, proposed)
-                        : QFileDialog::getSaveFileName(&f_, QStringLiteral("Keep DVD Folder"),
-                                                       JoinPath(f_.OutputFolder, proposed), QString(), nullptr,
-                                                       QFileDialog::ShowDirsOnly | QFileDialog::DontConfirmOverwrite);
+        f_.AskDvdFolder
+            ? f_.AskDvdFolder(f_.OutputFolder, proposed)
+            : QFileDialog::getSaveFileName(&f_, QStringLiteral("Keep DVD Folder"),
+                                           JoinPath(f_.OutputFolder, proposed), QString(), nullptr,
+                                           QFileDialog::ShowDirsOnly | QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty())
         return;
 
@@ -217,8 +218,8 @@ void TExportRun::KeepDvdFolder() {
         f_.pgbM->setValue(f_.pgbM->maximum());
         MovieKept();
         ShowEnquire(QStringLiteral("The album: ") + (f_.Album ? f_.Album->Name : QString()) +
-                        QStringLiteral(" has been kept as the DVD folder ") + QDir::toNativeSeparators(folder) +
-                        QLatin1Char('.'),
+                        QStringLiteral(" has been kept as the DVD folder ") +
+                        QDir::toNativeSeparators(folder) + QLatin1Char('.'),
                     0, EnquireIconInformation);
     } else {
         ShowEnquire(failure, 1, EnquireIconError);

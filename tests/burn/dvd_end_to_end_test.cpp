@@ -218,9 +218,9 @@ TEST_F(DVDEndToEnd, TheAuthoringProgramsWordsGoToTheDebugOutputAndItsProblemsToT
                  err.contains("MyNewDA"))
         << err.toStdString();
     const QString failure = "MyNewDA: the folder " + work + " holds no authored title";
-    for (const QString& line : {QStringLiteral("DVDAuthor::dvdauthor, version 9.9."),
-                                QStringLiteral("STAT: VOBU 1 at 0MB, 1 PGCs"), QStringLiteral("WARN: a stand-in wrote this"),
-                                failure})
+    for (const QString& line :
+         {QStringLiteral("DVDAuthor::dvdauthor, version 9.9."), QStringLiteral("STAT: VOBU 1 at 0MB, 1 PGCs"),
+          QStringLiteral("WARN: a stand-in wrote this"), failure})
         EXPECT_TRUE(said.contains(line)) << line.toStdString() << "\n" << said.join('\n').toStdString();
     const QStringList logged = LogTexts(log);
     EXPECT_TRUE(logged.contains("WARN: a stand-in wrote this")) << logged.join('\n').toStdString();

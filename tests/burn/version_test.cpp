@@ -27,7 +27,8 @@ TEST(BurnLibraryVersion, TheExpectedVersionIsADebugLineOffByDefault) {
     {
         LogRecorder recorder(QStringLiteral("pictavo.burn.info=true"));
         CheckBurnLibraryVersion(RecordShown);
-        EXPECT_EQ(recorder.TextsOf("pictavo.burn"), QStringList{"StarBurn : StarBurn.dll version : 0x20060410"});
+        EXPECT_EQ(recorder.TextsOf("pictavo.burn"),
+                  QStringList{"StarBurn : StarBurn.dll version : 0x20060410"});
     }
     EXPECT_EQ(shown, 0);
 }

@@ -625,10 +625,12 @@ TEST(MovieExport, TheConversionStepNamesTheFile) {
         Export e(QStringLiteral("plain"), c.preset);
         e.creater.ComputerSize = true;
         e.creater.AspectRatio = MclAspectComputer;
-        e.creater.OutputFile = e.dir.File(c.preset == MclPresetMp4 ? QStringLiteral("movie.mp4") : QStringLiteral("movie.mpg"));
+        e.creater.OutputFile =
+            e.dir.File(c.preset == MclPresetMp4 ? QStringLiteral("movie.mp4") : QStringLiteral("movie.mpg"));
         e.album = MakeAlbum({});
         ASSERT_TRUE(e.Run()) << e.creater.LastError().toStdString();
-        EXPECT_TRUE(e.step.history.contains(QString::fromLatin1(c.step))) << e.step.history.join('|').toStdString();
+        EXPECT_TRUE(e.step.history.contains(QString::fromLatin1(c.step)))
+            << e.step.history.join('|').toStdString();
         EXPECT_FALSE(e.step.history.contains(QString::fromLatin1(c.other)));
     }
 }

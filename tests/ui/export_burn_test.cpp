@@ -8,9 +8,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QProcess>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -49,10 +49,11 @@ TEST_F(ExportBurnTest, DvdWithOnlyACdWriterFindsNoBurner) {
     // The page says what was found, where the movie is and what can be done instead;
     // nothing looks busy, and nothing says the work is over.
     EXPECT_TRUE(wizard->labNoWriter->isVisible());
-    EXPECT_EQ(wizard->labNoWriter->text(),
-              "No DVD writer was found. The movie is in " + TempMovie() +
-                  ". \"Save Disc Image...\" keeps the disc as a file; \"Keep DVD Folder...\" keeps the folder a "
-                  "DVD is burned from.");
+    EXPECT_EQ(
+        wizard->labNoWriter->text(),
+        "No DVD writer was found. The movie is in " + TempMovie() +
+            ". \"Save Disc Image...\" keeps the disc as a file; \"Keep DVD Folder...\" keeps the folder a "
+            "DVD is burned from.");
     EXPECT_FALSE(wizard->cmbDevicesList->isVisible()) << "an empty choice gives its place";
     EXPECT_TRUE(wizard->btnSaveImage->isVisible());
     EXPECT_TRUE(wizard->btnSaveImage->isEnabled());
@@ -115,7 +116,8 @@ TEST_F(ExportBurnTest, KeepDvdFolderWithoutAWriter) {
         EnquireScript script{AnswerClose};
         Click(wizard->btnKeepDvdFolder);
         ASSERT_EQ(script.asked.size(), 1);
-        EXPECT_TRUE(script.asked[0].message.startsWith("Can not keep the DVD folder " + taken + ": it exists"))
+        EXPECT_TRUE(
+            script.asked[0].message.startsWith("Can not keep the DVD folder " + taken + ": it exists"))
             << script.asked[0].message.toStdString();
         EXPECT_EQ(script.asked[0].icon, EnquireIconError);
     }
@@ -128,7 +130,8 @@ TEST_F(ExportBurnTest, KeepDvdFolderWithoutAWriter) {
         EnquireScript script{AnswerOK};
         Click(wizard->btnKeepDvdFolder);
         ASSERT_EQ(script.asked.size(), 1);
-        EXPECT_EQ(script.asked[0].message, "The album: Summer has been kept as the DVD folder " + chosen + ".");
+        EXPECT_EQ(script.asked[0].message,
+                  "The album: Summer has been kept as the DVD folder " + chosen + ".");
         EXPECT_EQ(script.asked[0].icon, EnquireIconInformation);
     }
     QProcess lsdvd;

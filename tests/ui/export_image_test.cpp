@@ -164,9 +164,12 @@ TEST_F(ExportImageTest, TheMp4ChoiceOnTheTypePageLeadsToTheMp4Sizes) {
         const char* caption;
         const char* line;
     } rows[] = {
-        {wizard->rdbDVD, "DVD Disk", "Create a DVD disk for your album and you can play it on your home DVD player."},
-        {wizard->rdbSVCD, "SVCD Disk", "Create a SVCD disk for your album, you can play it on your home SVCD player."},
-        {wizard->rdbVCD, "VCD Disk", "Create a VCD disk for your album, you can play it on your home VCD player."},
+        {wizard->rdbDVD, "DVD Disk",
+         "Create a DVD disk for your album and you can play it on your home DVD player."},
+        {wizard->rdbSVCD, "SVCD Disk",
+         "Create a SVCD disk for your album, you can play it on your home SVCD player."},
+        {wizard->rdbVCD, "VCD Disk",
+         "Create a VCD disk for your album, you can play it on your home VCD player."},
         {wizard->rdbMPEG, "Standard Mpeg File",
          "Create a Mpeg file for your album and it just can be played on computer."},
         {wizard->rdbMP4, "Create an MP4 movie file.", "Plays on televisions, phones and computers."},
@@ -364,9 +367,10 @@ TEST_F(ExportImageTest, AnImageOfAMovieTooBigForTheDiscSaysSo) {
     EnquireScript script{AnswerClose};
     Click(wizard->btnSaveImage);
     ASSERT_EQ(script.asked.size(), 1);
-    EXPECT_EQ(script.asked[0].message,
-              "The movie will need about 2500 MB, but a Super Video CD of 80 minutes holds 797 MB. It will not "
-              "fit on the disc: choose fewer photos, or make a Video CD or an MP4 instead.")
+    EXPECT_EQ(
+        script.asked[0].message,
+        "The movie will need about 2500 MB, but a Super Video CD of 80 minutes holds 797 MB. It will not "
+        "fit on the disc: choose fewer photos, or make a Video CD or an MP4 instead.")
         << script.asked[0].message.toStdString();
     EXPECT_EQ(script.asked[0].icon, EnquireIconError);
     EXPECT_EQ(QDir(dir.File("Output")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -249,7 +249,8 @@ int RunDiscImage(const BurnRequest& request, const QString& path) {
     }
     progress.Finish();
     if (!saved) {
-        Print(stderr, (interrupted ? burner.LastError : FailureText(request, burner.LastError)) + QLatin1Char('\n'));
+        Print(stderr,
+              (interrupted ? burner.LastError : FailureText(request, burner.LastError)) + QLatin1Char('\n'));
         if (interrupted) {
             Print(stderr, QStringLiteral("pictavo-export: interrupted; no image was written.\n"));
             return 130;

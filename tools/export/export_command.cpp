@@ -114,8 +114,7 @@ int RunExportCommand(const ExportCommandLine& line) {
     // A disc whose movie surely cannot fit is refused before anything is made.
     const bool imaging = !line.discImage.isEmpty();
     const bool burning = !line.burnDevice.isEmpty() || imaging;
-    const std::int64_t estimate =
-        EstimatedMovieBytes(album, line.settings.preset, line.settings.tvStandard);
+    const std::int64_t estimate = EstimatedMovieBytes(album, line.settings.preset, line.settings.tvStandard);
     if (burning) {
         if (const QString refusal = DiscSizeRefusal(estimate, line.settings.preset); !refusal.isEmpty()) {
             Print(stderr, QStringLiteral("pictavo-export: ") + refusal + QLatin1Char('\n'));
