@@ -270,6 +270,31 @@ TEST_F(ExportBurnTest, DvdBurnAuthorsTheDiscAndProbingRefusesToClose) {
     EXPECT_EQ(wizard->labDescription->text(), TfrmExport::FinishedDescription);
 }
 
+// A failed burn of a movie too big for the disc says so, once: asking for another blank
+// disc would be no help.
+TEST_F(ExportBurnTest, AFailedBurnOfAMovieTooBigForTheDiscSaysSoInsteadOfRetrying) {
+    starburn::UseSimulatedBackend(DrivesSetup({FailingWriter()}));
+    ChooseDisc(*wizard, wizard->rdbSVCD);
+    {
+        EnquireScript script;
+        Press(wizard->btnExport);
+    }
+    ASSERT_EQ(wizard->btnDone->text(), "Burn");
+    // The movie as if it had run for four hours (a sparse file: no room is taken).
+    QFile movie(TempMovie());
+    ASSERT_TRUE(movie.resize(2500LL << 20));
+    // Were the retry question asked, its first answer would not fit it and the No stop it.
+    EnquireScript script{AnswerClose, AnswerNo, AnswerClose};
+    Press(wizard->btnDone);
+    ASSERT_EQ(script.asked.size(), 1);
+    EXPECT_EQ(script.asked[0].message,
+              "The movie will need about 2500 MB, but a Super Video CD of 80 minutes holds 797 MB. It will not "
+              "fit on the disc: choose fewer photos, or make a Video CD or an MP4 instead.");
+    EXPECT_EQ(script.asked[0].icon, EnquireIconError);
+    EXPECT_EQ(wizard->btnDone->text(), "Done");
+    EXPECT_TRUE(wizard->btnDone->isEnabled());
+}
+
 TEST_F(ExportBurnTest, NoStopsTheBurnAndNamesTheMovieFile) {
     starburn::UseSimulatedBackend(DrivesSetup({FailingWriter()}));
     ChooseDisc(*wizard, wizard->rdbSVCD);
