@@ -287,9 +287,10 @@ TEST_F(ExportBurnTest, AFailedBurnOfAMovieTooBigForTheDiscSaysSoInsteadOfRetryin
     EnquireScript script{AnswerClose, AnswerNo, AnswerClose};
     Press(wizard->btnDone);
     ASSERT_EQ(script.asked.size(), 1);
-    EXPECT_EQ(script.asked[0].message,
-              "The movie will need about 2500 MB, but a Super Video CD of 80 minutes holds 797 MB. It will not "
-              "fit on the disc: choose fewer photos, or make a Video CD or an MP4 instead.");
+    EXPECT_EQ(
+        script.asked[0].message,
+        "The movie will need about 2500 MB, but a Super Video CD of 80 minutes holds 797 MB. It will not "
+        "fit on the disc: choose fewer photos, or make a Video CD or an MP4 instead.");
     EXPECT_EQ(script.asked[0].icon, EnquireIconError);
     EXPECT_EQ(wizard->btnDone->text(), "Done");
     EXPECT_TRUE(wizard->btnDone->isEnabled());
