@@ -4,7 +4,9 @@
 // dvdauthor runs from an argument vector, with VIDEO_FORMAT (PAL or NTSC) from the
 // movie's frame rate in its environment; CancelIFOVOB() stops it. An empty AUDIO_TS is put beside VIDEO_TS.
 // A chapter list beside the movie (MOVIE.chapters) gives the title its chapters.
-// Answers 0 on success; failures are explained on standard error.
+// Answers 0 on success. dvdauthor's lines and our own notes and failures go to the
+// handler the host gave SetIFOVOBMessages, a line a call, on the thread that runs
+// CreatIFOVOB; without one, to standard error.
 #include "chapter_list.h"
 #include "platform/starburn/child_process.h"
 #include "video_format.h"
@@ -96,13 +98,24 @@ bool MakePlain(const std::string& movie, PlainName& plain, std::string& error) {
 // Set by CancelIFOVOB; the running dvdauthor is stopped when it is seen.
 std::atomic<bool> cancelled{false};
 
+// Where the lines go; set by SetIFOVOBMessages.
+std::atomic<void (*)(const char*, void*)> messageHandler{nullptr};
+std::atomic<void*> messageContext{nullptr};
+
+void Say(const std::string& line) {
+    if (const auto handler = messageHandler.load())
+        handler(line.c_str(), messageContext.load());
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 // How long dvdauthor may go without a word before it is taken for hung: it reports its
 // progress every few megabytes.
 constexpr auto kSilenceLimit = std::chrono::minutes(10);
 
 // Runs the program as the burner's other programs run (its own process group, none of
 // our descriptors, never through a shell) and waits until it ends, is cancelled or
-// falls silent for too long; its messages go on to our standard error.
+// falls silent for too long; its messages are passed on (Say).
 int Run(const std::vector<std::string>& args, const std::string& videoFormat, std::string& error) {
     starburn::ChildOptions options;
     if (!videoFormat.empty())
@@ -117,7 +130,7 @@ int Run(const std::vector<std::string>& args, const std::string& videoFormat, st
     child.ReadStderrLines(
         [&](const std::string& line) {
             lastWord = std::chrono::steady_clock::now();
-            std::fprintf(stderr, "%s\n", line.c_str());
+            Say(line);
         },
         [&] {
             stopped = cancelled.load();
@@ -144,7 +157,7 @@ int Run(const std::vector<std::string>& args, const std::string& videoFormat, st
 }
 
 int Fail(const std::string& text, int code) {
-    std::fprintf(stderr, "MyNewDA: %s\n", text.c_str());
+    Say("MyNewDA: " + text);
     return code;
 }
 
@@ -154,6 +167,15 @@ int Fail(const std::string& text, int code) {
 // dvdauthor is ended and the call answers a failure. Until the next call begins.
 extern "C" __attribute__((visibility("default"))) void CancelIFOVOB() {
     cancelled.store(true);
+}
+
+// Hands every later line of CreatIFOVOB to handler(line, context) instead of standard
+// error; a null handler brings standard error back. Optional: a host that does not know
+// it never calls it.
+extern "C" __attribute__((visibility("default"))) void SetIFOVOBMessages(void (*handler)(const char*, void*),
+                                                                         void* context) {
+    messageContext.store(context);
+    messageHandler.store(handler);
 }
 
 extern "C" __attribute__((visibility("default"))) int CreatIFOVOB(int argc, char** argv) {
@@ -181,7 +203,7 @@ extern "C" __attribute__((visibility("default"))) int CreatIFOVOB(int argc, char
             std::string note;
             const std::string chapters = authoring::ChapterArgument(request.movie, note);
             if (!note.empty())
-                std::fprintf(stderr, "MyNewDA: %s\n", note.c_str());
+                Say("MyNewDA: " + note);
             if (!chapters.empty())
                 args.insert(args.end(), {"-c", chapters});
             args.insert(args.end(), {"-f", plain.path});

@@ -3,16 +3,31 @@
 #include "app/program_files.h"
 #include "platform/starburn/starburn.h"
 #include <QFile>
-#include <condition_variable>
-#include <mutex>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <dlfcn.h>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
 using CreatIFOVOBFunction = int (*)(int argc, char** argv);
 using CancelIFOVOBFunction = void (*)();
+using MessageHandler = void (*)(const char* line, void* context);
+using SetIFOVOBMessagesFunction = void (*)(MessageHandler handler, void* context);
+
+// The library's lines, from its worker thread, waiting for the calling thread.
+struct PendingLines {
+    std::mutex mutex;
+    std::deque<QString> lines;
+};
+
+extern "C" void TakeLibraryLine(const char* line, void* context) {
+    auto* pending = static_cast<PendingLines*>(context);
+    const std::lock_guard<std::mutex> lock(pending->mutex);
+    pending->lines.push_back(QString::fromLocal8Bit(line ? line : ""));
+}
 
 class LoadedLibrary {
 public:
@@ -42,7 +57,8 @@ QString TooLongAuthoringArgument(const QStringList& arguments) {
     return QString();
 }
 
-AuthoringCall CallAuthoringLibrary(const QStringList& arguments, const std::function<void()>& waiting) {
+AuthoringCall CallAuthoringLibrary(const QStringList& arguments, const std::function<void()>& waiting,
+                                   const std::function<void(const QString&)>& onLine) {
     const QString path = AuthoringLibraryPath();
     if (!FileExists(path))
         return AuthoringCall::NotLoaded;
@@ -51,6 +67,20 @@ AuthoringCall CallAuthoringLibrary(const QStringList& arguments, const std::func
     if (!entry)
         return AuthoringCall::NotLoaded;
     const auto cancel = reinterpret_cast<CancelIFOVOBFunction>(library.Symbol("CancelIFOVOB"));
+    const auto setMessages = reinterpret_cast<SetIFOVOBMessagesFunction>(library.Symbol("SetIFOVOBMessages"));
+    PendingLines pending;
+    const auto passLines = [&] {
+        std::deque<QString> lines;
+        {
+            const std::lock_guard<std::mutex> lock(pending.mutex);
+            lines.swap(pending.lines);
+        }
+        if (onLine)
+            for (const QString& line : lines)
+                onLine(line);
+    };
+    if (setMessages)
+        setMessages(&TakeLibraryLine, &pending);
     // Each argument in a zero-filled buffer of its own, as the library expects them.
     // A longer argument is never cut: the caller is told instead.
     std::vector<std::vector<char>> buffers;
@@ -87,9 +117,13 @@ AuthoringCall CallAuthoringLibrary(const QStringList& arguments, const std::func
         }
         if (cancel && StarBurn_CancelRequested())
             cancel();
+        passLines();
         if (waiting)
             waiting();
     }
     worker.join();
+    if (setMessages)
+        setMessages(nullptr, nullptr);
+    passLines();
     return StarBurn_CancelRequested() ? AuthoringCall::Cancelled : AuthoringCall::Called;
 }

@@ -25,5 +25,9 @@ enum class AuthoringCall {
 // name) and unloads it. A cancel that comes meanwhile is passed on to the library's
 // CancelIFOVOB, when it has one, which stops the call at once. The entry runs on a
 // thread of its own; meanwhile `waiting` (when given) is called on the calling thread
-// about every 50 ms, so a window there can go on handling its events.
-AuthoringCall CallAuthoringLibrary(const QStringList& arguments, const std::function<void()>& waiting = {});
+// about every 50 ms, so a window there can go on handling its events. The library's
+// lines (dvdauthor's output, its own notes and failures) reach `onLine` on the calling
+// thread too, when the library can hand them over (SetIFOVOBMessages); otherwise they
+// go to standard error as the library writes them.
+AuthoringCall CallAuthoringLibrary(const QStringList& arguments, const std::function<void()>& waiting = {},
+                                   const std::function<void(const QString&)>& onLine = {});

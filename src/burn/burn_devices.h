@@ -60,6 +60,9 @@ public:
     bool BurnVCDDiskFromMpegFile(const QString& mpegFile, std::int32_t device);
     bool BurnSVCDDiskFromMpegFile(const QString& mpegFile, std::int32_t device);
     bool BurnDVDDiskFromMpegFile(const QString& mpegFile, const QString& workFolder, std::int32_t device);
+    // The first half of burning a DVD alone: the movie's DVD-Video folder authored in
+    // workFolder/VIDEO_TS (with AUDIO_TS beside it), reporting as the burn does.
+    bool MakeDVDVideoFolder(const QString& mpegFile, const QString& workFolder);
 
     static QString ErrorCodeText(std::uint8_t code);
     // Where a Video CD or Super Video CD burn makes the disc image (.bin) it gives the
@@ -91,12 +94,15 @@ private:
     bool FinishDisc(const DiscKind& kind, LibrarySession& session);
     bool BurnCDDisk(const DiscKind& kind, const QString& mpegFile, std::int32_t device);
     bool AuthorVideoFolder(const QString& mpegFile, const QString& workFolder);
+    // A line of the authoring library: to the debug output, and to the log when it
+    // tells of a problem.
+    void AuthoringSaid(const QString& line);
 };
 
 // The burner the library's notifications reach; set by the owner right after creating
 // one and cleared right after freeing it.
 extern TBurnDevices* ActiveBurnDevices;
 
-// The start-up check of the burning library's version: one line on standard error,
-// or, on a wrong version, that line and a message box through the given handler.
+// The start-up check of the burning library's version: one line in the burner's debug
+// output, or, on a wrong version, that line and a message box through the given handler.
 void CheckBurnLibraryVersion(void (*showError)(const QString& text));

@@ -1,7 +1,7 @@
 #include "burn/burn_library_version.h"
 #include "burn/burn_devices.h"
+#include "burn/burn_log.h"
 #include "platform/starburn/starburn.h"
-#include <cstdio>
 
 namespace {
 constexpr std::uint32_t ExpectedVersion = 0x20060410;
@@ -22,8 +22,11 @@ void ReportBurnLibraryVersion(std::uint32_t version, void (*showError)(const QSt
     else
         line = QStringLiteral("StarBurn") + QStringLiteral(" : Invalid StarBurn.dll version : 0x") +
                Hex8(version) + QStringLiteral(". Expected : 0x") + QStringLiteral("20060410");
-    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
-    std::fflush(stderr);
+    // A debug line when all is well; a wrong version is worth a warning.
+    if (version == ExpectedVersion)
+        qCInfo(BurnLog).noquote() << line;
+    else
+        qCWarning(BurnLog).noquote() << line;
     // Start-up goes on either way; the user is only told.
     if (version != ExpectedVersion && showError)
         showError(line);

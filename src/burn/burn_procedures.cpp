@@ -5,6 +5,7 @@
 #include "app/paths.h"
 #include "burn/authoring_library.h"
 #include "burn/burn_devices.h"
+#include "burn/burn_log.h"
 #include "burn/library_session.h"
 #include <QDateTime>
 #include <QDir>
@@ -274,10 +275,13 @@ bool TBurnDevices::AuthorVideoFolder(const QString& mpegFile, const QString& wor
             (kept.size() > 1 ? QStringLiteral(" (and %1 more)").arg(kept.size() - 1) : QString()));
 
     for (const QStringList& call : {titles, contents}) {
-        const AuthoringCall result = CallAuthoringLibrary(call, [this] {
-            if (AbortButton)
-                AbortButton->Poll();
-        });
+        const AuthoringCall result = CallAuthoringLibrary(
+            call,
+            [this] {
+                if (AbortButton)
+                    AbortButton->Poll();
+            },
+            [this](const QString& line) { AuthoringSaid(line); });
         if (result == AuthoringCall::NotLoaded)
             return Fail(
                 QStringLiteral("A error raised in TBurnDevices.BurnDVDDiskFromMpegFile(); Can not load "
@@ -291,6 +295,24 @@ bool TBurnDevices::AuthorVideoFolder(const QString& mpegFile, const QString& wor
     SetProgress(0.02);
     AddLog(QStringLiteral("Create DVD image item...OK!"));
     return true;
+}
+
+void TBurnDevices::AuthoringSaid(const QString& line) {
+    qCDebug(BurnLog).noquote() << line;
+    // The log keeps what the user may need: the program's warnings and errors and the
+    // library's own failures, not its progress and banners.
+    if (line.startsWith(QLatin1String("WARN:")) || line.startsWith(QLatin1String("ERR:")) ||
+        line.startsWith(QLatin1String("MyNewDA:")))
+        AddLog(line);
+}
+
+bool TBurnDevices::MakeDVDVideoFolder(const QString& mpegFile, const QString& workFolder) {
+    // A procedure of its own: starting the library forgets the cancel of an earlier one
+    // (an aborted image, say), which would stop this authoring at once. Authoring needs
+    // nothing else of it, so whether it starts does not matter.
+    LibrarySession session;
+    session.Start();
+    return BeginWithMovie(mpegFile) && AuthorVideoFolder(mpegFile, workFolder);
 }
 
 bool TBurnDevices::BurnDVDDiskFromMpegFile(const QString& mpegFile, const QString& workFolder,

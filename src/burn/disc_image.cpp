@@ -176,3 +176,36 @@ bool SaveDiscImage(TBurnDevices& burner, int kind, const QString& mpegFile, cons
         return SaveDvdImage(burner, mpegFile, workFolder, QFileInfo(files[0]).absoluteFilePath());
     return SaveVideoCdImage(burner, kind, mpegFile, files);
 }
+
+bool SaveDvdFolder(TBurnDevices& burner, const QString& mpegFile, const QString& path) {
+    const QFileInfo info(path);
+    const auto fail = [&](const QString& why) {
+        burner.LastError = QStringLiteral("Can not keep the DVD folder %1: %2").arg(path, why);
+        return false;
+    };
+    if (info.fileName().isEmpty() || info.fileName().startsWith(QLatin1Char('.')))
+        return fail(QStringLiteral("%1 names no folder.").arg(path));
+    if (info.exists() || info.isSymLink())
+        return fail(QStringLiteral("it exists already; choose a new name."));
+    const QFileInfo parent(info.absolutePath());
+    if (!parent.isDir())
+        return fail(QStringLiteral("the folder %1 does not exist.").arg(parent.filePath()));
+    QTemporaryDir part(parent.absoluteFilePath() + QStringLiteral("/.") + info.fileName() +
+                       QStringLiteral(".XXXXXX.part"));
+    if (!part.isValid())
+        return fail(part.errorString());
+    if (!burner.MakeDVDVideoFolder(mpegFile, part.path()))
+        return fail(burner.LastError);
+    // rename(2) does not replace a folder that has appeared meanwhile unless it is empty.
+    if (QFileInfo::exists(path))
+        return fail(QStringLiteral("it exists already; choose a new name."));
+    QString why;
+    if (!MoveOver(part.path(), info.absoluteFilePath(), &why))
+        return fail(why);
+    part.setAutoRemove(false);
+    QFile::setPermissions(info.absoluteFilePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                       QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                       QFile::ExeOther);
+    Status(burner, QStringLiteral("Keep the DVD folder...OK!"));
+    return true;
+}

@@ -26,3 +26,10 @@ QString CheckDiscImageTarget(int kind, const QString& path);
 // the real backend in use, without file drives.
 bool SaveDiscImage(TBurnDevices& burner, int kind, const QString& mpegFile, const QString& workFolder,
                    const QString& path);
+
+// The DVD-Video folder of a DVD movie kept for the user: the new folder path, holding
+// VIDEO_TS and AUDIO_TS, to burn later or play from the disk. It is authored under a
+// temporary name beside path and renamed when complete; an existing path is never
+// touched. Status and bars go to the burner's ports; the burner must be the active
+// one. False with burner.LastError set on failure.
+bool SaveDvdFolder(TBurnDevices& burner, const QString& mpegFile, const QString& path);

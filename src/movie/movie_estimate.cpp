@@ -42,6 +42,12 @@ std::int64_t EstimatedMovieBytes(const TAlbum& album, int preset, int tvStandard
     const std::optional<EncoderPreset> p = FindEncoderPreset(preset, tvStandard);
     if (!p || p->bitRate <= 0)
         return 0;
+    if (preset == MclPresetVcd && p->muxRate > 0 && p->packetSize > 0) {
+        // Each raw CD sector of 2,352 bytes in the mux rate carries one packet of the file.
+        constexpr double RawSector = 2352;
+        const double bytesPerSecond = double(p->muxRate) / 8.0 / RawSector * double(p->packetSize);
+        return static_cast<std::int64_t>(bytesPerSecond * PlannedMovieSeconds(album));
+    }
     const double bitsPerSecond = double(p->bitRate) + double(p->audioBitRate);
     return static_cast<std::int64_t>(bitsPerSecond * PlannedMovieSeconds(album) / 8.0);
 }
@@ -54,9 +60,9 @@ std::int64_t DiscCapacityBytes(int preset) {
     return 0;
 }
 
-QString DiscSizeWarning(std::int64_t estimatedBytes, int preset) {
+QString DiscFitText(std::int64_t movieBytes, int preset) {
     const std::int64_t capacity = DiscCapacityBytes(preset);
-    if (!IsDisc(preset) || capacity <= 0 || estimatedBytes <= capacity)
+    if (!IsDisc(preset) || capacity <= 0 || movieBytes <= capacity)
         return QString();
     const QString disc = preset == MclPresetDvd   ? QStringLiteral("a DVD holds %1 MB")
                          : preset == MclPresetVcd ? QStringLiteral("a Video CD of 80 minutes holds %1 MB")
@@ -64,10 +70,26 @@ QString DiscSizeWarning(std::int64_t estimatedBytes, int preset) {
     const QString instead = preset == MclPresetVcd ? QStringLiteral("a DVD or an MP4")
                                                    : QStringLiteral("a Video CD or an MP4");
     return QStringLiteral("The movie will need about %1 MB, but %2. It will not fit on the disc: choose "
-                          "fewer photos, or make %3 instead. You may still go on.")
-        .arg(MegabytesUp(estimatedBytes))
+                          "fewer photos, or make %3 instead.")
+        .arg(MegabytesUp(movieBytes))
         .arg(disc.arg(MegabytesDown(capacity)))
         .arg(instead);
+}
+
+QString DiscSizeRefusal(std::int64_t estimatedBytes, int preset) {
+    return preset == MclPresetVcd ? DiscFitText(estimatedBytes, preset) : QString();
+}
+
+QString DiscSizeWarning(std::int64_t estimatedBytes, int preset) {
+    if (!DiscSizeRefusal(estimatedBytes, preset).isEmpty())
+        return QString();
+    const QString text = DiscFitText(estimatedBytes, preset);
+    return text.isEmpty() ? text : text + QStringLiteral(" You may still go on.");
+}
+
+QString MadeMovieFitText(const QString& movieFile, int preset) {
+    const QFileInfo movie(movieFile);
+    return movie.isFile() ? DiscFitText(movie.size(), preset) : QString();
 }
 
 namespace {

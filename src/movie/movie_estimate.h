@@ -12,16 +12,31 @@ class TAlbum;
 double PlannedMovieSeconds(const TAlbum& album);
 
 // Bit rate (video and sound) times length, in bytes; 0 for an unknown preset or one
-// without a fixed bit rate (MP4).
+// without a fixed bit rate (MP4). A Video CD's stream is padded to its constant mux
+// rate, 75 packets a second, so its estimate is the size the movie will have.
 std::int64_t EstimatedMovieBytes(const TAlbum& album, int preset, int tvStandard);
 
 // What a blank disc for the preset holds: 4.7 GB for DVD-Video, 80 minutes of CD (in
 // MPEG bytes) for Video CD and Super Video CD; 0 for a file preset.
 std::int64_t DiscCapacityBytes(int preset);
 
-// The warning shown before the export when the estimate exceeds the disc; empty when
-// it fits or the preset is not a disc.
+// Says that a movie of that many bytes will not fit on the preset's disc, and what to
+// do instead; empty when it fits or the preset is not a disc.
+QString DiscFitText(std::int64_t movieBytes, int preset);
+
+// The refusal before any work when the estimate is sure the movie cannot fit: only a
+// Video CD's estimate is exact. DiscFitText for a Video CD, empty otherwise.
+QString DiscSizeRefusal(std::int64_t estimatedBytes, int preset);
+
+// The warning shown before the export when the estimate exceeds a disc it is not sure
+// enough to refuse (Super Video CD, DVD): DiscFitText and that the user may still go
+// on. Empty when it fits, the preset is not a disc, or the movie is refused instead.
 QString DiscSizeWarning(std::int64_t estimatedBytes, int preset);
+
+// After a disc's image or burn has failed: DiscFitText for the movie file as it was
+// made, which the user needs to read rather than the disc tool's own failure. Empty
+// when the file fits (or cannot be read), and the tool's failure stands.
+QString MadeMovieFitText(const QString& movieFile, int preset);
 
 // Whether `needed` bytes fit in the folder (or, when it does not exist yet, in the
 // nearest folder above it that does). Empty when they do or nothing can be known;

@@ -492,7 +492,10 @@ void TMpegCreater::AudioFunction(float* /*samples*/, int /*frames*/, int /*chann
 
 void TMpegCreater::ProgressReport(int /*reserved*/, int kind, int number, int /*writtenFrames*/) {
     if (kind == MclProgressStart) {
-        SetLabel(StepLabel, QStringLiteral("Converting the MPEG file for export..."));
+        const bool mp4 =
+            Preset == MclPresetMp4 || Preset == MclPresetMp4Hd720 || Preset == MclPresetMp4Hd1080;
+        SetLabel(StepLabel, mp4 ? QStringLiteral("Converting the MP4 file for export...")
+                                : QStringLiteral("Converting the MPEG file for export..."));
         return;
     }
     if (kind == MclProgressWorking) {

@@ -12,8 +12,8 @@
  *   (static_assert checks them on both sides). Integers are little-endian; pointers
  *   are native width, so a record with a pointer is 8-byte aligned.
  * - Text: 256 bytes; byte 0 is the length (0 to 255) and the characters follow in
- *   UTF-8. Bytes past the length are ignored. A NUL byte inside the length is refused
- *   (it is the mark of a C string written without its length byte).
+ *   UTF-8. Bytes past the length are ignored. A NUL byte inside the length ends the
+ *   text there: what follows it is ignored (older plug-ins pad their texts with NULs).
  * - Rectangle: left, top, right, bottom, in pixels of the picture of the same page.
  * - Font: face name (Text), height (negative: character height in pixels), style bits
  *   (TEMPLET_STYLE_*) and colour (red in the low byte, then green, then blue).

@@ -4,8 +4,8 @@
 #include "app/paths.h"
 #include "model/album.h"
 #include "model/date_time.h"
-#include "platform/mcl/mcl_encoder.h"
 #include "movie/movie_estimate.h"
+#include "platform/mcl/mcl_encoder.h"
 #include "platform/ui_ports.h"
 #include "templet/templet.h"
 #include "templet/templets.h"
@@ -16,6 +16,7 @@
 #include "ui/main_dialogs.h"
 #include "ui/qt_progress_bar_port.h"
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -143,6 +144,7 @@ void TfrmExport::FormShow() {
     rdbMpegDiskDVD->setChecked(true);
     rdbMpegFile2->setChecked(true);
     rdbMpegDiskClick();
+    mp4Route_ = false;
     labOutInfTotal->clear();
     labOutInfCurrent->clear();
     labStatus->clear();
@@ -151,6 +153,7 @@ void TfrmExport::FormShow() {
     btnSaveImage->setEnabled(false);
     ImageKind = -1;
     ImageMovie.clear();
+    UnkeptMovie.clear();
 }
 
 void TfrmExport::CopyFoldersFromOptions() {
@@ -205,7 +208,22 @@ void TfrmExport::btnStep2BackClick() {
 }
 
 void TfrmExport::btnSetp2NextClick() {
-    if (rdbMPEG->isChecked()) {
+    if (FileChosen()) {
+        // Each way in starts on its own kind of file: an MP4 size for the MP4 choice, the
+        // MPEG files' first choices for the other.
+        const bool mp4Size =
+            rdbMpegFile3->isChecked() || rdbMpegFile4->isChecked() || rdbMpegFile5->isChecked();
+        if (rdbMP4->isChecked()) {
+            rdbMpegFile->setChecked(true);
+            rdbMpegFileClick();
+            if (!mp4Size)
+                rdbMpegFile3->setChecked(true);
+        } else if (mp4Route_ && Mp4Chosen()) {
+            rdbMpegDisk->setChecked(true);
+            rdbMpegDiskClick();
+            rdbMpegFile2->setChecked(true);
+        }
+        mp4Route_ = rdbMP4->isChecked();
         edtMpegFile->setText(
             JoinPath(OutputFolder, FileNameOf(Album ? Album->Name : QString()) + QStringLiteral(".mpg")));
         MatchFileToChoice();
@@ -300,8 +318,12 @@ void TfrmExport::rdbMpegFileClick() {
         b->setEnabled(true);
 }
 
+bool TfrmExport::FileChosen() const {
+    return rdbMPEG->isChecked() || rdbMP4->isChecked();
+}
+
 bool TfrmExport::Mp4Chosen() const {
-    return rdbMPEG->isChecked() && rdbMpegFile->isChecked() &&
+    return FileChosen() && rdbMpegFile->isChecked() &&
            (rdbMpegFile3->isChecked() || rdbMpegFile4->isChecked() || rdbMpegFile5->isChecked());
 }
 
@@ -411,11 +433,27 @@ void TfrmExport::btnSaveImageClick() {
     run_->SaveImage();
 }
 
+void TfrmExport::btnKeepDvdFolderClick() {
+    run_->KeepDvdFolder();
+}
+
+bool TfrmExport::MayLeaveMovie() {
+    if (UnkeptMovie.isEmpty())
+        return true;
+    return ShowEnquire(
+               QStringLiteral("The movie is made but not kept: it is only in %1, where the next export "
+                              "replaces it. Close the window anyway?")
+                   .arg(QDir::toNativeSeparators(UnkeptMovie)),
+               2, EnquireIconQuestion, AnswerNo) == AnswerYes;
+}
+
 void TfrmExport::btnDoneClick() {
-    if (doneAction_ == 1)
-        accept();
-    else if (doneAction_ == 2)
+    if (doneAction_ == 1) {
+        if (MayLeaveMovie())
+            accept();
+    } else if (doneAction_ == 2) {
         RunBurn();
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -473,11 +511,15 @@ void TfrmExport::ShowSummary() {
     labSumMusic->setText(QStringLiteral("Music: ") +
                          (music.isEmpty() ? QStringLiteral("the templet's") : music.join(QStringLiteral(", "))));
     labSumMusic->setToolTip(Album ? Album->MusicFiles.join(QLatin1Char('\n')) : QString());
+    // A movie that surely cannot fit its disc is said so here, and refused on Export.
     const MovieSettings settings = ExportMovieSettings(*this);
-    const QString warning =
-        Album && ExportDiscKind(*this) >= 0
-            ? DiscSizeWarning(EstimatedMovieBytes(*Album, settings.preset, settings.tvStandard), settings.preset)
-            : QString();
+    QString warning;
+    if (Album && ExportDiscKind(*this) >= 0) {
+        const std::int64_t estimate = EstimatedMovieBytes(*Album, settings.preset, settings.tvStandard);
+        warning = DiscSizeRefusal(estimate, settings.preset);
+        if (warning.isEmpty())
+            warning = DiscSizeWarning(estimate, settings.preset);
+    }
     labSumWarning->setText(warning);
     labSumWarning->setVisible(!warning.isEmpty());
 }
@@ -518,6 +560,9 @@ void TfrmExport::reject() {
         return;
     }
     if (Busy())
+        return;
+    // Escape, the title bar and Cancel never leave a made movie behind unasked.
+    if (!MayLeaveMovie())
         return;
     QDialog::reject();
 }

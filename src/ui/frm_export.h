@@ -81,6 +81,7 @@ public:
     QRadioButton* rdbSVCD = nullptr;
     QRadioButton* rdbVCD = nullptr;
     QRadioButton* rdbMPEG = nullptr;
+    QRadioButton* rdbMP4 = nullptr; // leads to the movie file page with an MP4 chosen
     QPushButton* btnStep2Back = nullptr;
     QPushButton* btnSetp2Next = nullptr;
     QPushButton* btnStep2Cancel = nullptr;
@@ -153,6 +154,7 @@ public:
     QComboBox* cmbDevicesList = nullptr;
     QPushButton* btnSaveImage = nullptr; // "Save Disc Image...", with or without a writer
     QLabel* labNoWriter = nullptr;       // shown when no writer of the disc's kind was found
+    QPushButton* btnKeepDvdFolder = nullptr; // "Keep DVD Folder...", for a DVD without a writer
     QPushButton* btnAbort = nullptr;
     QPushButton* btnDone = nullptr;
 
@@ -172,6 +174,9 @@ public:
     // The disc kind and movie of the last disc export, for its disc image.
     int ImageKind = -1;
     QString ImageMovie;
+    // A disc's movie that is made but neither burned nor kept by the user yet: closing
+    // the window asks first. Empty otherwise.
+    QString UnkeptMovie;
 
     // The page titles and descriptions: pages 0 to 5 and the export panel.
     static const char* const PageTitles[7];
@@ -181,6 +186,9 @@ public:
     static constexpr const char* StoppedDescription = "The export has stopped: you may close this window now.";
     static constexpr const char* ReadyToBurnDescription =
         "The movie is made: choose a burn device and click Burn.";
+    // With no writer for the disc: the movie waits to be kept.
+    static constexpr const char* NoWriterDescription =
+        "The movie is made, but no writer was found: keep it before you close this window.";
     // The message when the template page offers no template.
     static constexpr const char* NoTempletText =
         "No template can be used, so the album can not be exported. Put template plug-ins into the "
@@ -214,6 +222,7 @@ public:
     void btnExportClick();
     void btnDoneClick();
     void btnSaveImageClick();
+    void btnKeepDvdFolderClick();
     // The file field follows the movie file choice: ".mp4" for the MP4s, ".mpg" otherwise.
     void MatchFileToChoice();
 
@@ -239,8 +248,15 @@ public:
     std::function<QString(const QString& folder, const QString& proposed)> AskMpegFile;
     // Where "Save Disc Image..." asks; tests put their answer here instead of a file dialog.
     std::function<QString(const QString& folder, const QString& proposed)> AskImageFile;
+    // Where "Keep DVD Folder..." asks for the new folder's name; the same for tests.
+    std::function<QString(const QString& folder, const QString& proposed)> AskDvdFolder;
+    // Whether the window may close now: yes unless a made movie is not kept, when the
+    // user is asked.
+    bool MayLeaveMovie();
     // One of the MP4s is chosen on the movie file page.
     bool Mp4Chosen() const;
+    // A movie file is chosen on the type page: an MPEG or an MP4.
+    bool FileChosen() const;
     // The TV standard of the widescreen MP4s, which have no TV page: 25 frames a second
     // (MclTvPal) where the locale's country broadcasts at 25, else 29.97 (MclTvNtsc).
     static int HdTvStandardFor(const QLocale& locale);
@@ -282,4 +298,5 @@ private:
     int doneAction_ = 0;
     bool loading_ = false; // the catalogue search runs
     bool refusedShown_ = false; // the refused template plug-ins were shown once
+    bool mp4Route_ = false;     // the movie file page was last reached by the MP4 choice
 };

@@ -4,6 +4,8 @@
 #include "burn/burn_devices.h"
 #include "burn/disc_image.h"
 #include "model/album.h"
+#include "movie/movie_estimate.h"
+#include "platform/mcl/mcl_encoder.h"
 #include "ui/artwork.h"
 #include "ui/frm_enquire.h"
 #include "ui/frm_export.h"
@@ -11,6 +13,7 @@
 #include "ui/qt_button_port.h"
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -20,6 +23,11 @@
 
 namespace {
 const char* const kDiscNames[3] = {"VCD", "SVCD", "DVD"};
+
+// The movie's preset for a disc kind (0 VCD, 1 SVCD, 2 DVD).
+int DiscPreset(int kind) {
+    return kind == 2 ? MclPresetDvd : kind == 1 ? MclPresetSvcd : MclPresetVcd;
+}
 
 // The burner the library's notifications reach, for as long as this lives.
 class ActiveBurner {
@@ -42,7 +50,12 @@ void TExportRun::Probe(int kind, const QString& outputFile) {
     f_.DeviceIndexMap.clear();
     f_.grpMpegInformation->hide();
     f_.labNoWriter->hide();
+    f_.btnKeepDvdFolder->hide();
+    f_.labDeviceProbe->show();
+    f_.cmbDevicesList->show();
     f_.grpBurnInformation->show();
+    // Until it is burned or kept, closing the window asks first.
+    f_.UnkeptMovie = outputFile;
     burning_ = true; // the probe reaches the drives: the window waits for it
     // The window shows the probe's group, and gets its turn, before the drives are reached.
     QCoreApplication::processEvents();
@@ -69,18 +82,30 @@ void TExportRun::Probe(int kind, const QString& outputFile) {
 
     if (f_.cmbDevicesList->currentIndex() < 0) {
         // The probe's last status and bars would stand still as if it went on: say what
-        // was found, and what can be done without a writer.
+        // was found, where the movie is, and what can be done with it without a writer.
+        // The empty device choice gives its place to that.
+        const QString where = QDir::toNativeSeparators(outputFile);
         const QString noWriter =
-            QStringLiteral("No %1 writer was found: \"Save Disc Image...\" keeps the disc as a file instead.")
-                .arg(kind == 2 ? QStringLiteral("DVD") : QStringLiteral("CD"));
+            kind == 2 ? QStringLiteral("No DVD writer was found. The movie is in %1. \"Save Disc Image...\" "
+                                       "keeps the disc as a file; \"Keep DVD Folder...\" keeps the folder a "
+                                       "DVD is burned from.")
+                            .arg(where)
+                      : QStringLiteral("No CD writer was found. The movie is in %1. \"Save Disc Image...\" "
+                                       "keeps the disc as a file.")
+                            .arg(where);
         f_.labNoWriter->setText(noWriter);
+        f_.labNoWriter->setToolTip(where);
+        f_.labDeviceProbe->hide();
+        f_.cmbDevicesList->hide();
         f_.labNoWriter->show();
+        f_.btnKeepDvdFolder->setVisible(kind == 2);
+        f_.btnKeepDvdFolder->setEnabled(kind == 2);
         f_.labS->setText(QStringLiteral("No burn device was found."));
         f_.pgbS->setValue(f_.pgbS->maximum());
         f_.pgbM->setValue(f_.pgbM->maximum());
         ShowEnquire(QStringLiteral("Can not find the burn device."), 1, EnquireIconError);
         SetDone(QStringLiteral("Done"), 1);
-        Finished(false);
+        f_.labDescription->setText(QString::fromLatin1(TfrmExport::NoWriterDescription));
     } else {
         f_.BurnKind = static_cast<std::uint8_t>(kind);
         f_.BurnFile = outputFile;
@@ -110,9 +135,11 @@ void TExportRun::SaveImage() {
     burning_ = true;
     const bool doneWasEnabled = f_.btnDone->isEnabled();
     const bool choiceWasEnabled = f_.cmbDevicesList->isEnabled();
+    const bool folderWasEnabled = f_.btnKeepDvdFolder->isEnabled();
     f_.btnDone->setEnabled(false);
     f_.btnSaveImage->setEnabled(false);
     f_.cmbDevicesList->setEnabled(false);
+    f_.btnKeepDvdFolder->setEnabled(false);
     const QString workFolder = f_.options_ ? f_.options_->TempPath : f_.TempFolder;
     bool saved = false;
     QString failure;
@@ -129,6 +156,7 @@ void TExportRun::SaveImage() {
     if (saved) {
         f_.pgbS->setValue(f_.pgbS->maximum());
         f_.pgbM->setValue(f_.pgbM->maximum());
+        MovieKept();
         ShowEnquire(QStringLiteral("The album: ") + (f_.Album ? f_.Album->Name : QString()) +
                         QStringLiteral(" has been saved as the disc image ") +
                         DiscImageFiles(f_.ImageKind, QFileInfo(chosen).absoluteFilePath())
@@ -136,11 +164,69 @@ void TExportRun::SaveImage() {
                         QLatin1Char('.'),
                     0, EnquireIconInformation);
     } else {
-        ShowEnquire(failure, 1, EnquireIconError);
+        // A movie too big for the disc is what the user must hear of, not the disc tool's words.
+        const QString fit = MadeMovieFitText(f_.ImageMovie, DiscPreset(f_.ImageKind));
+        ShowEnquire(fit.isEmpty() ? failure : fit, 1, EnquireIconError);
     }
     f_.btnDone->setEnabled(doneWasEnabled);
     f_.cmbDevicesList->setEnabled(choiceWasEnabled);
+    f_.btnKeepDvdFolder->setEnabled(folderWasEnabled);
     f_.btnSaveImage->setEnabled(true);
+    burning_ = false;
+}
+
+void TExportRun::MovieKept() {
+    f_.UnkeptMovie.clear();
+    // Without a writer the page asked to keep the movie; now it is kept.
+    if (f_.labDescription->text() == QString::fromLatin1(TfrmExport::NoWriterDescription))
+        Finished(false);
+}
+
+void TExportRun::KeepDvdFolder() {
+    if (f_.ImageKind != 2 || f_.ImageMovie.isEmpty() || burning_)
+        return;
+    const QString proposed = FileNameOf(f_.Album ? f_.Album->Name : QString()) + QStringLiteral(" DVD");
+    const QString chosen =
+        f_.AskDvdFolder
+            ? f_.AskDvdFolder(f_.OutputFolder, proposed)
+            : QFileDialog::getSaveFileName(&f_, QStringLiteral("Keep DVD Folder"),
+                                           JoinPath(f_.OutputFolder, proposed), QString(), nullptr,
+                                           QFileDialog::ShowDirsOnly | QFileDialog::DontConfirmOverwrite);
+    if (chosen.isEmpty())
+        return;
+
+    burning_ = true;
+    const bool doneWasEnabled = f_.btnDone->isEnabled();
+    f_.btnDone->setEnabled(false);
+    f_.btnSaveImage->setEnabled(false);
+    f_.btnKeepDvdFolder->setEnabled(false);
+    const QString folder = QFileInfo(chosen).absoluteFilePath();
+    bool kept = false;
+    QString failure;
+    {
+        ActiveBurner burner;
+        TBurnDevices& devices = burner.devices;
+        devices.StatusLabel = labS_.get();
+        devices.StepBar = pgbS_.get();
+        devices.TotalBar = pgbM_.get();
+        devices.AbortButton = abort_.get();
+        kept = SaveDvdFolder(devices, f_.ImageMovie, folder);
+        failure = devices.LastError;
+    }
+    if (kept) {
+        f_.pgbS->setValue(f_.pgbS->maximum());
+        f_.pgbM->setValue(f_.pgbM->maximum());
+        MovieKept();
+        ShowEnquire(QStringLiteral("The album: ") + (f_.Album ? f_.Album->Name : QString()) +
+                        QStringLiteral(" has been kept as the DVD folder ") +
+                        QDir::toNativeSeparators(folder) + QLatin1Char('.'),
+                    0, EnquireIconInformation);
+    } else {
+        ShowEnquire(failure, 1, EnquireIconError);
+    }
+    f_.btnDone->setEnabled(doneWasEnabled);
+    f_.btnSaveImage->setEnabled(true);
+    f_.btnKeepDvdFolder->setEnabled(true);
     burning_ = false;
 }
 
@@ -187,9 +273,15 @@ void TExportRun::RunBurn() {
                 break;
             }
             if (burned) {
+                MovieKept();
                 ShowEnquire(QStringLiteral("The album: ") + albumName +
                                 QStringLiteral(" has been exported to a ") + disc + QLatin1Char('.'),
                             0, EnquireIconInformation);
+                break;
+            }
+            if (const QString fit = MadeMovieFitText(f_.BurnFile, DiscPreset(f_.BurnKind)); !fit.isEmpty()) {
+                // No blank disc would take it: asking for another is no help.
+                ShowEnquire(fit, 1, EnquireIconError);
                 break;
             }
             const int answer =

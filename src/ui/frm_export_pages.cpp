@@ -23,7 +23,7 @@ constexpr int kButtonTop = TfrmExport::PanelHeight - 44;
 constexpr int kMargin = 20;
 constexpr int kTextWidth = kPanelWidth - 2 * kMargin;
 
-// The line on the type page and the movie file page that says where the MP4s play.
+// The line on the movie file page that says where the MP4s play.
 QString Mp4PlayersLine() {
     return QStringLiteral("The MP4 choices play on televisions, phones and computers.");
 }
@@ -169,19 +169,18 @@ void TfrmExport::BuildPage2() {
          "Create a VCD disk for your album, you can play it on your home VCD player."},
         {&rdbMPEG, "rdbMPEG", "Standard Mpeg File",
          "Create a Mpeg file for your album and it just can be played on computer."},
+        // The MP4s under a choice of their own, where a new user looks for them.
+        {&rdbMP4, "rdbMP4", "Create an MP4 movie file.", "Plays on televisions, phones and computers."},
     };
-    int top = 56;
+    int top = 46;
     for (const auto& row : rows) {
         *row.button = Choice(palSetp2, row.name, QString::fromLatin1(row.caption), kMargin + 10, top, 300);
         QFont bold = (*row.button)->font();
         bold.setBold(true);
         (*row.button)->setFont(bold);
-        Text(palSetp2, QString::fromLatin1(row.line), kMargin + 34, top + 24, kTextWidth - 34);
-        top += 62;
+        Text(palSetp2, QString::fromLatin1(row.line), kMargin + 34, top + 22, kTextWidth - 34);
+        top += 54;
     }
-    // Under the movie file's own line: where its MP4s play.
-    Text(palSetp2, Mp4PlayersLine(), kMargin + 34, top - 62 + 46, kTextWidth - 34)
-        ->setObjectName(QStringLiteral("labMp4Players"));
     NavigationButtons(palSetp2, &btnStep2Back, "btnStep2Back", &btnSetp2Next, "btnSetp2Next",
                       QStringLiteral("Next"), &btnStep2Cancel, "btnStep2Cancel");
     connect(btnStep2Back, &QPushButton::clicked, this, &TfrmExport::btnStep2BackClick);
@@ -484,9 +483,17 @@ void TfrmExport::BuildExportPanel() {
     btnSaveImage->setGeometry(info.width() - 14 - imageButtonWidth, 62, imageButtonWidth, 28);
     btnSaveImage->setEnabled(false);
     connect(btnSaveImage, &QPushButton::clicked, this, &TfrmExport::btnSaveImageClick);
-    labNoWriter = Text(grpBurnInformation, QString(), 14, 94, info.width() - 28, 22);
+    // Without a writer the device choice is empty: the line saying what can be done
+    // instead takes its place, beside the buttons that do it.
+    labNoWriter = Text(grpBurnInformation, QString(), 14, 24, info.width() - 28 - imageButtonWidth - 10, 94);
     labNoWriter->setObjectName(QStringLiteral("labNoWriter"));
+    labNoWriter->setTextFormat(Qt::PlainText);
     labNoWriter->hide();
+    btnKeepDvdFolder = new QPushButton(QStringLiteral("Keep DVD Folder..."), grpBurnInformation);
+    btnKeepDvdFolder->setObjectName(QStringLiteral("btnKeepDvdFolder"));
+    btnKeepDvdFolder->setGeometry(info.width() - 14 - imageButtonWidth, 92, imageButtonWidth, 26);
+    btnKeepDvdFolder->hide();
+    connect(btnKeepDvdFolder, &QPushButton::clicked, this, &TfrmExport::btnKeepDvdFolderClick);
     grpBurnInformation->hide();
 
     btnAbort = Button(palExport, "btnAbort", QStringLiteral("Abort"), kPanelWidth - kMargin - 2 * 88 - 10);

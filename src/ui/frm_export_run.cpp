@@ -214,7 +214,7 @@ void TExportRun::RunExport() {
     creater.TotalFramesLabel = labTotal_.get();
     creater.CurrentFrameLabel = labCurrent_.get();
 
-    const bool toFile = f_.rdbMPEG->isChecked();
+    const bool toFile = f_.FileChosen();
     const QString tempPath = f_.options_ ? f_.options_->TempPath : f_.TempFolder;
     creater.OutputFile = toFile ? f_.edtMpegFile->text() : JoinPath(tempPath, QStringLiteral("Temp.mpg"));
     const MovieSettings settings = ExportMovieSettings(f_);
@@ -230,12 +230,14 @@ void TExportRun::RunExport() {
 
     // No movie is started that its folders cannot hold: a DVD is authored in the temp
     // folder, and a Video CD's image is made in the burner's temporary folder.
+    // Nor one that surely cannot fit its disc.
     const int disc = ExportDiscKind(f_);
-    const QString spaceProblem =
-        f_.Album ? MovieSpaceProblem(EstimatedMovieBytes(*f_.Album, settings.preset, settings.tvStandard),
-                                     creater.OutputFile, disc == 2 ? tempPath : QString(),
-                                     disc == 0 || disc == 1 ? TBurnDevices::CdImageFolder() : QString())
-                 : QString();
+    const std::int64_t estimate =
+        f_.Album ? EstimatedMovieBytes(*f_.Album, settings.preset, settings.tvStandard) : 0;
+    QString spaceProblem = disc >= 0 ? DiscSizeRefusal(estimate, settings.preset) : QString();
+    if (spaceProblem.isEmpty() && f_.Album)
+        spaceProblem = MovieSpaceProblem(estimate, creater.OutputFile, disc == 2 ? tempPath : QString(),
+                                         disc == 0 || disc == 1 ? TBurnDevices::CdImageFolder() : QString());
     bool made = false;
     if (!f_.Album) {
         ShowEnquire(QStringLiteral("Error find in the progress, please check your photo file(s)."), 1,

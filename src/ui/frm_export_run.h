@@ -59,6 +59,8 @@ public:
     void RunBurn();
     // "Save Disc Image...": the disc's image written to files the user chooses.
     void SaveImage();
+    // "Keep DVD Folder...": the DVD's video folder authored into a new folder the user names.
+    void KeepDvdFolder();
     bool Making() const { return creater_ != nullptr; }
     // The seed of the random choices of the last movie made (or being made).
     std::uint32_t LastSeed() const { return lastSeed_; }
@@ -74,6 +76,8 @@ public:
 private:
     void Probe(int kind, const QString& outputFile);
     void SetDone(const QString& caption, int action);
+    // The made movie is burned or kept: the window closes without asking.
+    void MovieKept();
     // The header's line once the work has ended: finished, or stopped by a failure.
     void Finished(bool stopped);
 

@@ -4,6 +4,7 @@
 #include "burn/disc_image.h"
 #include "burn_fixtures.h"
 #include "drive_holds.h"
+#include "log_recorder.h"
 #include "stand_in.h"
 #include <QDateTime>
 #include <QDir>
@@ -191,6 +192,41 @@ TEST_F(DVDEndToEnd, ACancelWhileAuthoringStopsTheBurn) {
     EXPECT_TRUE(QFile::exists(started));
     EXPECT_FALSE(QFile::exists(slept)) << "the burn waited for dvdauthor instead of ending it";
     EXPECT_EQ(starburn::SimulatedCountsNow().devicesOpened, opened);
+}
+
+// dvdauthor's words never reach standard error: they are the burner's debug output, and
+// its warnings and errors, and the authoring library's own failures, go to the log.
+TEST_F(DVDEndToEnd, TheAuthoringProgramsWordsGoToTheDebugOutputAndItsProblemsToTheLog) {
+    TestDir dir;
+    const QString movie = MakeDVDMovie(dir, 1.0);
+    const AuthoringLibraryInPlace library(StagedAuthoringLibrary());
+    // It authors nothing, so the table of contents after it fails in the library.
+    const StandInOnPath dvdauthor("dvdauthor", "echo 'DVDAuthor::dvdauthor, version 9.9.' >&2\n"
+                                               "echo 'STAT: VOBU 1 at 0MB, 1 PGCs' >&2\n"
+                                               "echo 'WARN: a stand-in wrote this' >&2\n");
+    ASSERT_TRUE(dvdauthor.Ok());
+    const QString work = dir.File("work");
+    QStringList said;
+    testing::internal::CaptureStderr();
+    {
+        LogRecorder recorder(QStringLiteral("pictavo.burn.debug=true"));
+        burner.MakeDVDVideoFolder(movie, work);
+        said = recorder.TextsOf(QStringLiteral("pictavo.burn"));
+    }
+    const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_FALSE(err.contains("DVDAuthor") || err.contains("STAT:") || err.contains("WARN:") ||
+                 err.contains("MyNewDA"))
+        << err.toStdString();
+    const QString failure = "MyNewDA: the folder " + work + " holds no authored title";
+    for (const QString& line :
+         {QStringLiteral("DVDAuthor::dvdauthor, version 9.9."), QStringLiteral("STAT: VOBU 1 at 0MB, 1 PGCs"),
+          QStringLiteral("WARN: a stand-in wrote this"), failure})
+        EXPECT_TRUE(said.contains(line)) << line.toStdString() << "\n" << said.join('\n').toStdString();
+    const QStringList logged = LogTexts(log);
+    EXPECT_TRUE(logged.contains("WARN: a stand-in wrote this")) << logged.join('\n').toStdString();
+    EXPECT_TRUE(logged.contains(failure)) << logged.join('\n').toStdString();
+    EXPECT_FALSE(logged.contains("DVDAuthor::dvdauthor, version 9.9."));
+    EXPECT_FALSE(logged.contains("STAT: VOBU 1 at 0MB, 1 PGCs"));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
-// The burning library's version line at start-up.
+// The burning library's version line at start-up: the burner's debug output, never
+// plain standard error.
 #include "burn/burn_devices.h"
 #include "burn/burn_library_version.h"
+#include "log_recorder.h"
 #include "platform/starburn/starburn_backend.h"
 #include <gtest/gtest.h>
 
@@ -12,16 +14,26 @@ void RecordShown(const QString& text) {
     shownText = text;
 }
 
-TEST(BurnLibraryVersion, TheExpectedVersionWritesOneLineAndShowsNothing) {
+TEST(BurnLibraryVersion, TheExpectedVersionIsADebugLineOffByDefault) {
     starburn::UseSimulatedBackend({});
     shown = 0;
-    testing::internal::CaptureStderr();
-    CheckBurnLibraryVersion(RecordShown);
-    const std::string line = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(line, "StarBurn : StarBurn.dll version : 0x20060410\n");
+    {
+        testing::internal::CaptureStderr();
+        LogRecorder recorder;
+        CheckBurnLibraryVersion(RecordShown);
+        EXPECT_TRUE(recorder.messages().isEmpty());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    {
+        LogRecorder recorder(QStringLiteral("pictavo.burn.info=true"));
+        CheckBurnLibraryVersion(RecordShown);
+        EXPECT_EQ(recorder.TextsOf("pictavo.burn"),
+                  QStringList{"StarBurn : StarBurn.dll version : 0x20060410"});
+    }
     EXPECT_EQ(shown, 0);
 }
-TEST(BurnLibraryVersion, AnyOtherVersionIsWrittenAndShown) {
+
+TEST(BurnLibraryVersion, AnyOtherVersionIsWarnedAndShown) {
     const struct {
         std::uint32_t version;
         const char* text;
@@ -32,15 +44,17 @@ TEST(BurnLibraryVersion, AnyOtherVersionIsWrittenAndShown) {
     };
     for (const auto& c : cases) {
         shown = 0;
-        testing::internal::CaptureStderr();
+        LogRecorder recorder;
         ReportBurnLibraryVersion(c.version, RecordShown);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(c.text) + "\n");
+        ASSERT_EQ(recorder.messages().size(), 1);
+        EXPECT_EQ(recorder.messages()[0].type, QtWarningMsg);
+        EXPECT_EQ(recorder.TextsOf("pictavo.burn"), QStringList{c.text});
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(shownText, c.text);
     }
-    // Nobody to show it to: the line is still written.
-    testing::internal::CaptureStderr();
+    // Nobody to show it to: the warning is still given.
+    LogRecorder recorder;
     ReportBurnLibraryVersion(1, nullptr);
-    EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+    EXPECT_EQ(recorder.messages().size(), 1);
 }
 } // namespace

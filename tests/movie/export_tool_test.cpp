@@ -397,3 +397,36 @@ TEST(ExportTool, WarnsOfATooSmallDiscAndStopsWhereTheMovieHasNoRoom) {
     EXPECT_TRUE(run.err.contains(QStringLiteral("but only 1 MB are free."))) << run.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(movie)) << "no movie was started";
 }
+
+// 700 photos make some five hours of Video CD, whose size is known before it is made: an
+// image or a burn of it is refused before any work, with the fit and no tool's words,
+// and nothing is written.
+TEST(ExportTool, AVideoCdThatCannotFitIsRefusedBeforeAnyWork) {
+    TestDir dir;
+    const QString photo = WritePhoto(dir.File(QStringLiteral("p.jpg")), 64, 48);
+    const QString album = SaveAlbum(
+        dir, std::vector<AlbumPhoto>(700, AlbumPhoto{photo, QStringLiteral("Hill"), QStringLiteral("View")}));
+    const QString movie = dir.File(QStringLiteral("movie.mpg"));
+    const QString image = dir.File(QStringLiteral("disc.cue"));
+    const QStringList ways[] = {{QStringLiteral("--disc-image"), image},
+                                {QStringLiteral("--burn"), QStringLiteral("0")}};
+    for (const QStringList& way : ways) {
+        SCOPED_TRACE(way.join(QLatin1Char(' ')).toStdString());
+        const ToolRun run = RunTool(QStringList{QStringLiteral("--type"), QStringLiteral("vcd")} + way +
+                                    QStringList{album, movie});
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(QRegularExpression(
+                        QStringLiteral("^pictavo-export: The movie will need about \\d+ MB, but a Video CD "
+                                       "of 80 minutes holds 797 MB\\. It will not fit on the disc: choose "
+                                       "fewer photos, or make a DVD or an MP4 instead\\.$"),
+                        QRegularExpression::MultilineOption)
+                        .match(run.err)
+                        .hasMatch())
+            << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("You may still go on"))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("vcdimager"))) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(movie));
+        EXPECT_FALSE(QFileInfo::exists(image));
+        EXPECT_FALSE(QFileInfo::exists(dir.File(QStringLiteral("disc.bin"))));
+    }
+}

@@ -49,15 +49,22 @@ TEST(MovieEstimate, WarnsWhereTheDiscIsTooSmall) {
     EXPECT_EQ(EstimatedMovieBytes(*AlbumOf(dir, 3), MclPresetMp4, MclTvPal), 0);
 }
 
+// Super Video CD and DVD estimates only warn; a Video CD's, which is exact, refuses,
+// and then does not also say the user may go on.
 TEST(MovieEstimate, TheWarningSaysBothSizesAndTheWayOut) {
     EXPECT_EQ(DiscSizeWarning(5120LL << 20, MclPresetDvd),
               "The movie will need about 5120 MB, but a DVD holds 4482 MB. It will not fit on the disc: "
               "choose fewer photos, or make a Video CD or an MP4 instead. You may still go on.");
-    EXPECT_EQ(DiscSizeWarning(900LL << 20, MclPresetVcd),
+    EXPECT_EQ(DiscSizeRefusal(5120LL << 20, MclPresetDvd), "");
+    EXPECT_EQ(DiscSizeRefusal(900LL << 20, MclPresetSvcd), "");
+    EXPECT_EQ(DiscSizeRefusal(900LL << 20, MclPresetVcd),
               "The movie will need about 900 MB, but a Video CD of 80 minutes holds 797 MB. It will not fit "
-              "on the disc: choose fewer photos, or make a DVD or an MP4 instead. You may still go on.");
+              "on the disc: choose fewer photos, or make a DVD or an MP4 instead.");
+    EXPECT_EQ(DiscSizeWarning(900LL << 20, MclPresetVcd), "");
+    EXPECT_EQ(DiscSizeRefusal(DiscCapacityBytes(MclPresetVcd), MclPresetVcd), "") << "exactly the disc fits";
     EXPECT_EQ(DiscSizeWarning(4'700'000'000LL, MclPresetDvd), "") << "a movie of exactly the disc fits";
     EXPECT_EQ(DiscSizeWarning(900LL << 20, MclPresetMpeg1), "") << "a file has no disc";
+    EXPECT_EQ(DiscSizeRefusal(900LL << 20, MclPresetMpeg1), "") << "a file has no disc";
 }
 
 // A folder of 1 MB: a 5 MB movie does not fit in it nor in a folder still to be made

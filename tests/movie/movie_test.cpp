@@ -1,6 +1,7 @@
 // Whole exports through the real encoder with small fixture templates: the frame plan
 // of the timeline, the movie file's duration, and how an export fails.
 #include "app/random.h"
+#include "movie/movie_estimate.h"
 #include "movie_fixtures.h"
 #include "temp_dir.h"
 #include <QFile>
@@ -588,5 +589,50 @@ TEST(MovieExport, TheSameAlbumAndSeedGiveTheSameBytes) {
             else
                 EXPECT_TRUE(bytes == first) << "the two movies differ";
         }
+    }
+}
+
+// A Video CD's stream is padded to its constant rate, 75 packets a second, so the size
+// foretold before the export (what the refusal of a disc too small rests on) is the size
+// of the file made.
+TEST(MovieExport, AVideoCdIsAsBigAsItsEstimate) {
+    for (const int tv : {MclTvPal, MclTvNtsc}) {
+        SCOPED_TRACE(tv == MclTvPal ? "PAL" : "NTSC");
+        Export e(QStringLiteral("plain"), MclPresetVcd);
+        e.creater.TvStandard = tv;
+        e.album = MakeAlbum({{e.Photo(QStringLiteral("a.jpg"), 320, 240), QStringLiteral("Beach"),
+                              QStringLiteral("Sand and sun")}});
+        ASSERT_TRUE(e.Run()) << e.creater.LastError().toStdString();
+        const double made = double(QFileInfo(e.creater.OutputFile).size());
+        const double foretold = double(EstimatedMovieBytes(*e.album, MclPresetVcd, tv));
+        ASSERT_GT(foretold, 0);
+        // The stream's lead-in adds a fraction of a second, whatever the movie's length.
+        const double second = 75 * 2324;
+        EXPECT_NEAR(made, foretold, second / 2) << made << " bytes made, " << foretold << " foretold";
+    }
+}
+
+// The conversion step names the kind of file it makes.
+TEST(MovieExport, TheConversionStepNamesTheFile) {
+    const struct {
+        int preset;
+        const char* step;
+        const char* other;
+    } cases[] = {
+        {MclPresetMpeg2, "Converting the MPEG file for export...", "Converting the MP4 file for export..."},
+        {MclPresetMp4, "Converting the MP4 file for export...", "Converting the MPEG file for export..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        Export e(QStringLiteral("plain"), c.preset);
+        e.creater.ComputerSize = true;
+        e.creater.AspectRatio = MclAspectComputer;
+        e.creater.OutputFile =
+            e.dir.File(c.preset == MclPresetMp4 ? QStringLiteral("movie.mp4") : QStringLiteral("movie.mpg"));
+        e.album = MakeAlbum({});
+        ASSERT_TRUE(e.Run()) << e.creater.LastError().toStdString();
+        EXPECT_TRUE(e.step.history.contains(QString::fromLatin1(c.step)))
+            << e.step.history.join('|').toStdString();
+        EXPECT_FALSE(e.step.history.contains(QString::fromLatin1(c.other)));
     }
 }

@@ -2,11 +2,15 @@
 // found and the disc is burned on simulated drives.
 #include "../burn/burn_fixtures.h"
 #include "export_wizard_fixture.h"
+#include "ui/artwork.h"
 #include "ui/enquire_script.h"
 #include "ui/frm_enquire.h"
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -21,29 +25,127 @@ protected:
     QString TempMovie() const { return options.TempPath + "Temp.mpg"; }
 };
 
+// The widget that has the keyboard in window, as a key press would reach it.
+QWidget* Focused(QWidget* window) {
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == window)
+        return focus;
+    return window->focusWidget() ? window->focusWidget() : window;
+}
+
+// No writer for the DVD: the page says where the movie is and offers what can be done
+// with it; Escape, the title bar and Done ask before leaving it, and only Yes closes.
 TEST_F(ExportBurnTest, DvdWithOnlyACdWriterFindsNoBurner) {
     starburn::UseSimulatedBackend(DrivesSetup({Drive(burnfx::WritesCD, "CD Writer")}));
     ChooseDisc(*wizard, wizard->rdbDVD);
-    EnquireScript script{AnswerClose};
-    Press(wizard->btnExport);
-    ASSERT_EQ(script.asked.size(), 1);
-    EXPECT_EQ(script.asked[0].message, "Can not find the burn device.");
-    EXPECT_EQ(script.asked[0].icon, 0);
+    {
+        EnquireScript script{AnswerClose};
+        Press(wizard->btnExport);
+        ASSERT_EQ(script.asked.size(), 1);
+        EXPECT_EQ(script.asked[0].message, "Can not find the burn device.");
+        EXPECT_EQ(script.asked[0].icon, 0);
+    }
     EXPECT_EQ(wizard->cmbDevicesList->count(), 0);
     EXPECT_EQ(wizard->labDeviceProbe->text(), "Please selcet a burn devices.");
-    // The page says what was found and what can be done instead; nothing looks busy.
+    // The page says what was found, where the movie is and what can be done instead;
+    // nothing looks busy, and nothing says the work is over.
     EXPECT_TRUE(wizard->labNoWriter->isVisible());
-    EXPECT_EQ(wizard->labNoWriter->text(),
-              "No DVD writer was found: \"Save Disc Image...\" keeps the disc as a file instead.");
+    EXPECT_EQ(
+        wizard->labNoWriter->text(),
+        "No DVD writer was found. The movie is in " + TempMovie() +
+            ". \"Save Disc Image...\" keeps the disc as a file; \"Keep DVD Folder...\" keeps the folder a "
+            "DVD is burned from.");
+    EXPECT_FALSE(wizard->cmbDevicesList->isVisible()) << "an empty choice gives its place";
+    EXPECT_TRUE(wizard->btnSaveImage->isVisible());
+    EXPECT_TRUE(wizard->btnSaveImage->isEnabled());
+    EXPECT_TRUE(wizard->btnKeepDvdFolder->isVisible());
+    EXPECT_TRUE(wizard->btnKeepDvdFolder->isEnabled());
     EXPECT_EQ(wizard->labS->text(), "No burn device was found.");
     EXPECT_EQ(wizard->pgbS->value(), wizard->pgbS->maximum());
     EXPECT_EQ(wizard->pgbM->value(), wizard->pgbM->maximum());
-    EXPECT_EQ(wizard->labDescription->text(), TfrmExport::FinishedDescription);
+    EXPECT_EQ(wizard->labDescription->text(), TfrmExport::NoWriterDescription);
     EXPECT_TRUE(wizard->grpBurnInformation->isVisible());
     EXPECT_FALSE(wizard->grpMpegInformation->isVisible());
-    EXPECT_GT(QFileInfo(TempMovie()).size(), 0) << "the movie stays in the temp folder";
     EXPECT_EQ(wizard->btnDone->text(), "Done");
+
+    const QString question = "The movie is made but not kept: it is only in " + TempMovie() +
+                             ", where the next export replaces it. Close the window anyway?";
+    const std::function<void()> leaving[] = {
+        [&] { QTest::keyClick(Focused(wizard.get()), Qt::Key_Escape); },
+        [&] { wizard->close(); },
+        [&] { Press(wizard->btnDone); },
+    };
+    for (const auto& leave : leaving) {
+        EnquireScript script{AnswerNo};
+        leave();
+        ASSERT_EQ(script.asked.size(), 1);
+        EXPECT_EQ(script.asked[0].message, question);
+        EXPECT_EQ(script.asked[0].icon, EnquireIconQuestion);
+        EXPECT_TRUE(wizard->isVisible());
+    }
+    EnquireScript script{AnswerYes};
+    QTest::keyClick(Focused(wizard.get()), Qt::Key_Escape);
+    EXPECT_EQ(script.asked.size(), 1);
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_GT(QFileInfo(TempMovie()).size(), 0) << "the movie stays in the temp folder";
+}
+
+// "Keep DVD Folder..." authors the DVD's folder under the name given, beside nothing
+// half-made, and refuses a name that exists; once kept, the window closes unasked.
+TEST_F(ExportBurnTest, KeepDvdFolderWithoutAWriter) {
+    burnfx::AuthoringLibraryInPlace authoring(QStringLiteral(PICTAVO_AUTHORING_LIBRARY));
+    starburn::UseSimulatedBackend(DrivesSetup({Drive(burnfx::WritesCD, "CD Writer")}));
+    ChooseDisc(*wizard, wizard->rdbDVD);
+    {
+        EnquireScript script{AnswerClose};
+        Press(wizard->btnExport);
+    }
+    ASSERT_TRUE(wizard->btnKeepDvdFolder->isVisible());
+    const QString taken = dir.File("Output/Taken");
+    QDir().mkpath(taken + "/VIDEO_TS");
+    QFile mine(taken + "/VIDEO_TS/mine.txt");
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("keep me");
+    mine.close();
+    QString proposed;
+    QString chosen = taken;
+    wizard->AskDvdFolder = [&](const QString&, const QString& name) {
+        proposed = name;
+        return chosen;
+    };
+    {
+        EnquireScript script{AnswerClose};
+        Click(wizard->btnKeepDvdFolder);
+        ASSERT_EQ(script.asked.size(), 1);
+        EXPECT_TRUE(
+            script.asked[0].message.startsWith("Can not keep the DVD folder " + taken + ": it exists"))
+            << script.asked[0].message.toStdString();
+        EXPECT_EQ(script.asked[0].icon, EnquireIconError);
+    }
+    EXPECT_EQ(wizard->labS->text(), "No burn device was found.") << "refused before any authoring";
+    EXPECT_EQ(proposed, "Summer DVD");
+    EXPECT_EQ(QDir(taken + "/VIDEO_TS").entryList(QDir::Files), QStringList{"mine.txt"});
+
+    chosen = dir.File("Output/Summer DVD");
+    {
+        EnquireScript script{AnswerOK};
+        Click(wizard->btnKeepDvdFolder);
+        ASSERT_EQ(script.asked.size(), 1);
+        EXPECT_EQ(script.asked[0].message,
+                  "The album: Summer has been kept as the DVD folder " + chosen + ".");
+        EXPECT_EQ(script.asked[0].icon, EnquireIconInformation);
+    }
+    QProcess lsdvd;
+    lsdvd.start(QStringLiteral("lsdvd"), {chosen});
+    ASSERT_TRUE(lsdvd.waitForFinished(60000));
+    EXPECT_TRUE(lsdvd.readAllStandardOutput().contains("Title: 01"));
+    EXPECT_TRUE(QFileInfo(chosen + "/AUDIO_TS").isDir());
+    EXPECT_EQ(QDir(dir.File("Output")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"Summer DVD", "Taken"}))
+        << "nothing half-made is left";
+    EXPECT_EQ(wizard->labDescription->text(), TfrmExport::FinishedDescription);
+    EnquireScript script;
     Press(wizard->btnDone);
+    EXPECT_TRUE(script.asked.isEmpty());
     EXPECT_FALSE(wizard->isVisible());
 }
 
@@ -166,6 +268,32 @@ TEST_F(ExportBurnTest, DvdBurnAuthorsTheDiscAndProbingRefusesToClose) {
     EXPECT_TRUE(QFileInfo(options.TempPath + "VIDEO_TS/VIDEO_TS.IFO").isFile()) << "the DVD was authored";
     EXPECT_EQ(starburn::SimulatedCountsNow().recordings, 1);
     EXPECT_EQ(wizard->labDescription->text(), TfrmExport::FinishedDescription);
+}
+
+// A failed burn of a movie too big for the disc says so, once: asking for another blank
+// disc would be no help.
+TEST_F(ExportBurnTest, AFailedBurnOfAMovieTooBigForTheDiscSaysSoInsteadOfRetrying) {
+    starburn::UseSimulatedBackend(DrivesSetup({FailingWriter()}));
+    ChooseDisc(*wizard, wizard->rdbSVCD);
+    {
+        EnquireScript script;
+        Press(wizard->btnExport);
+    }
+    ASSERT_EQ(wizard->btnDone->text(), "Burn");
+    // The movie as if it had run for four hours (a sparse file: no room is taken).
+    QFile movie(TempMovie());
+    ASSERT_TRUE(movie.resize(2500LL << 20));
+    // Were the retry question asked, its first answer would not fit it and the No stop it.
+    EnquireScript script{AnswerClose, AnswerNo, AnswerClose};
+    Press(wizard->btnDone);
+    ASSERT_EQ(script.asked.size(), 1);
+    EXPECT_EQ(
+        script.asked[0].message,
+        "The movie will need about 2500 MB, but a Super Video CD of 80 minutes holds 797 MB. It will not "
+        "fit on the disc: choose fewer photos, or make a Video CD or an MP4 instead.");
+    EXPECT_EQ(script.asked[0].icon, EnquireIconError);
+    EXPECT_EQ(wizard->btnDone->text(), "Done");
+    EXPECT_TRUE(wizard->btnDone->isEnabled());
 }
 
 TEST_F(ExportBurnTest, NoStopsTheBurnAndNamesTheMovieFile) {

@@ -124,8 +124,8 @@ TEST_F(ExportImageTest, Mp4ExportsWriteH264AtTheirSizeAndRate) {
     QLocale::setDefault(before);
 }
 
-// The two widescreen choices sit under the VGA file choice, and both the type page and
-// the movie file page say where the MP4s play, beside the texts they had.
+// The two widescreen choices sit under the VGA file choice, and the movie file page
+// says where the MP4s play, beside the texts it had.
 TEST_F(ExportImageTest, WidescreenChoicesAndWhereTheMp4sPlay) {
     const QString line = "The MP4 choices play on televisions, phones and computers.";
     Click(wizard->btnStep0Next);
@@ -137,9 +137,6 @@ TEST_F(ExportImageTest, WidescreenChoicesAndWhereTheMp4sPlay) {
                 texts.append(label->text());
         return texts;
     };
-    EXPECT_TRUE(shown(wizard->palSetp2).contains(line));
-    EXPECT_TRUE(shown(wizard->palSetp2).contains(
-        "Create a Mpeg file for your album and it just can be played on computer."));
     Click(wizard->rdbMPEG);
     Click(wizard->btnSetp2Next);
     EXPECT_TRUE(shown(wizard->palSetp3Mpeg).contains(line));
@@ -154,6 +151,83 @@ TEST_F(ExportImageTest, WidescreenChoicesAndWhereTheMp4sPlay) {
     EXPECT_EQ(wizard->edtMpegFile->text(), options.OutputPath + "Summer.mp4");
     Click(wizard->rdbMpegFile1);
     EXPECT_EQ(wizard->edtMpegFile->text(), options.OutputPath + "Summer.mpg");
+}
+
+// The type page has a fifth choice for the MP4s, under the four it had, each with its
+// line; it leads to the movie file page with an MP4 size chosen, and its movie is an
+// MP4 file. The MPEG choice, taken after it, starts on the MPEG files again.
+TEST_F(ExportImageTest, TheMp4ChoiceOnTheTypePageLeadsToTheMp4Sizes) {
+    Click(wizard->btnStep0Next);
+    Click(wizard->btnStep1Next);
+    const struct {
+        QRadioButton* button;
+        const char* caption;
+        const char* line;
+    } rows[] = {
+        {wizard->rdbDVD, "DVD Disk",
+         "Create a DVD disk for your album and you can play it on your home DVD player."},
+        {wizard->rdbSVCD, "SVCD Disk",
+         "Create a SVCD disk for your album, you can play it on your home SVCD player."},
+        {wizard->rdbVCD, "VCD Disk",
+         "Create a VCD disk for your album, you can play it on your home VCD player."},
+        {wizard->rdbMPEG, "Standard Mpeg File",
+         "Create a Mpeg file for your album and it just can be played on computer."},
+        {wizard->rdbMP4, "Create an MP4 movie file.", "Plays on televisions, phones and computers."},
+    };
+    int above = -1;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.caption);
+        ASSERT_TRUE(row.button->isVisible());
+        EXPECT_EQ(row.button->text(), row.caption);
+        EXPECT_GT(row.button->y(), above);
+        above = row.button->y();
+        // The line just under the choice, and clear of the buttons at the bottom.
+        const QLabel* under = nullptr;
+        for (const QLabel* label : wizard->palSetp2->findChildren<QLabel*>())
+            if (label->isVisible() && label->y() > row.button->y() && label->y() < row.button->y() + 40)
+                under = label;
+        ASSERT_NE(under, nullptr);
+        EXPECT_EQ(under->text(), row.line);
+        EXPECT_LE(under->geometry().bottom(), wizard->btnSetp2Next->y());
+    }
+    Click(wizard->rdbMP4);
+    EXPECT_FALSE(wizard->rdbMPEG->isChecked());
+    Click(wizard->btnSetp2Next);
+    ASSERT_EQ(wizard->CurrentPanel(), wizard->palSetp3Mpeg);
+    EXPECT_TRUE(wizard->rdbMpegFile->isChecked());
+    EXPECT_TRUE(wizard->rdbMpegFile3->isChecked());
+    for (QRadioButton* size : {wizard->rdbMpegFile3, wizard->rdbMpegFile4, wizard->rdbMpegFile5})
+        EXPECT_TRUE(size->isEnabled()) << size->objectName().toStdString();
+    EXPECT_EQ(wizard->edtMpegFile->text(), options.OutputPath + "Summer.mp4");
+    Click(wizard->rdbMpegFile4);
+    // Back and on again keeps the size chosen.
+    Click(wizard->btnMpegFileBack);
+    Click(wizard->btnSetp2Next);
+    EXPECT_TRUE(wizard->rdbMpegFile4->isChecked());
+
+    Click(wizard->btnMpegFileBack);
+    Click(wizard->rdbMPEG);
+    Click(wizard->btnSetp2Next);
+    EXPECT_TRUE(wizard->rdbMpegDisk->isChecked());
+    EXPECT_EQ(wizard->edtMpegFile->text(), options.OutputPath + "Summer.mpg");
+
+    Click(wizard->btnMpegFileBack);
+    Click(wizard->rdbMP4);
+    Click(wizard->btnSetp2Next);
+    Click(wizard->btnMpegFileNext);
+    Click(wizard->btnSetp4Next);
+    EXPECT_EQ(wizard->labSumExportType->text(),
+              "MP4 (H.264) File with 1024x768. (" + options.OutputPath + "Summer.mp4)");
+    EnquireScript script{AnswerClose};
+    Click(wizard->btnExport);
+    const QString movie = options.OutputPath + "Summer.mp4";
+    ASSERT_EQ(script.asked.size(), 1);
+    EXPECT_EQ(script.asked[0].message, "The album: Summer has been exported to " + movie);
+    EXPECT_EQ(QString::fromUtf8(RunReader(QStringLiteral("ffprobe"),
+                                          {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                           "stream=codec_name,width", "-of", "csv=p=0", movie}))
+                  .trimmed(),
+              "h264,1024");
 }
 
 // The summary names the soundtrack: the template's, or the album's own files in order.
@@ -271,4 +345,35 @@ TEST_F(ExportImageTest, VcdImageBesideTheWriterAndAFailedOne) {
     EXPECT_TRUE(wizard->cmbDevicesList->isEnabled());
 }
 
+} // namespace
+
+namespace {
+// A Super Video CD is only warned about before its movie is made. When its movie turns
+// out too big for the disc tool to take, the image's failure says that it cannot fit,
+// not the tool's own words.
+TEST_F(ExportImageTest, AnImageOfAMovieTooBigForTheDiscSaysSo) {
+    starburn::UseSimulatedBackend(DrivesSetup({Drive(burnfx::WritesCD, "CD Writer")}));
+    ChooseDisc(*wizard, wizard->rdbSVCD);
+    {
+        EnquireScript script;
+        Press(wizard->btnExport);
+    }
+    ASSERT_TRUE(wizard->btnSaveImage->isEnabled());
+    // The movie as if it had run for four hours (a sparse file: no room is taken).
+    QFile movie(options.TempPath + "Temp.mpg");
+    ASSERT_TRUE(movie.resize(2500LL << 20));
+    const QString chosen = dir.File("Output/Summer.cue");
+    wizard->AskImageFile = [&](const QString&, const QString&) { return chosen; };
+    EnquireScript script{AnswerClose};
+    Click(wizard->btnSaveImage);
+    ASSERT_EQ(script.asked.size(), 1);
+    EXPECT_EQ(
+        script.asked[0].message,
+        "The movie will need about 2500 MB, but a Super Video CD of 80 minutes holds 797 MB. It will not "
+        "fit on the disc: choose fewer photos, or make a Video CD or an MP4 instead.")
+        << script.asked[0].message.toStdString();
+    EXPECT_EQ(script.asked[0].icon, EnquireIconError);
+    EXPECT_EQ(QDir(dir.File("Output")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+}
 } // namespace

@@ -2,6 +2,7 @@
 // fit the chosen disc, and a stop when its folder has no room for it.
 #include "export_wizard_fixture.h"
 #include "small_folder.h"
+#include "ui/artwork.h"
 #include "ui/enquire_script.h"
 #include "ui/frm_enquire.h"
 #include <QFile>
@@ -38,6 +39,33 @@ TEST_F(ExportWizardTest, SummaryWarnsWhenTheMovieWillNotFitTheDisc) {
         }
         EXPECT_TRUE(wizard->btnExport->isEnabled());
     }
+}
+
+// 300 photos make nearly two hours of Video CD, whose size is known before it is made:
+// the summary says it will not fit, and Export refuses with the same words before any
+// movie is started.
+TEST_F(ExportWizardTest, AVideoCdThatCannotFitIsRefusedBeforeTheMovie) {
+    const QString photo = album->Photos[0]->FileName;
+    for (int i = 0; i < 300; ++i) {
+        album->AddPhoto(photo);
+        album->Photos.back()->Name = QStringLiteral("Hill %1").arg(i);
+        album->Photos.back()->Description = QStringLiteral("The view from the hill");
+    }
+    ChooseDisc(*wizard, wizard->rdbVCD);
+    ASSERT_EQ(wizard->CurrentPanel(), wizard->palSetp5);
+    const QString fit = wizard->labSumWarning->text();
+    EXPECT_TRUE(wizard->labSumWarning->isVisible());
+    EXPECT_TRUE(fit.startsWith("The movie will need about ")) << fit.toStdString();
+    EXPECT_TRUE(fit.endsWith("but a Video CD of 80 minutes holds 797 MB. It will not fit on the disc: choose "
+                             "fewer photos, or make a DVD or an MP4 instead."))
+        << fit.toStdString();
+    EnquireScript script{AnswerClose};
+    Click(wizard->btnExport);
+    ASSERT_EQ(script.asked.size(), 1);
+    EXPECT_EQ(script.asked[0].message, fit);
+    EXPECT_EQ(script.asked[0].icon, EnquireIconError);
+    EXPECT_FALSE(QFileInfo::exists(options.TempPath + "Temp.mpg"));
+    EXPECT_FALSE(wizard->btnDone->isEnabled());
 }
 
 // A movie file in a folder of 1 MB: the message names the folder and both sizes, and

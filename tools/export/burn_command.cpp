@@ -2,6 +2,7 @@
 #include "burn/burn_devices.h"
 #include "burn/disc_image.h"
 #include "interrupt_guard.h"
+#include "movie/movie_estimate.h"
 #include "platform/starburn/starburn.h"
 #include "platform/starburn/starburn_backend.h"
 #include "terminal_progress.h"
@@ -80,6 +81,13 @@ int FindDevice(const TBurnDevices& burner, const QString& device, QString* error
     }
     *error = QStringLiteral("there is no burn device %1 (see --list-burners)").arg(device);
     return -1;
+}
+
+// The disc tool's failure, unless the movie as made is too big for the disc: then
+// what the user needs to know is that.
+QString FailureText(const BurnRequest& request, const QString& toolFailure) {
+    const QString fit = MadeMovieFitText(request.movieFile, request.preset);
+    return fit.isEmpty() ? toolFailure : QStringLiteral("pictavo-export: ") + fit;
 }
 
 QString DiscWord(int kind) {
@@ -208,6 +216,11 @@ int RunBurn(const BurnRequest& request) {
             Print(stderr, QStringLiteral("pictavo-export: interrupted; the disc was not finished.\n"));
             return 130;
         }
+        if (const QString fit = MadeMovieFitText(request.movieFile, request.preset); !fit.isEmpty()) {
+            // No blank disc would take it: asking for another is no help.
+            Print(stderr, QStringLiteral("pictavo-export: ") + fit + QLatin1Char('\n'));
+            return 1;
+        }
         Print(stderr, burner.LastError + QLatin1Char('\n'));
         const QString question =
             QStringLiteral("Invalid burn device or %1 disc. Please insert a blank %1 disc to "
@@ -236,7 +249,8 @@ int RunDiscImage(const BurnRequest& request, const QString& path) {
     }
     progress.Finish();
     if (!saved) {
-        Print(stderr, burner.LastError + QLatin1Char('\n'));
+        Print(stderr,
+              (interrupted ? burner.LastError : FailureText(request, burner.LastError)) + QLatin1Char('\n'));
         if (interrupted) {
             Print(stderr, QStringLiteral("pictavo-export: interrupted; no image was written.\n"));
             return 130;

@@ -13,6 +13,7 @@ struct BurnRequest {
     QString device;     // an index, a device path or stdio:FILE
     QString workFolder; // where a DVD's video folder is made
     int kind = 2;       // 0 VCD, 1 SVCD, 2 DVD
+    int preset = 2;     // the movie's preset, for what the disc holds
     int totalStart = 0; // where the total bar stood when the movie was made
 };
 

@@ -111,6 +111,17 @@ int RunExportCommand(const ExportCommandLine& line) {
     album.LoadFromFile(QFileInfo(line.albumFile).absoluteFilePath());
     Print(stderr, MissingPhotosText(album)); // the movie is made without them
 
+    // A disc whose movie surely cannot fit is refused before anything is made.
+    const bool imaging = !line.discImage.isEmpty();
+    const bool burning = !line.burnDevice.isEmpty() || imaging;
+    const std::int64_t estimate = EstimatedMovieBytes(album, line.settings.preset, line.settings.tvStandard);
+    if (burning) {
+        if (const QString refusal = DiscSizeRefusal(estimate, line.settings.preset); !refusal.isEmpty()) {
+            Print(stderr, QStringLiteral("pictavo-export: ") + refusal + QLatin1Char('\n'));
+            return 1;
+        }
+    }
+
     const Folders folders = OptionFolders();
     // The template writes its music there.
     QDir().mkpath(folders.temp);
@@ -129,8 +140,6 @@ int RunExportCommand(const ExportCommandLine& line) {
     // A disc is burned from a movie made in the temp folder, as the wizard does, unless
     // the movie file is named. The device is checked first: no movie is made for a
     // burner that is not there.
-    const bool imaging = !line.discImage.isEmpty();
-    const bool burning = !line.burnDevice.isEmpty() || imaging;
     const int burnKind = BurnKindForType(line.type);
     if (imaging) {
         // No movie is made for an image that could not be written there.
@@ -163,8 +172,6 @@ int RunExportCommand(const ExportCommandLine& line) {
                                             : line.outputFile)
             .absoluteFilePath();
     // As the wizard's summary warns: the user asked for it, so the burn is still tried.
-    const std::int64_t estimate =
-        EstimatedMovieBytes(album, line.settings.preset, line.settings.tvStandard);
     if (burning) {
         const QString warning = DiscSizeWarning(estimate, line.settings.preset);
         if (!warning.isEmpty())
@@ -260,6 +267,7 @@ int RunExportCommand(const ExportCommandLine& line) {
         request.device = line.burnDevice;
         request.workFolder = folders.temp;
         request.kind = burnKind;
+        request.preset = line.settings.preset;
         request.totalStart = totalAfterMovie;
         if (imaging)
             return RunDiscImage(request, QFileInfo(line.discImage).absoluteFilePath());

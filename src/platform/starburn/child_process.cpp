@@ -48,7 +48,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 ChildProcess::~ChildProcess() {
     if (pid_ > 0) {
         Terminate();
-        Wait();
+        StopAndReap();
     }
     if (drain_.joinable())
         drain_.join();
@@ -164,7 +164,7 @@ void ChildProcess::ReadStderrLines(const std::function<void(const std::string&)>
             stoppedAt = std::chrono::steady_clock::now();
         }
         // A program that ignores the request is killed; the pipe is left after that.
-        if (terminated && std::chrono::steady_clock::now() - stoppedAt > std::chrono::seconds(3)) {
+        if (terminated && std::chrono::steady_clock::now() - stoppedAt > StopGrace) {
             if (pid_ > 0)
                 ::kill(-pid_, SIGKILL);
             if (std::chrono::steady_clock::now() - stoppedAt > std::chrono::seconds(5))
@@ -210,6 +210,36 @@ int ChildProcess::Wait() {
     if (r < 0)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void ChildProcess::StopAndReap() {
+    // The drain thread ends only when the whole group has closed its standard error, so
+    // the group is dealt with before the thread is joined: the group gets the grace to
+    // end, and what is left of it then is killed.
+    const pid_t group = pid_;
+    const auto until = std::chrono::steady_clock::now() + StopGrace;
+    bool reaped = false;
+    int status = 0;
+    for (;;) {
+        if (!reaped) {
+            const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+            reaped = r == pid_ || (r < 0 && errno != EINTR);
+        }
+        if (reaped && ::kill(-group, 0) != 0)
+            break; // no one of the group is left
+        if (std::chrono::steady_clock::now() >= until) {
+            ::kill(-group, SIGKILL);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!reaped) {
+        pid_t r;
+        do
+            r = ::waitpid(pid_, &status, 0);
+        while (r < 0 && errno == EINTR);
+    }
+    pid_ = -1;
 }
 
 std::string ChildProcess::StderrTail(std::size_t limit) const {

@@ -2,6 +2,7 @@
 // Runs an external program from an argument vector (never through a shell), in a
 // process group of its own and with none of our descriptors but its three standard
 // ones, with its standard error kept for the failure text.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -22,7 +23,12 @@ public:
     ChildProcess() = default;
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
-    ~ChildProcess(); // a child still running is terminated and reaped
+    // A child still running is asked to end (SIGTERM to its group), killed with its
+    // group when it has not ended after StopGrace, and reaped.
+    ~ChildProcess();
+
+    // How long a child asked to end may take before it is killed.
+    static constexpr std::chrono::seconds StopGrace{3};
 
     // Starts the program (looked up on PATH). On failure error says why.
     bool Start(const std::vector<std::string>& argv, const ChildOptions& options, std::string& error);
@@ -40,10 +46,15 @@ public:
     void Terminate();
     // Waits for the end; answers the exit code, or -1 when a signal ended it.
     int Wait();
+    // The child's process id, which is also its process group's; -1 when none runs.
+    pid_t Pid() const { return pid_; }
     const std::string& Stderr() const { return stderr_; }
     std::string StderrTail(std::size_t limit = 700) const;
 
 private:
+    // Waits up to StopGrace for the child asked to end, then kills its group; reaps it.
+    void StopAndReap();
+
     pid_t pid_ = -1;
     int stdoutFd_ = -1;
     int stderrFd_ = -1;
