@@ -119,6 +119,25 @@ Exports ResolveExports(const PluginLibrary& library) {
     return e;
 }
 
+// An export a plug-in may leave out: null when it is not there.
+template <class F> F ResolveOptional(const PluginLibrary& library, const char* name) {
+    return reinterpret_cast<F>(library.Symbol(name));
+}
+
+// Far above any interface there will be; a larger number is a broken plug-in.
+constexpr std::int32_t MaxInterfaceVersion = 1000;
+
+// The interface version the plug-in was written for: 1 without the version export.
+int InterfaceVersionOf(const PluginLibrary& library) {
+    const auto version = ResolveOptional<TempletInterfaceVersionFunc>(library, "TempletInterfaceVersion");
+    if (!version)
+        return 1;
+    const std::int32_t number = version();
+    if (number < 1 || number > MaxInterfaceVersion)
+        Fail(QStringLiteral("TempletInterfaceVersion gave %1").arg(number));
+    return number;
+}
+
 void Open(PluginLibrary& library, const QString& path) {
     if (!library.Open(path))
         Fail(QStringLiteral("the library does not load (%1)").arg(library.Error()));
@@ -255,6 +274,7 @@ bool TTemplet::LoadInfo(const QString& libraryPath) {
         PluginLibrary library;
         Open(library, libraryPath);
         const Exports e = ResolveExports(library);
+        const int version = InterfaceVersionOf(library);
         FreeOnExit release(e.InfoFree);
         const TempletInfo info = CopyRecord(e.InfoAlloc(), QStringLiteral("TempletInfoAlloc"));
         QString name = TextOf(info.Name);
@@ -266,6 +286,7 @@ bool TTemplet::LoadInfo(const QString& libraryPath) {
         Description = description;
         ReleaseDate = info.ReleaseDate;
         Preview = preview;
+        InterfaceVersion = version;
         return true;
     } catch (const TempletFault& fault) {
         lastError_ = libraryPath + QStringLiteral(": ") + fault.reason;
@@ -284,6 +305,7 @@ bool TTemplet::Load(IProgressBarPort* progressBar) {
         PluginLibrary library;
         Open(library, LibraryPath);
         const Exports e = ResolveExports(library);
+        const int version = InterfaceVersionOf(library);
 
         const std::int32_t photoCount = e.PhotoCount();
         if (photoCount < 0 || photoCount > MaxPhotoPages)
@@ -388,6 +410,7 @@ bool TTemplet::Load(IProgressBarPort* progressBar) {
             Photos.push_back(std::move(page));
             Advance(progressBar);
         }
+        InterfaceVersion = version;
         loaded_ = true;
         return true;
     } catch (const TempletFault& fault) {

@@ -59,6 +59,10 @@ public:
     QString Description;
     double ReleaseDate = 0;
     QImage Preview;
+    // The version of the plug-in interface the template was written for: 1 for one
+    // without the version export. Optional parts of later versions are used only where
+    // the template has them.
+    int InterfaceVersion = 1;
 
     // Cover; the fonts exist only when HasCover.
     bool HasCover = false;

@@ -44,6 +44,14 @@
  * The host refuses a plug-in that lacks an export, hands out a null record, gives a
  * negative or absurd count, a bad Text or picture, or a box whose FrameIndex or
  * MaskIndex lies outside its list.
+ *
+ * Versions: a plug-in may export TempletInterfaceVersion, giving the version of this
+ * interface it was written for (TEMPLET_INTERFACE_VERSION of its header). A plug-in
+ * without it is a version-1 template and works as it always did. Later versions only
+ * add optional exports, each named below with the version that brought it: the host
+ * looks each one up, checks what it hands out like any other record, and does without
+ * it when it is missing. The exports above stay the only required ones. A version below
+ * 1 is refused; one above the host's own is taken, and the host uses what it knows.
  */
 #ifndef PICTAVO_TEMPLET_ABI_H
 #define PICTAVO_TEMPLET_ABI_H
@@ -197,6 +205,11 @@ typedef const TempletText* const* (*TempletMusicAllocFunc)(const TempletText* te
 typedef const TempletPhoto* (*TempletPhotoAllocFunc)(int32_t index);
 typedef void (*TempletFreeFunc)(void);
 
+/* The interface version this header describes. Version 2 brought the version export
+   itself (optional, called with the information and with the whole template). */
+#define TEMPLET_INTERFACE_VERSION 2
+typedef int32_t (*TempletInterfaceVersionFunc)(void);
+
 /* Declarations for the plug-in side. */
 TEMPLET_EXPORT const TempletInfo* TempletInfoAlloc(void);
 TEMPLET_EXPORT void TempletInfoFree(void);
@@ -213,6 +226,8 @@ TEMPLET_EXPORT const TempletText* const* TempletMusicAlloc(const TempletText* te
 TEMPLET_EXPORT void TempletMusicFree(void);
 TEMPLET_EXPORT const TempletPhoto* TempletPhotoAlloc(int32_t index);
 TEMPLET_EXPORT void TempletPhotoFree(void);
+/* Optional (version 2): the version of this interface the plug-in was written for. */
+TEMPLET_EXPORT int32_t TempletInterfaceVersion(void);
 
 /* The fixed layout. */
 TEMPLET_STATIC_ASSERT(sizeof(void*) == 8, "the layout below is for 64-bit systems");

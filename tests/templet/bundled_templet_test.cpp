@@ -2,6 +2,7 @@
 #ifdef PICTAVO_BUNDLED_TEMPLET
 #include "temp_dir.h"
 #include "templet/templet.h"
+#include "templet/templet_abi.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -44,6 +45,7 @@ TEST(BundledTemplet, LoadsCompletelyWithEverythingInPlace) {
     EXPECT_FALSE(templet.Description.isEmpty());
     EXPECT_FALSE(templet.Preview.isNull());
     ASSERT_TRUE(templet.Load(nullptr)) << templet.LastError().toStdString();
+    EXPECT_EQ(templet.InterfaceVersion, TEMPLET_INTERFACE_VERSION);
 
     ASSERT_TRUE(templet.HasCover && templet.HasBackCover);
     EXPECT_GE(templet.CoverPicture.width(), 800);

@@ -1,6 +1,7 @@
 #include "recording_ports.h"
 #include "temp_dir.h"
 #include "templet/templet.h"
+#include "templet/templet_abi.h"
 #include "templet_fixtures.h"
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -198,6 +199,42 @@ TEST(TTemplet, BrokenTemplateIsRefusedWithEveryAllocFreedAndNothingKept) {
         EXPECT_EQ(templet.MusicCount(), 0);
         EXPECT_FALSE(bar.visible);
         EXPECT_FALSE(LibraryStillLoaded(FixturePlugin(c.variant)));
+        ExpectBalancedCalls(log.Calls());
+    }
+}
+
+// A template says which version of the interface it was written for, or is a version-1
+// template without the export; an impossible version is refused like any broken record.
+TEST(TTemplet, TheInterfaceVersionIsReadAndChecked) {
+    const struct {
+        const char* variant;
+        int version; // 0: refused
+    } cases[] = {
+        {"good", 1},
+        {"versioned", TEMPLET_INTERFACE_VERSION},
+        {"future_version", TEMPLET_INTERFACE_VERSION + 5},
+        {"bad_version", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant);
+        TestDir temp;
+        FixtureCallLog log(temp.File("calls.log"));
+        TTemplet info(temp.Path());
+        const bool read = info.LoadInfo(FixturePlugin(c.variant));
+        EXPECT_EQ(read, c.version > 0);
+        TTemplet whole(temp.Path());
+        whole.LibraryPath = FixturePlugin(c.variant);
+        EXPECT_EQ(whole.Load(nullptr), c.version > 0);
+        if (c.version > 0) {
+            EXPECT_EQ(info.InterfaceVersion, c.version);
+            EXPECT_EQ(whole.InterfaceVersion, c.version);
+            EXPECT_EQ(whole.PhotoCount(), 3) << "a later version reads the same required parts";
+        } else {
+            const QString reason = FixturePlugin(c.variant) + ": TempletInterfaceVersion gave 0";
+            EXPECT_EQ(info.LastError(), reason);
+            EXPECT_EQ(whole.LastError(), reason);
+            EXPECT_FALSE(whole.IsLoaded());
+        }
         ExpectBalancedCalls(log.Calls());
     }
 }

@@ -1,4 +1,5 @@
 #include "export_command_line.h"
+#include "export/output_format.h"
 #include <QCommandLineParser>
 
 namespace {
@@ -56,53 +57,23 @@ void Describe(QCommandLineParser& parser, const Options& options) {
 } // namespace
 
 QStringList ExportTypes() {
-    return {"dvd",           "svcd",          "vcd", "mpeg-dvd", "mpeg-svcd", "mpeg-vcd",
-            "mpeg1-800x600", "mpeg2-800x600", "mp4", "mp4-720",  "mp4-1080"};
+    return OutputTypeWords();
 }
 
 int BurnKindForType(const QString& type) {
-    if (type == QLatin1String("dvd"))
-        return 2;
-    if (type == QLatin1String("svcd"))
-        return 1;
-    if (type == QLatin1String("vcd"))
-        return 0;
-    return -1;
+    const OutputFormat* format = FormatForWord(type);
+    return format ? format->BurnKind() : -1;
 }
 
 bool SettingsForType(const QString& type, int tvStandard, int aspectRatio, ExportSettings* settings) {
-    // Discs take the chosen standard and shape; movie files for burners are NTSC 4:3,
-    // MPEG files for computers square-pixel 800x600 at NTSC rate; the MP4s are square-pixel
-    // 1024x768, 1280x720 or 1920x1080 at the chosen standard's rate.
-    const struct {
-        const char* name;
-        int preset;
-        bool chosenStandard;
-        bool chosenShape;
-        bool computer;
-    } table[] = {
-        {"dvd", 2, true, true, false},
-        {"svcd", 1, true, true, false},
-        {"vcd", 0, true, true, false},
-        {"mpeg-dvd", 2, false, false, false},
-        {"mpeg-svcd", 1, false, false, false},
-        {"mpeg-vcd", 0, false, false, false},
-        {"mpeg1-800x600", 5, false, false, true},
-        {"mpeg2-800x600", 6, false, false, true},
-        {"mp4", 7, true, false, true},
-        {"mp4-720", 8, true, false, true},
-        {"mp4-1080", 9, true, false, true},
-    };
-    for (const auto& row : table) {
-        if (type != QLatin1String(row.name))
-            continue;
-        settings->preset = row.preset;
-        settings->computerSize = row.computer;
-        settings->tvStandard = row.chosenStandard ? tvStandard : 1;
-        settings->aspectRatio = row.chosenShape ? aspectRatio : (row.computer ? 1 : 2);
-        return true;
-    }
-    return false;
+    const OutputFormat* format = FormatForWord(type);
+    if (!format)
+        return false;
+    settings->preset = format->preset;
+    settings->computerSize = format->computerSize;
+    settings->tvStandard = format->TvStandard(tvStandard);
+    settings->aspectRatio = format->AspectRatio(aspectRatio);
+    return true;
 }
 
 ExportCommandLine ParseExportCommandLine(const QStringList& arguments) {
@@ -194,9 +165,15 @@ ExportCommandLine ParseExportCommandLine(const QStringList& arguments) {
     }
     if (parser.isSet(options.type))
         line.type = parser.value(options.type).toLower();
+    const OutputFormat* format = FormatForWord(line.type);
     if (!SettingsForType(line.type, tv, aspect, &line.settings))
         line.error = QStringLiteral("Unknown export type \"%1\": use one of %2.")
                          .arg(parser.value(options.type), ExportTypes().join(QStringLiteral(", ")));
+    // An option the type has no use for is refused, never silently passed over.
+    else if (line.error.isEmpty() && parser.isSet(options.tv) && !TvRefusal(*format).isEmpty())
+        line.error = TvRefusal(*format);
+    else if (line.error.isEmpty() && parser.isSet(options.aspect) && !AspectRefusal(*format, aspect).isEmpty())
+        line.error = AspectRefusal(*format, aspect);
     else if (imaging && BurnKindForType(line.type) < 0)
         line.error =
             QStringLiteral("Only the dvd, svcd and vcd types have a disc image; \"%1\" makes a movie file.")

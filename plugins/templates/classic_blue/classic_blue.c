@@ -292,3 +292,9 @@ const TempletPhoto* TempletPhotoAlloc(int32_t index) {
 }
 
 void TempletPhotoFree(void) {}
+
+/* Written for the interface of this header; its later optional parts are added here as
+   the template gains them. */
+int32_t TempletInterfaceVersion(void) {
+    return TEMPLET_INTERFACE_VERSION;
+}
