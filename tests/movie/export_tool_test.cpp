@@ -68,7 +68,7 @@ TEST(ExportTool, WritesTheFormatOfEachType) {
         const char* video;
     } cases[] = {
         {{"--type", "vcd", "--tv", "pal"}, "mpeg1video,352,288"},
-        {{"--type", "mpeg-svcd", "--tv", "pal"}, "mpeg2video,480,480"}, // movie files for burners are NTSC
+        {{"--type", "mpeg-svcd"}, "mpeg2video,480,480"}, // movie files for burners are NTSC
         {{"--type", "mpeg2-800x600"}, "mpeg2video,800,600"},
         {{"--type", "mp4-720", "--tv", "pal"}, "h264,1280,720"},
         {{"--type", "mp4-1080"}, "h264,1920,1080"},

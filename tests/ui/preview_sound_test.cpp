@@ -74,7 +74,7 @@ TEST_F(PreviewSoundTest, PlaysTheAlbumsMusicInPlaceOfTheTemplates) {
     recorder.start(QStringLiteral("parec"), {QStringLiteral("-d"), QStringLiteral("@DEFAULT_MONITOR@"),
                                              QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
                                              QStringLiteral("--rate=%1").arg(RecordRate),
-                                             QStringLiteral("--channels=1")});
+                                             QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
     ASSERT_TRUE(recorder.waitForStarted(5000)) << "parec (package pulseaudio-utils) records the device";
 
     TfrmPreview* preview = Open();
@@ -82,7 +82,8 @@ TEST_F(PreviewSoundTest, PlaysTheAlbumsMusicInPlaceOfTheTemplates) {
     QByteArray heard;
     QElapsedTimer listening;
     listening.start();
-    while (listening.elapsed() < 2500) {
+    // A second and a half of what the device played, however late the recorder starts.
+    while (heard.size() < 3 * RecordRate && listening.elapsed() < 10000) {
         QTest::qWait(20);
         heard += recorder.readAllStandardOutput();
     }
