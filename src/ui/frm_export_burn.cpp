@@ -21,6 +21,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+// The wizard's status line, bars and abort button follow a burner's work.
+static void AttachPorts(TBurnDevices& devices, ILabelPort* status, IProgressBarPort* step, IProgressBarPort* total,
+                        IButtonPort* abort) {
+    devices.StatusLabel = status;
+    devices.StepBar = step;
+    devices.TotalBar = total;
+    devices.AbortButton = abort;
+}
+
 namespace {
 const char* const kDiscNames[3] = {"VCD", "SVCD", "DVD"};
 
@@ -146,10 +155,7 @@ void TExportRun::SaveImage() {
     {
         ActiveBurner burner;
         TBurnDevices& devices = burner.devices;
-        devices.StatusLabel = labS_.get();
-        devices.StepBar = pgbS_.get();
-        devices.TotalBar = pgbM_.get();
-        devices.AbortButton = abort_.get();
+        AttachPorts(devices, labS_.get(), pgbS_.get(), pgbM_.get(), abort_.get());
         saved = SaveDiscImage(devices, f_.ImageKind, f_.ImageMovie, workFolder, chosen);
         failure = devices.LastError;
     }
@@ -206,10 +212,7 @@ void TExportRun::KeepDvdFolder() {
     {
         ActiveBurner burner;
         TBurnDevices& devices = burner.devices;
-        devices.StatusLabel = labS_.get();
-        devices.StepBar = pgbS_.get();
-        devices.TotalBar = pgbM_.get();
-        devices.AbortButton = abort_.get();
+        AttachPorts(devices, labS_.get(), pgbS_.get(), pgbM_.get(), abort_.get());
         kept = SaveDvdFolder(devices, f_.ImageMovie, folder);
         failure = devices.LastError;
     }
@@ -245,10 +248,7 @@ void TExportRun::RunBurn() {
         TBurnDevices& devices = burner.devices;
         // The second probe is silent: nothing is attached yet.
         devices.FindDevices();
-        devices.StatusLabel = labS_.get();
-        devices.StepBar = pgbS_.get();
-        devices.TotalBar = pgbM_.get();
-        devices.AbortButton = abort_.get();
+        AttachPorts(devices, labS_.get(), pgbS_.get(), pgbM_.get(), abort_.get());
 
         const int remembered = f_.pgbM->value();
         f_.BurnDeviceIndex = f_.DeviceIndexMap[std::size_t(entry)];
