@@ -1,4 +1,5 @@
 #include "ui/frm_export.h"
+#include "export/output_format.h"
 #include "app/constants.h"
 #include "app/options.h"
 #include "app/paths.h"
@@ -240,9 +241,10 @@ void TfrmExport::MatchDiscPage() {
     labCdNote->setVisible(!dvd);
     // A Video CD's picture is 4:3 by its standard; the other discs carry 16:9.
     const bool vcd = rdbVCD->isChecked();
-    if (vcd)
+    const bool wide = FormatOf(WizardOutputType(*this)).allowsWide;
+    if (!wide)
         rdbDVD43->setChecked(true);
-    rdbDVDWide->setEnabled(!vcd);
+    rdbDVDWide->setEnabled(wide);
     labVcdAspect->setVisible(vcd);
 }
 

@@ -1,4 +1,5 @@
 #include "ui/frm_export_run.h"
+#include "export/output_format.h"
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/random.h"
@@ -88,40 +89,46 @@ private:
 
 } // namespace
 
-MovieSettings ExportMovieSettings(const TfrmExport& f) {
-    const int tv = f.rdbNTSC->isChecked() ? MclTvNtsc : MclTvPal;
-    const int aspect = f.rdbDVD43->isChecked() ? MclAspect4x3 : MclAspect16x9;
+OutputType WizardOutputType(const TfrmExport& f) {
     if (f.rdbDVD->isChecked())
-        return {MclPresetDvd, tv, aspect, false};
+        return OutputType::Dvd;
     if (f.rdbSVCD->isChecked())
-        return {MclPresetSvcd, tv, aspect, false};
+        return OutputType::Svcd;
     if (f.rdbVCD->isChecked())
-        return {MclPresetVcd, tv, aspect, false};
+        return OutputType::Vcd;
     if (f.rdbMpegDisk->isChecked()) {
         if (f.rdbMpegDiskSVCD->isChecked())
-            return {MclPresetSvcd, MclTvNtsc, MclAspect4x3, false};
+            return OutputType::MpegSvcd;
         if (f.rdbMpegDiskVCD->isChecked())
-            return {MclPresetVcd, MclTvNtsc, MclAspect4x3, false};
-        return {MclPresetDvd, MclTvNtsc, MclAspect4x3, false};
+            return OutputType::MpegVcd;
+        return OutputType::MpegDvd;
     }
     if (f.rdbMpegFile1->isChecked())
-        return {MclPresetMpeg1, MclTvNtsc, MclAspectComputer, true};
+        return OutputType::Mpeg1File;
     if (f.rdbMpegFile3->isChecked())
-        return {MclPresetMp4, MclTvNtsc, MclAspectComputer, true};
-    if (f.rdbMpegFile4->isChecked() || f.rdbMpegFile5->isChecked())
-        return {f.rdbMpegFile4->isChecked() ? MclPresetMp4Hd720 : MclPresetMp4Hd1080,
-                TfrmExport::HdTvStandardFor(QLocale()), MclAspectComputer, true};
-    return {MclPresetMpeg2, MclTvNtsc, MclAspectComputer, true};
+        return OutputType::Mp4;
+    if (f.rdbMpegFile4->isChecked())
+        return OutputType::Mp4Hd720;
+    if (f.rdbMpegFile5->isChecked())
+        return OutputType::Mp4Hd1080;
+    return OutputType::Mpeg2File;
+}
+
+MovieSettings ExportMovieSettings(const TfrmExport& f) {
+    const OutputFormat& format = FormatOf(WizardOutputType(f));
+    // The wizard has no TV page for movie files: the widescreen MP4s take the rate of
+    // the user's country, the others NTSC's.
+    int tv = f.rdbNTSC->isChecked() ? MclTvNtsc : MclTvPal;
+    if (!format.IsDisc())
+        tv = format.preset == MclPresetMp4Hd720 || format.preset == MclPresetMp4Hd1080
+                 ? TfrmExport::HdTvStandardFor(QLocale())
+                 : MclTvNtsc;
+    const int aspect = f.rdbDVD43->isChecked() ? MclAspect4x3 : MclAspect16x9;
+    return {format.preset, format.TvStandard(tv), format.AspectRatio(aspect), format.computerSize};
 }
 
 int ExportDiscKind(const TfrmExport& f) {
-    if (f.rdbDVD->isChecked())
-        return 2;
-    if (f.rdbSVCD->isChecked())
-        return 1;
-    if (f.rdbVCD->isChecked())
-        return 0;
-    return -1;
+    return FormatOf(WizardOutputType(f)).BurnKind();
 }
 
 TExportRun::TExportRun(TfrmExport& form) : f_(form) {

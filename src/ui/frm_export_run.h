@@ -20,6 +20,11 @@ struct MovieChoice;
 class ILabelPort;
 class IProgressBarPort;
 
+enum class OutputType;
+
+// The output the wizard's choices name: the one place where its buttons become a type.
+OutputType WizardOutputType(const TfrmExport& form);
+
 // The movie creator's settings for the wizard's choices.
 struct MovieSettings {
     int preset;
