@@ -66,6 +66,14 @@ const OutputFormat* FormatForWord(const QString& word) {
     return nullptr;
 }
 
+const OutputFormat* FormatForBurnKind(int kind) {
+    for (const OutputFormat& row : OutputFormats()) {
+        if (row.IsDisc() && row.BurnKind() == kind)
+            return &row;
+    }
+    return nullptr;
+}
+
 QStringList OutputTypeWords() {
     QStringList words;
     for (const OutputFormat& row : OutputFormats())

@@ -51,6 +51,9 @@ const std::vector<OutputFormat>& OutputFormats();
 const OutputFormat& FormatOf(OutputType type);
 // The row of a --type word, in any case; none for an unknown word.
 const OutputFormat* FormatForWord(const QString& word);
+// The disc row of a burner's kind of disc (0 Video CD, 1 Super Video CD, 2 DVD); none for
+// another number.
+const OutputFormat* FormatForBurnKind(int kind);
 // The --type words, in the table's order.
 QStringList OutputTypeWords();
 

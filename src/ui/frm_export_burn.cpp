@@ -3,6 +3,7 @@
 #include "app/paths.h"
 #include "burn/burn_devices.h"
 #include "burn/disc_image.h"
+#include "export/output_format.h"
 #include "model/album.h"
 #include "movie/movie_estimate.h"
 #include "platform/mcl/mcl_encoder.h"
@@ -35,7 +36,8 @@ const char* const kDiscNames[3] = {"VCD", "SVCD", "DVD"};
 
 // The movie's preset for a disc kind (0 VCD, 1 SVCD, 2 DVD).
 int DiscPreset(int kind) {
-    return kind == 2 ? MclPresetDvd : kind == 1 ? MclPresetSvcd : MclPresetVcd;
+    const OutputFormat* disc = FormatForBurnKind(kind);
+    return disc ? disc->preset : MclPresetVcd;
 }
 
 // The burner the library's notifications reach, for as long as this lives.

@@ -60,6 +60,13 @@ TEST(OutputFormats, EveryRowAgainstEveryStandardAndShape) {
         }
     }
     EXPECT_EQ(types.size(), std::size(rows)) << "one type per row";
+    // A burner's kind of disc names the disc's own row.
+    for (const auto& [kind, word] : {std::pair{0, "vcd"}, std::pair{1, "svcd"}, std::pair{2, "dvd"}}) {
+        ASSERT_NE(FormatForBurnKind(kind), nullptr);
+        EXPECT_STREQ(FormatForBurnKind(kind)->word, word);
+    }
+    EXPECT_EQ(FormatForBurnKind(-1), nullptr);
+    EXPECT_EQ(FormatForBurnKind(3), nullptr);
     EXPECT_EQ(FormatForWord(QStringLiteral("betamax")), nullptr);
     EXPECT_EQ(OutputTypeWords().join(' '),
               "dvd svcd vcd mpeg-dvd mpeg-svcd mpeg-vcd mpeg1-800x600 mpeg2-800x600 mp4 mp4-720 mp4-1080");
