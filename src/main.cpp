@@ -5,11 +5,11 @@
 #include "app/runtime_folder.h"
 #include "burn/burn_devices.h"
 #include "movie/mpeg_creater.h"
-#include "ui/artwork.h"
-#include "ui/fatal_error_dialog.h"
-#include "ui/frm_enquire.h"
-#include "ui/frm_init.h"
-#include "ui/frm_main.h"
+#include "ui/widgets/artwork.h"
+#include "ui/widgets/fatal_error_dialog.h"
+#include "ui/widgets/frm_enquire.h"
+#include "ui/main_window/frm_init.h"
+#include "ui/main_window/frm_main.h"
 #include <QApplication>
 
 int main(int argc, char** argv) {

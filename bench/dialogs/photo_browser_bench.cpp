@@ -8,8 +8,8 @@
 // Usage: bench_dialogs [picture count, default 40]. Pictures are kept in the system's
 // temporary folder between runs.
 #include "platform/picture/picture_reader.h"
-#include "ui/frm_photo.h"
-#include "ui/thumbnail_model.h"
+#include "ui/dialogs/frm_photo.h"
+#include "ui/main_window/thumbnail_model.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>

@@ -6,10 +6,10 @@
 #include "app/options.h"
 #include "model/album.h"
 #include "platform/starburn/starburn_backend.h"
-#include "ui/enquire_script.h"
-#include "ui/frm_enquire.h"
-#include "ui/frm_export.h"
-#include "ui/main_dialogs.h"
+#include "ui/widgets/enquire_script.h"
+#include "ui/widgets/frm_enquire.h"
+#include "ui/export_wizard/frm_export.h"
+#include "ui/main_window/main_dialogs.h"
 #include "common/stall_meter.h"
 #include <QApplication>
 #include <QComboBox>

@@ -46,6 +46,9 @@ public:
     TMovieFrames(const TMovieFrames&) = delete;
     TMovieFrames& operator=(const TMovieFrames&) = delete;
 
+    // Music in place of the album's own, as an export may be given (before Open).
+    void UseMusic(const QStringList& files) { creater_.MusicFiles = files; }
+
     // Loads the template and sets the movie's format up, then follows the movie's course
     // once without drawing. False with LastError when the movie cannot be made.
     bool Open();

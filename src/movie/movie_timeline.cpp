@@ -271,7 +271,7 @@ void TMpegCreater::ComposePhotoPage(HMCLIMG target, int slot, bool scaleToTarget
 }
 
 void TMpegCreater::VideoSource(HMCLSOURCE source, int frameNumber) {
-    if (!Frame || !Album) {
+    if (!Frame || !Album || StopRequested()) {
         MclSourceFinished(Encoder);
         return;
     }

@@ -343,7 +343,7 @@ bool TMpegCreater::MakeMovie() {
     }
     // A Yes to the abort question while the export was being prepared counts too: the
     // encoder forgets an abort asked before its conversion begins.
-    const int result = abortAsked_ ? -1 : MclConvert(Encoder);
+    const int result = abortAsked_ || StopRequested() ? -1 : MclConvert(Encoder);
     if (AbortButton) {
         AbortButton->SetEnabled(false);
         AbortButton->Repaint();
@@ -498,6 +498,8 @@ void TMpegCreater::ProgressReport(int /*reserved*/, int kind, int number, int /*
                                 : QStringLiteral("Converting the MPEG file for export..."));
         return;
     }
+    if (StopRequested())
+        return;
     if (kind == MclProgressWorking) {
         // The frames of a still are being written: nothing new to show, but a press of
         // Abort must still come through.
@@ -522,6 +524,16 @@ void TMpegCreater::ProgressReport(int /*reserved*/, int kind, int number, int /*
         TotalFrames = number + 1;
         SetLabel(TotalFramesLabel, QString::number(static_cast<long long>(TotalFrames)));
     }
+}
+
+bool TMpegCreater::StopRequested() {
+    if (!StopFlag || !StopFlag->load(std::memory_order_relaxed))
+        return false;
+    if (!abortAsked_) {
+        abortAsked_ = true;
+        MclAbort(Encoder);
+    }
+    return true;
 }
 
 bool TMpegCreater::AskAbort() {

@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -103,6 +104,9 @@ public:
     // Music for this export in place of the album's own (MusicFiles of the album); empty
     // for the album's. With neither, the template's music plays.
     QStringList MusicFiles;
+    // Set from any thread to stop the conversion: it is polled on the converting thread
+    // with every frame and every report, and stops it as a Yes to AskAbort does.
+    const std::atomic<bool>* StopFlag = nullptr;
     int StageStart = 0;
     int PhotoSlot = 0;
     std::unique_ptr<TTransition> Transition;
@@ -185,6 +189,8 @@ public:
     bool AskAbort();
     // Whether the user chose to stop this export.
     bool AbortAsked() const { return abortAsked_; }
+    // Whether StopFlag is raised; the first time it is seen, the conversion is stopped.
+    bool StopRequested();
 
     // Encoder callbacks (reached through CurrentCreater).
     void VideoSource(HMCLSOURCE source, int frameNumber);

@@ -127,7 +127,7 @@ TEST(ExportTool, MusicOfOneExportAndAnAlbumSongThatBroke) {
 
     const ToolRun refused = RunTool({"--type", "vcd", "--music", broken, file, movie});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains("the music file \"" + broken + "\" cannot be played")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("The music file \"" + broken + "\" cannot be played")) << refused.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(movie));
 
     const ToolRun made = RunTool({"--type", "vcd", file, movie});

@@ -3,10 +3,10 @@
 #include "fatal_recorder.h"
 #include "model/album.h"
 #include "model/work_list.h"
-#include "ui/album_btn.h"
-#include "ui/album_icons.h"
-#include "ui/album_list.h"
-#include "ui/artwork.h"
+#include "ui/main_window/album_btn.h"
+#include "ui/main_window/album_icons.h"
+#include "ui/main_window/album_list.h"
+#include "ui/widgets/artwork.h"
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QMenu>

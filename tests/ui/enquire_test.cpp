@@ -1,9 +1,9 @@
 #include "app/fatal_error.h"
-#include "ui/artwork.h"
-#include "ui/enquire_script.h"
-#include "ui/fatal_error_dialog.h"
-#include "ui/frm_enquire.h"
-#include "ui/image_button.h"
+#include "ui/widgets/artwork.h"
+#include "ui/widgets/enquire_script.h"
+#include "ui/widgets/fatal_error_dialog.h"
+#include "ui/widgets/frm_enquire.h"
+#include "ui/widgets/image_button.h"
 #include "widget_helpers.h"
 #include <QLabel>
 #include <QTest>

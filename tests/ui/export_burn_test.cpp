@@ -2,9 +2,9 @@
 // found and the disc is burned on simulated drives.
 #include "../burn/burn_fixtures.h"
 #include "export_wizard_fixture.h"
-#include "ui/artwork.h"
-#include "ui/enquire_script.h"
-#include "ui/frm_enquire.h"
+#include "ui/widgets/artwork.h"
+#include "ui/widgets/enquire_script.h"
+#include "ui/widgets/frm_enquire.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -24,13 +24,6 @@ class ExportBurnTest : public ExportWizardTest {
 protected:
     QString TempMovie() const { return options.TempPath + "Temp.mpg"; }
 };
-
-// The widget that has the keyboard in window, as a key press would reach it.
-QWidget* Focused(QWidget* window) {
-    if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == window)
-        return focus;
-    return window->focusWidget() ? window->focusWidget() : window;
-}
 
 // No writer for the DVD: the page says where the movie is and offers what can be done
 // with it; Escape, the title bar and Done ask before leaving it, and only Yes closes.

@@ -3,9 +3,9 @@
 #include "../burn/burn_fixtures.h"
 #include "export_wizard_fixture.h"
 #include "platform/mcl/mcl_encoder.h"
-#include "ui/artwork.h"
-#include "ui/enquire_script.h"
-#include "ui/frm_enquire.h"
+#include "ui/widgets/artwork.h"
+#include "ui/widgets/enquire_script.h"
+#include "ui/widgets/frm_enquire.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>

@@ -3,8 +3,8 @@
 // photo, so each takes a moment.
 #include "../burn/burn_fixtures.h"
 #include "export_wizard_fixture.h"
-#include "ui/enquire_script.h"
-#include "ui/frm_enquire.h"
+#include "ui/widgets/enquire_script.h"
+#include "ui/widgets/frm_enquire.h"
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>

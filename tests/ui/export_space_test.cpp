@@ -2,9 +2,9 @@
 // fit the chosen disc, and a stop when its folder has no room for it.
 #include "export_wizard_fixture.h"
 #include "small_folder.h"
-#include "ui/artwork.h"
-#include "ui/enquire_script.h"
-#include "ui/frm_enquire.h"
+#include "ui/widgets/artwork.h"
+#include "ui/widgets/enquire_script.h"
+#include "ui/widgets/frm_enquire.h"
 #include <QFile>
 #include <QLabel>
 

@@ -4,10 +4,10 @@
 // once the work is over.
 #include "export_wizard_fixture.h"
 #include "templet/templets.h"
-#include "ui/enquire_script.h"
-#include "ui/frm_enquire.h"
-#include "ui/frm_export_run.h"
-#include "ui/image_button.h"
+#include "ui/widgets/enquire_script.h"
+#include "ui/widgets/frm_enquire.h"
+#include "ui/export_wizard/frm_export_run.h"
+#include "ui/widgets/image_button.h"
 #include "widget_helpers.h"
 #include <QApplication>
 #include <QFile>
@@ -25,13 +25,6 @@ namespace {
 using namespace wizardfx;
 using Choice = QRadioButton* TfrmExport::*;
 
-// The widget that has the keyboard in window, as a key press would reach it.
-QWidget* Focused(QWidget* window) {
-    if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == window)
-        return focus;
-    return window->focusWidget() ? window->focusWidget() : window;
-}
-
 // Closing the window, or Escape, while the export is still being prepared, answered
 // Yes: no movie is made, the failure is told and the window then closes by itself.
 TEST_F(ExportWizardTest, YesBeforeTheConversionStopsTheExportAndClosesTheWindow) {
@@ -45,8 +38,9 @@ TEST_F(ExportWizardTest, YesBeforeTheConversionStopsTheExportAndClosesTheWindow)
         QTimer closer;
         closer.setInterval(0);
         QObject::connect(&closer, &QTimer::timeout, [&] {
-            if (!wizard->Busy() || wizard->btnAbort->isEnabled())
-                return; // the conversion has begun: not what this test is about
+            // Once the job's first step shows: the movie is being prepared.
+            if (!wizard->Busy() || wizard->labS->text().isEmpty())
+                return;
             closer.stop();
             stepWhenAsked = wizard->labS->text();
             if (escape)

@@ -1,11 +1,12 @@
 #pragma once
+#include <QApplication>
 // A wizard on a small album of generated photos, with options naming a temp and an
 // output folder of the test and the fixture templates, and scripted dialogs.
 #include "app/options.h"
 #include "model/album.h"
 #include "scripted_dialogs.h"
 #include "temp_dir.h"
-#include "ui/frm_export.h"
+#include "ui/export_wizard/frm_export.h"
 #include <QAbstractButton>
 #include <QDir>
 #include <QImage>
@@ -117,6 +118,24 @@ protected:
     std::unique_ptr<TAlbum> album;
     std::unique_ptr<TfrmExport> wizard;
 };
+
+// The widget that has the keyboard in window, as a key press would reach it.
+inline QWidget* Focused(QWidget* window) {
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == window)
+        return focus;
+    return window->focusWidget() ? window->focusWidget() : window;
+}
+
+// Presses a button of the window as a keyboard user does: Tab until it has the focus,
+// then Space. False when Tab never reaches it.
+inline bool PressByKeys(QWidget* window, QAbstractButton* button) {
+    for (int i = 0; i < 40 && Focused(window) != button; ++i)
+        QTest::keyClick(Focused(window), Qt::Key_Tab);
+    if (Focused(window) != button)
+        return false;
+    QTest::keyClick(button, Qt::Key_Space);
+    return true;
+}
 
 // To the summary of a VCD-sized movie file.
 inline void ChooseVcdFile(TfrmExport& w, const QString& file) {

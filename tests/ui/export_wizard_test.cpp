@@ -6,11 +6,11 @@
 #include "scripted_dialogs.h"
 #include "temp_dir.h"
 #include "templet/templets.h"
-#include "ui/enquire_script.h"
-#include "ui/frm_enquire.h"
-#include "ui/frm_export.h"
-#include "ui/frm_export_run.h"
-#include "ui/program_dialogs.h"
+#include "ui/widgets/enquire_script.h"
+#include "ui/widgets/frm_enquire.h"
+#include "ui/export_wizard/frm_export.h"
+#include "ui/export_wizard/frm_export_run.h"
+#include "ui/main_window/program_dialogs.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>

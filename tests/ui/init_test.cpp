@@ -3,8 +3,8 @@
 #include "app/init_thread.h"
 #include "app/options.h"
 #include "temp_dir.h"
-#include "ui/frm_init.h"
-#include "ui/image_button.h"
+#include "ui/main_window/frm_init.h"
+#include "ui/widgets/image_button.h"
 #include "widget_helpers.h"
 #include <QFile>
 #include <QLabel>

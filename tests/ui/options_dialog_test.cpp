@@ -1,10 +1,10 @@
 #include "app/constants.h"
 #include "app/options.h"
 #include "temp_dir.h"
-#include "ui/enquire_script.h"
-#include "ui/frm_dir_select.h"
-#include "ui/frm_enquire.h"
-#include "ui/frm_options.h"
+#include "ui/widgets/enquire_script.h"
+#include "ui/dialogs/frm_dir_select.h"
+#include "ui/widgets/frm_enquire.h"
+#include "ui/dialogs/frm_options.h"
 #include "widget_helpers.h"
 #include <QDir>
 #include <QFile>

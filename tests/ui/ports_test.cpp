@@ -1,10 +1,10 @@
-#include "ui/artwork.h"
-#include "ui/image_button.h"
-#include "ui/qt_button_port.h"
-#include "ui/qt_label_port.h"
-#include "ui/qt_log_list_port.h"
-#include "ui/qt_picture_surface_port.h"
-#include "ui/qt_progress_bar_port.h"
+#include "ui/widgets/artwork.h"
+#include "ui/widgets/image_button.h"
+#include "ui/ports/qt_button_port.h"
+#include "ui/ports/qt_label_port.h"
+#include "ui/ports/qt_log_list_port.h"
+#include "ui/ports/qt_picture_surface_port.h"
+#include "ui/ports/qt_progress_bar_port.h"
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>

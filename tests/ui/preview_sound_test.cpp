@@ -4,8 +4,8 @@
 #include "../platform/encoder_fixture.h"
 #include "export_wizard_fixture.h"
 #include "templet/templet.h"
-#include "ui/frm_preview.h"
-#include "ui/preview_player.h"
+#include "ui/preview/frm_preview.h"
+#include "ui/preview/preview_player.h"
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(templet.LoadInfo(QStringLiteral(PICTAVO_UI_MUSIC_TEMPLET))) << templet.LastError().toStdString();
     }
     TfrmPreview* Open() {
-        TfrmPreview* preview = TfrmPreview::Play(album.get(), &templet, MovieChoice{}, nullptr);
+        TfrmPreview* preview = TfrmPreview::Play(ExportRequest{album.get(), TempletChoice::Of(&templet)}, nullptr);
         EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isVisible() && preview->ShownFrame() >= 0; }, 10000));
         return preview;
     }

@@ -4,11 +4,11 @@
 #include "main_window_fixture.h"
 #include "movie/movie_frames.h"
 #include "templet/templet.h"
-#include "ui/enquire_script.h"
-#include "ui/frm_enquire.h"
-#include "ui/frm_export_run.h"
-#include "ui/frm_preview.h"
-#include "ui/preview_player.h"
+#include "ui/widgets/enquire_script.h"
+#include "ui/widgets/frm_enquire.h"
+#include "ui/export_wizard/frm_export_run.h"
+#include "ui/preview/frm_preview.h"
+#include "ui/preview/preview_player.h"
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -183,7 +183,7 @@ TEST_F(PreviewTest, ATemplateThatCannotLoadGivesItsMessageInsteadOfAWindow) {
     broken.LibraryPath = dir.File("act_missing.so");
     EnquireScript script{AnswerClose};
     QString failure;
-    TfrmPreview* preview = TfrmPreview::Play(album.get(), &broken, MovieChoice{}, nullptr);
+    TfrmPreview* preview = TfrmPreview::Play(ExportRequest{album.get(), TempletChoice::Of(&broken)}, nullptr);
     QPointer<TfrmPreview> alive(preview);
     QObject::connect(preview, &TfrmPreview::Failed, [&](const QString& why) { failure = why; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 10000));

@@ -1,6 +1,6 @@
 #pragma once
 // Answers the main window's dialogs from queues a test fills, and records what was asked.
-#include "ui/main_dialogs.h"
+#include "ui/main_window/main_dialogs.h"
 #include <QStringList>
 #include <deque>
 

@@ -7,10 +7,10 @@
 #include "picture_fixtures.h"
 #include "scripted_dialogs.h"
 #include "temp_dir.h"
-#include "ui/album_list.h"
-#include "ui/enquire_script.h"
-#include "ui/frm_enquire.h"
-#include "ui/frm_main.h"
+#include "ui/main_window/album_list.h"
+#include "ui/widgets/enquire_script.h"
+#include "ui/widgets/frm_enquire.h"
+#include "ui/main_window/frm_main.h"
 #include <QDir>
 #include <QFile>
 #include <QTest>

@@ -8,9 +8,7 @@
 #include "info_command.h"
 #include "interrupt_guard.h"
 #include "model/album.h"
-#include "movie/movie_estimate.h"
-#include "movie/mpeg_creater.h"
-#include "platform/mcl/music_feed.h"
+#include "export/export_job.h"
 #include "templet/templets.h"
 #include "terminal_progress.h"
 #include <QDir>
@@ -75,13 +73,6 @@ TTemplet* FindTemplet(const TTemplets& templets, const QString& name) {
     return nullptr;
 }
 
-// The creator's reference is set for exactly as long as the creator lives.
-class CurrentCreaterScope {
-public:
-    explicit CurrentCreaterScope(TMpegCreater* creater) { CurrentCreater = creater; }
-    ~CurrentCreaterScope() { CurrentCreater = nullptr; }
-};
-
 } // namespace
 
 int RunListTemplatesCommand() {
@@ -101,6 +92,29 @@ int RunListTemplatesCommand() {
     return 0;
 }
 
+ExportRequest CommandLineRequest(const ExportCommandLine& line, TAlbum* album, const TTemplet* templet,
+                                 const QString& tempFolder) {
+    ExportRequest request;
+    request.album = album;
+    request.templet = TempletChoice::Of(templet);
+    request.type = line.type;
+    request.tvStandard = line.tvStandard;
+    request.aspectRatio = line.aspectRatio;
+    for (const QString& file : line.music)
+        request.music.append(QFileInfo(file).absoluteFilePath());
+    request.seed = line.seed;
+    request.movieFile =
+        QFileInfo(line.outputFile.isEmpty() ? JoinPath(tempFolder, QStringLiteral("Temp.mpg")) : line.outputFile)
+            .absoluteFilePath();
+    request.workFolder = tempFolder;
+    request.forDisc = !line.burnDevice.isEmpty() || !line.discImage.isEmpty();
+    // A Video CD's image is made beside the image file asked for, or for a burn in the
+    // burner's temporary folder.
+    if (!line.discImage.isEmpty())
+        request.cdImageFolder = QFileInfo(line.discImage).absolutePath();
+    return request;
+}
+
 int RunExportCommand(const ExportCommandLine& line) {
     QString reason;
     if (!TAlbum::IsAlbumFile(line.albumFile, &reason)) {
@@ -110,17 +124,6 @@ int RunExportCommand(const ExportCommandLine& line) {
     TAlbum album(QString(), QString(), 0, 0);
     album.LoadFromFile(QFileInfo(line.albumFile).absoluteFilePath());
     Print(stderr, MissingPhotosText(album)); // the movie is made without them
-
-    // A disc whose movie surely cannot fit is refused before anything is made.
-    const bool imaging = !line.discImage.isEmpty();
-    const bool burning = !line.burnDevice.isEmpty() || imaging;
-    const std::int64_t estimate = EstimatedMovieBytes(album, line.settings.preset, line.settings.tvStandard);
-    if (burning) {
-        if (const QString refusal = DiscSizeRefusal(estimate, line.settings.preset); !refusal.isEmpty()) {
-            Print(stderr, QStringLiteral("pictavo-export: ") + refusal + QLatin1Char('\n'));
-            return 1;
-        }
-    }
 
     const Folders folders = OptionFolders();
     // The template writes its music there.
@@ -138,11 +141,27 @@ int RunExportCommand(const ExportCommandLine& line) {
     }
 
     // A disc is burned from a movie made in the temp folder, as the wizard does, unless
-    // the movie file is named. The device is checked first: no movie is made for a
-    // burner that is not there.
-    const int burnKind = BurnKindForType(line.type);
+    // the movie file is named.
+    const bool imaging = !line.discImage.isEmpty();
+    const bool burning = !line.burnDevice.isEmpty() || imaging;
+    const OutputFormat& format = FormatOf(line.type);
+    const ExportRequest request = CommandLineRequest(line, &album, templet, folders.temp);
+
+    // The job's own checks: music that plays, a disc the movie can fit, room in its folders.
+    TExportJob job(request);
+    const QString refusal = job.Check();
+    // As the wizard's summary warns: the user asked for it, so the burn is still tried.
+    for (const QString& warning : job.Warnings())
+        Print(stderr, QStringLiteral("pictavo-export: warning: ") + warning + QLatin1Char('\n'));
+    if (!refusal.isEmpty()) {
+        Print(stderr, QStringLiteral("pictavo-export: ") + refusal + QLatin1Char('\n'));
+        return 1;
+    }
+
+    // Then the device or the image's place: no movie is made for a burner that is not
+    // there, or for an image that could not be written.
+    const int burnKind = format.BurnKind();
     if (imaging) {
-        // No movie is made for an image that could not be written there.
         const QString problem = CheckDiscImageTarget(burnKind, QFileInfo(line.discImage).absoluteFilePath());
         if (!problem.isEmpty()) {
             Print(stderr, QStringLiteral("pictavo-export: ") + problem + QLatin1Char('\n'));
@@ -155,125 +174,66 @@ int RunExportCommand(const ExportCommandLine& line) {
             return 1;
         }
     }
-    // Music named for this export must play; no movie is made with a file that cannot.
-    QStringList music;
-    for (const QString& file : line.music) {
-        const QString path = QFileInfo(file).absoluteFilePath();
-        double seconds = 0;
-        QString why;
-        if (!MusicFeed::Probe(path, &seconds, &why)) {
-            Print(stderr, QStringLiteral("pictavo-export: the music file \"%1\" cannot be played: %2\n").arg(path, why));
-            return 1;
-        }
-        music.append(path);
-    }
-    const QString output =
-        QFileInfo(line.outputFile.isEmpty() ? JoinPath(folders.temp, QStringLiteral("Temp.mpg"))
-                                            : line.outputFile)
-            .absoluteFilePath();
-    // As the wizard's summary warns: the user asked for it, so the burn is still tried.
-    if (burning) {
-        const QString warning = DiscSizeWarning(estimate, line.settings.preset);
-        if (!warning.isEmpty())
-            Print(stderr, QStringLiteral("pictavo-export: warning: ") + warning + QLatin1Char('\n'));
-    }
-    // No movie is started that its folders cannot hold: a DVD is authored in the temp
-    // folder; a Video CD's image is made beside the image file asked for, or for a burn
-    // in the burner's temporary folder.
-    const bool cdImage = burning && (burnKind == 0 || burnKind == 1);
-    const QString cdImageFolder = !cdImage ? QString()
-                                  : imaging ? QFileInfo(line.discImage).absolutePath()
-                                            : TBurnDevices::CdImageFolder();
-    const QString spaceProblem =
-        MovieSpaceProblem(estimate, output, burning && burnKind == 2 ? folders.temp : QString(), cdImageFolder);
-    if (!spaceProblem.isEmpty()) {
-        Print(stderr, QStringLiteral("pictavo-export: ") + spaceProblem + QLatin1Char('\n'));
-        return 1;
-    }
+
     InterruptGuard guard(OnInterrupt);
     interrupted = 0;
     TerminalProgress progress(stderr);
-    TMpegCreater creater;
-    CurrentCreaterScope scope(&creater);
-    creater.Album = &album;
-    creater.Templet = templet;
-    creater.TotalLabel = progress.TotalLabel();
-    creater.StepLabel = progress.StepLabel();
-    creater.TotalBar = progress.TotalBar();
-    creater.StepBar = progress.StepBar();
-    creater.AbortButton = progress.AbortButton();
-    creater.StageLabel = progress.StageLabel();
-    creater.TotalFramesLabel = progress.TotalFramesLabel();
-    creater.CurrentFrameLabel = progress.CurrentFrameLabel();
-    creater.OutputFile = output;
-    creater.Preset = line.settings.preset;
-    creater.TvStandard = line.settings.tvStandard;
-    creater.AspectRatio = line.settings.aspectRatio;
-    creater.ComputerSize = line.settings.computerSize;
-    creater.MusicFiles = music;
-
-    // Ctrl-C presses the abort button, and the question it asks is answered Yes.
-    const MovieEnquireHandler previous =
-        SetMovieEnquireHandler([](const QString&, int, int) { return TMpegCreater::AnswerYes; });
-    progress.OnUpdate = [&progress] {
+    ExportPorts ports;
+    ports.totalLabel = progress.TotalLabel();
+    ports.stepLabel = progress.StepLabel();
+    ports.stageLabel = progress.StageLabel();
+    ports.totalFramesLabel = progress.TotalFramesLabel();
+    ports.currentFrameLabel = progress.CurrentFrameLabel();
+    ports.totalBar = progress.TotalBar();
+    ports.stepBar = progress.StepBar();
+    // The movie is made on the job's thread; Ctrl-C stops it from here.
+    job.Start(ports);
+    while (!job.Wait(50)) {
         if (interrupted)
-            progress.AbortButton()->Click();
-    };
-    const auto stopped = [&] {
-        progress.Finish();
-        SetMovieEnquireHandler(previous);
-        Print(stderr, QStringLiteral("pictavo-export: interrupted; nothing was written.\n"));
-        return 130;
-    };
-
-    creater.Prepare();
-    if (interrupted)
-        return stopped();
-    if (!creater.Check()) {
-        progress.Finish();
-        SetMovieEnquireHandler(previous);
-        Print(stderr, QStringLiteral("Error find in the progress, please check your photo file(s).\n"));
-        if (!creater.LastError().isEmpty())
-            Print(stderr, creater.LastError() + QLatin1Char('\n'));
-        return 1;
+            job.Abort();
     }
-    if (interrupted)
-        return stopped();
-    const bool done = creater.MakeMovie();
-    const int totalAfterMovie = progress.TotalBar()->Position();
+    const ExportOutcome& outcome = job.Outcome();
+    const bool done = outcome.result == ExportOutcome::Result::Made;
     if (done && !burning) {
         // As the wizard does when the file is complete.
         for (IProgressBarPort* bar : {progress.TotalBar(), progress.StepBar()})
             bar->SetPosition(bar->Max());
     }
     progress.Finish();
-    SetMovieEnquireHandler(previous);
-    for (const QString& note : creater.Notes())
+    if (outcome.result == ExportOutcome::Result::Aborted || (!done && interrupted)) {
+        if (outcome.result != ExportOutcome::Result::Refused && outcome.result != ExportOutcome::Result::NotRun)
+            Print(stderr, QStringLiteral("Can not export album to file: ") + request.movieFile + QLatin1Char('\n'));
+        Print(stderr, QStringLiteral("pictavo-export: interrupted; nothing was written.\n"));
+        return 130;
+    }
+    if (outcome.result == ExportOutcome::Result::Refused) {
+        Print(stderr, QStringLiteral("Error find in the progress, please check your photo file(s).\n"));
+        if (!outcome.error.isEmpty())
+            Print(stderr, outcome.error + QLatin1Char('\n'));
+        return 1;
+    }
+    for (const QString& note : outcome.notes)
         Print(stderr, QStringLiteral("pictavo-export: %1\n").arg(note));
     if (!done) {
-        Print(stderr, QStringLiteral("Can not export album to file: ") + output + QLatin1Char('\n'));
-        if (interrupted) {
-            Print(stderr, QStringLiteral("pictavo-export: interrupted; nothing was written.\n"));
-            return 130;
-        }
-        if (!creater.LastError().isEmpty())
-            Print(stderr, creater.LastError() + QLatin1Char('\n'));
+        Print(stderr, QStringLiteral("Can not export album to file: ") + request.movieFile + QLatin1Char('\n'));
+        if (!outcome.error.isEmpty())
+            Print(stderr, outcome.error + QLatin1Char('\n'));
         return 1;
     }
     if (burning) {
-        BurnRequest request;
-        request.albumName = album.Name;
-        request.movieFile = output;
-        request.device = line.burnDevice;
-        request.workFolder = folders.temp;
-        request.kind = burnKind;
-        request.preset = line.settings.preset;
-        request.totalStart = totalAfterMovie;
+        BurnRequest burn;
+        burn.albumName = album.Name;
+        burn.movieFile = request.movieFile;
+        burn.device = line.burnDevice;
+        burn.workFolder = folders.temp;
+        burn.kind = burnKind;
+        burn.preset = format.preset;
+        burn.totalStart = outcome.totalBarAfterMovie;
         if (imaging)
-            return RunDiscImage(request, QFileInfo(line.discImage).absoluteFilePath());
-        return RunBurn(request);
+            return RunDiscImage(burn, QFileInfo(line.discImage).absoluteFilePath());
+        return RunBurn(burn);
     }
     Print(stdout, QStringLiteral("The album: ") + album.Name + QStringLiteral(" has been exported to ") +
-                      output + QLatin1Char('\n'));
+                      request.movieFile + QLatin1Char('\n'));
     return 0;
 }

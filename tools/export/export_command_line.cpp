@@ -35,12 +35,16 @@ struct Options {
                              "A music file for this export, in place of the album's music; repeat it for "
                              "more files, which play in the order given.",
                              "FILE"};
+    QCommandLineOption seed{"seed",
+                            "The seed of the movie's random choices (its effects): the same album, type "
+                            "and seed make the same movie again (default: a new seed each time).",
+                            "NUMBER"};
     QCommandLineOption aspect{"aspect", "The display shape of a disc type: 4:3 or 16:9 (default: 4:3).",
                               "SHAPE"};
 
     void AddTo(QCommandLineParser& parser) const {
         parser.addOptions(
-            {help, version, info, list, listBurners, templet, type, tv, aspect, music, burn, discImage});
+            {help, version, info, list, listBurners, templet, type, tv, aspect, music, seed, burn, discImage});
         parser.addPositionalArgument("album", "The album file (.abm).", "ALBUM.abm");
         parser.addPositionalArgument("output",
                                      "The movie file to write (.mpg, or .mp4 for the mp4 types); optional "
@@ -58,22 +62,6 @@ void Describe(QCommandLineParser& parser, const Options& options) {
 
 QStringList ExportTypes() {
     return OutputTypeWords();
-}
-
-int BurnKindForType(const QString& type) {
-    const OutputFormat* format = FormatForWord(type);
-    return format ? format->BurnKind() : -1;
-}
-
-bool SettingsForType(const QString& type, int tvStandard, int aspectRatio, ExportSettings* settings) {
-    const OutputFormat* format = FormatForWord(type);
-    if (!format)
-        return false;
-    settings->preset = format->preset;
-    settings->computerSize = format->computerSize;
-    settings->tvStandard = format->TvStandard(tvStandard);
-    settings->aspectRatio = format->AspectRatio(aspectRatio);
-    return true;
 }
 
 ExportCommandLine ParseExportCommandLine(const QStringList& arguments) {
@@ -141,6 +129,15 @@ ExportCommandLine ParseExportCommandLine(const QStringList& arguments) {
     }
     line.templet = parser.value(options.templet);
     line.music = parser.values(options.music);
+    if (parser.isSet(options.seed)) {
+        bool ok = false;
+        const uint seed = parser.value(options.seed).toUInt(&ok);
+        if (ok)
+            line.seed = seed;
+        else
+            line.error = QStringLiteral("The seed \"%1\" is not a whole number from 0 to 4294967295.")
+                             .arg(parser.value(options.seed));
+    }
 
     int tv = 1;
     if (parser.isSet(options.tv)) {
@@ -163,25 +160,29 @@ ExportCommandLine ParseExportCommandLine(const QStringList& arguments) {
         else
             line.error = QStringLiteral("Unknown display shape \"%1\": use 4:3 or 16:9.").arg(value);
     }
-    if (parser.isSet(options.type))
-        line.type = parser.value(options.type).toLower();
-    const OutputFormat* format = FormatForWord(line.type);
-    if (!SettingsForType(line.type, tv, aspect, &line.settings))
+    const QString word = parser.isSet(options.type) ? parser.value(options.type) : QStringLiteral("dvd");
+    const OutputFormat* format = FormatForWord(word);
+    if (format) {
+        line.type = format->type;
+        line.tvStandard = tv;
+        line.aspectRatio = aspect;
+    }
+    if (!format)
         line.error = QStringLiteral("Unknown export type \"%1\": use one of %2.")
-                         .arg(parser.value(options.type), ExportTypes().join(QStringLiteral(", ")));
+                         .arg(word, ExportTypes().join(QStringLiteral(", ")));
     // An option the type has no use for is refused, never silently passed over.
     else if (line.error.isEmpty() && parser.isSet(options.tv) && !TvRefusal(*format).isEmpty())
         line.error = TvRefusal(*format);
     else if (line.error.isEmpty() && parser.isSet(options.aspect) && !AspectRefusal(*format, aspect).isEmpty())
         line.error = AspectRefusal(*format, aspect);
-    else if (imaging && BurnKindForType(line.type) < 0)
+    else if (imaging && !format->IsDisc())
         line.error =
             QStringLiteral("Only the dvd, svcd and vcd types have a disc image; \"%1\" makes a movie file.")
-                .arg(line.type);
-    else if (burning && BurnKindForType(line.type) < 0)
+                .arg(QLatin1String(format->word));
+    else if (burning && !format->IsDisc())
         line.error =
             QStringLiteral("Only the dvd, svcd and vcd types can be burned; \"%1\" makes a movie file.")
-                .arg(line.type);
+                .arg(QLatin1String(format->word));
     return line;
 }
 

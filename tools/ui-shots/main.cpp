@@ -6,14 +6,14 @@
 // screenshots with it.
 #include "app/options.h"
 #include "model/work_list.h"
-#include "ui/album_list.h"
-#include "ui/frm_export.h"
-#include "ui/frm_main.h"
-#include "ui/image_button.h"
-#include "ui/photo_list.h"
-#include "ui/photo_list_model.h"
-#include "ui/photo_list_view.h"
-#include "ui/picture_preview.h"
+#include "ui/main_window/album_list.h"
+#include "ui/export_wizard/frm_export.h"
+#include "ui/main_window/frm_main.h"
+#include "ui/widgets/image_button.h"
+#include "ui/main_window/photo_list.h"
+#include "ui/main_window/photo_list_model.h"
+#include "ui/main_window/photo_list_view.h"
+#include "ui/main_window/picture_preview.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,0 +1,311 @@
+// Finding the burners after the movie is made, and burning the disc.
+#include "app/options.h"
+#include "app/paths.h"
+#include "burn/burn_devices.h"
+#include "burn/disc_image.h"
+#include "export/output_format.h"
+#include "model/album.h"
+#include "movie/movie_estimate.h"
+#include "platform/mcl/mcl_encoder.h"
+#include "ui/widgets/artwork.h"
+#include "ui/widgets/frm_enquire.h"
+#include "ui/export_wizard/frm_export.h"
+#include "ui/export_wizard/frm_export_run.h"
+#include "ui/ports/qt_button_port.h"
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+// The wizard's status line, bars and abort button follow a burner's work.
+static void AttachPorts(TBurnDevices& devices, ILabelPort* status, IProgressBarPort* step, IProgressBarPort* total,
+                        IButtonPort* abort) {
+    devices.StatusLabel = status;
+    devices.StepBar = step;
+    devices.TotalBar = total;
+    devices.AbortButton = abort;
+}
+
+namespace {
+const char* const kDiscNames[3] = {"VCD", "SVCD", "DVD"};
+
+// The movie's preset for a disc kind (0 VCD, 1 SVCD, 2 DVD).
+int DiscPreset(int kind) {
+    const OutputFormat* disc = FormatForBurnKind(kind);
+    return disc ? disc->preset : MclPresetVcd;
+}
+
+// The burner the library's notifications reach, for as long as this lives.
+class ActiveBurner {
+public:
+    ActiveBurner() { ActiveBurnDevices = &devices; }
+    ~ActiveBurner() { ActiveBurnDevices = nullptr; }
+    ActiveBurner(const ActiveBurner&) = delete;
+    ActiveBurner& operator=(const ActiveBurner&) = delete;
+    TBurnDevices devices;
+};
+} // namespace
+
+void TExportRun::Probe(int kind, const QString& outputFile) {
+    // The movie is made: its disc image can be saved whatever the probe finds.
+    f_.ImageKind = kind;
+    f_.ImageMovie = outputFile;
+    f_.labDeviceProbe->setText(QStringLiteral("Probing burn devices on your computer..."));
+    f_.cmbDevicesList->clear();
+    f_.cmbDevicesList->setEnabled(false);
+    f_.DeviceIndexMap.clear();
+    f_.grpMpegInformation->hide();
+    f_.labNoWriter->hide();
+    f_.btnKeepDvdFolder->hide();
+    f_.labDeviceProbe->show();
+    f_.cmbDevicesList->show();
+    f_.grpBurnInformation->show();
+    // Until it is burned or kept, closing the window asks first.
+    f_.UnkeptMovie = outputFile;
+    burning_ = true; // the probe reaches the drives: the window waits for it
+    // The window shows the probe's group, and gets its turn, before the drives are reached.
+    QCoreApplication::processEvents();
+    {
+        ActiveBurner burner;
+        burner.devices.StatusLabel = labS_.get();
+        burner.devices.StepBar = pgbS_.get();
+        burner.devices.FindDevices();
+        f_.labDeviceProbe->setText(QStringLiteral("Please selcet a burn devices."));
+        TBurnDeviceArray list;
+        const bool listed = kind == 2 ? burner.devices.GetDVDBurnDevicesList(&list)
+                                      : burner.devices.GetCDBurnDevicesList(&list);
+        if (!listed)
+            list.clear();
+        for (const TBurnDevice* device : list) {
+            f_.cmbDevicesList->addItem(device->Name);
+            f_.DeviceIndexMap.push_back(device->Index);
+        }
+        if (f_.cmbDevicesList->count() > 0)
+            f_.cmbDevicesList->setCurrentIndex(0);
+        f_.cmbDevicesList->setEnabled(true);
+    }
+    burning_ = false;
+
+    if (f_.cmbDevicesList->currentIndex() < 0) {
+        // The probe's last status and bars would stand still as if it went on: say what
+        // was found, where the movie is, and what can be done with it without a writer.
+        // The empty device choice gives its place to that.
+        const QString where = QDir::toNativeSeparators(outputFile);
+        const QString noWriter =
+            kind == 2 ? QStringLiteral("No DVD writer was found. The movie is in %1. \"Save Disc Image...\" "
+                                       "keeps the disc as a file; \"Keep DVD Folder...\" keeps the folder a "
+                                       "DVD is burned from.")
+                            .arg(where)
+                      : QStringLiteral("No CD writer was found. The movie is in %1. \"Save Disc Image...\" "
+                                       "keeps the disc as a file.")
+                            .arg(where);
+        f_.labNoWriter->setText(noWriter);
+        f_.labNoWriter->setToolTip(where);
+        f_.labDeviceProbe->hide();
+        f_.cmbDevicesList->hide();
+        f_.labNoWriter->show();
+        f_.btnKeepDvdFolder->setVisible(kind == 2);
+        f_.btnKeepDvdFolder->setEnabled(kind == 2);
+        f_.labS->setText(QStringLiteral("No burn device was found."));
+        f_.pgbS->setValue(f_.pgbS->maximum());
+        f_.pgbM->setValue(f_.pgbM->maximum());
+        ShowEnquire(QStringLiteral("Can not find the burn device."), 1, EnquireIconError);
+        SetDone(QStringLiteral("Done"), 1);
+        f_.labDescription->setText(QString::fromLatin1(TfrmExport::NoWriterDescription));
+    } else {
+        f_.BurnKind = static_cast<std::uint8_t>(kind);
+        f_.BurnFile = outputFile;
+        SetDone(QStringLiteral("Burn"), 2);
+        f_.labDescription->setText(QString::fromLatin1(TfrmExport::ReadyToBurnDescription));
+    }
+    f_.btnDone->setEnabled(true);
+    f_.btnSaveImage->setEnabled(true);
+}
+
+void TExportRun::SaveImage() {
+    if (f_.ImageKind < 0 || f_.ImageKind > 2 || f_.ImageMovie.isEmpty() || burning_)
+        return;
+    const bool dvd = f_.ImageKind == 2;
+    const QString proposed = FileNameOf(f_.Album ? f_.Album->Name : QString()) +
+                             (dvd ? QStringLiteral(".iso") : QStringLiteral(".cue"));
+    const QString chosen =
+        f_.AskImageFile ? f_.AskImageFile(f_.OutputFolder, proposed)
+                        : QFileDialog::getSaveFileName(&f_, QStringLiteral("Save Disc Image"),
+                                                       JoinPath(f_.OutputFolder, proposed),
+                                                       dvd ? QStringLiteral("ISO Images (*.iso)")
+                                                           : QStringLiteral("CUE/BIN Images (*.cue *.bin)"));
+    if (chosen.isEmpty())
+        return;
+
+    // Nothing that could start another procedure stays enabled meanwhile.
+    burning_ = true;
+    const bool doneWasEnabled = f_.btnDone->isEnabled();
+    const bool choiceWasEnabled = f_.cmbDevicesList->isEnabled();
+    const bool folderWasEnabled = f_.btnKeepDvdFolder->isEnabled();
+    f_.btnDone->setEnabled(false);
+    f_.btnSaveImage->setEnabled(false);
+    f_.cmbDevicesList->setEnabled(false);
+    f_.btnKeepDvdFolder->setEnabled(false);
+    const QString workFolder = f_.options_ ? f_.options_->TempPath : f_.TempFolder;
+    bool saved = false;
+    QString failure;
+    {
+        ActiveBurner burner;
+        TBurnDevices& devices = burner.devices;
+        AttachPorts(devices, labS_.get(), pgbS_.get(), pgbM_.get(), abort_.get());
+        saved = SaveDiscImage(devices, f_.ImageKind, f_.ImageMovie, workFolder, chosen);
+        failure = devices.LastError;
+    }
+    if (saved) {
+        f_.pgbS->setValue(f_.pgbS->maximum());
+        f_.pgbM->setValue(f_.pgbM->maximum());
+        MovieKept();
+        ShowEnquire(QStringLiteral("The album: ") + (f_.Album ? f_.Album->Name : QString()) +
+                        QStringLiteral(" has been saved as the disc image ") +
+                        DiscImageFiles(f_.ImageKind, QFileInfo(chosen).absoluteFilePath())
+                            .join(QStringLiteral(" and ")) +
+                        QLatin1Char('.'),
+                    0, EnquireIconInformation);
+    } else {
+        // A movie too big for the disc is what the user must hear of, not the disc tool's words.
+        const QString fit = MadeMovieFitText(f_.ImageMovie, DiscPreset(f_.ImageKind));
+        ShowEnquire(fit.isEmpty() ? failure : fit, 1, EnquireIconError);
+    }
+    f_.btnDone->setEnabled(doneWasEnabled);
+    f_.cmbDevicesList->setEnabled(choiceWasEnabled);
+    f_.btnKeepDvdFolder->setEnabled(folderWasEnabled);
+    f_.btnSaveImage->setEnabled(true);
+    burning_ = false;
+}
+
+void TExportRun::MovieKept() {
+    f_.UnkeptMovie.clear();
+    // Without a writer the page asked to keep the movie; now it is kept.
+    if (f_.labDescription->text() == QString::fromLatin1(TfrmExport::NoWriterDescription))
+        Finished(false);
+}
+
+void TExportRun::KeepDvdFolder() {
+    if (f_.ImageKind != 2 || f_.ImageMovie.isEmpty() || burning_)
+        return;
+    const QString proposed = FileNameOf(f_.Album ? f_.Album->Name : QString()) + QStringLiteral(" DVD");
+    const QString chosen =
+        f_.AskDvdFolder
+            ? f_.AskDvdFolder(f_.OutputFolder, proposed)
+            : QFileDialog::getSaveFileName(&f_, QStringLiteral("Keep DVD Folder"),
+                                           JoinPath(f_.OutputFolder, proposed), QString(), nullptr,
+                                           QFileDialog::ShowDirsOnly | QFileDialog::DontConfirmOverwrite);
+    if (chosen.isEmpty())
+        return;
+
+    burning_ = true;
+    const bool doneWasEnabled = f_.btnDone->isEnabled();
+    f_.btnDone->setEnabled(false);
+    f_.btnSaveImage->setEnabled(false);
+    f_.btnKeepDvdFolder->setEnabled(false);
+    const QString folder = QFileInfo(chosen).absoluteFilePath();
+    bool kept = false;
+    QString failure;
+    {
+        ActiveBurner burner;
+        TBurnDevices& devices = burner.devices;
+        AttachPorts(devices, labS_.get(), pgbS_.get(), pgbM_.get(), abort_.get());
+        kept = SaveDvdFolder(devices, f_.ImageMovie, folder);
+        failure = devices.LastError;
+    }
+    if (kept) {
+        f_.pgbS->setValue(f_.pgbS->maximum());
+        f_.pgbM->setValue(f_.pgbM->maximum());
+        MovieKept();
+        ShowEnquire(QStringLiteral("The album: ") + (f_.Album ? f_.Album->Name : QString()) +
+                        QStringLiteral(" has been kept as the DVD folder ") +
+                        QDir::toNativeSeparators(folder) + QLatin1Char('.'),
+                    0, EnquireIconInformation);
+    } else {
+        ShowEnquire(failure, 1, EnquireIconError);
+    }
+    f_.btnDone->setEnabled(doneWasEnabled);
+    f_.btnSaveImage->setEnabled(true);
+    f_.btnKeepDvdFolder->setEnabled(true);
+    burning_ = false;
+}
+
+void TExportRun::RunBurn() {
+    const int entry = f_.cmbDevicesList->currentIndex();
+    if (entry < 0 || entry >= int(f_.DeviceIndexMap.size()))
+        return;
+    burning_ = true;
+    f_.btnDone->setEnabled(false);
+    f_.cmbDevicesList->setEnabled(false);
+    // One procedure at a time: no disc image while a disc is burned.
+    f_.btnSaveImage->setEnabled(false);
+    f_.labDescription->setText(QString::fromLatin1(TfrmExport::PageDescriptions[6]));
+    {
+        ActiveBurner burner;
+        TBurnDevices& devices = burner.devices;
+        // The second probe is silent: nothing is attached yet.
+        devices.FindDevices();
+        AttachPorts(devices, labS_.get(), pgbS_.get(), pgbM_.get(), abort_.get());
+
+        const int remembered = f_.pgbM->value();
+        f_.BurnDeviceIndex = f_.DeviceIndexMap[std::size_t(entry)];
+        const QString albumName = f_.Album ? f_.Album->Name : QString();
+        const QString disc = QString::fromLatin1(kDiscNames[f_.BurnKind <= 2 ? f_.BurnKind : 0]);
+        const QString workFolder = f_.options_ ? f_.options_->TempPath : f_.TempFolder;
+        for (;;) {
+            f_.pgbM->setValue(remembered);
+            if (QWidget* main = f_.parentWidget())
+                main->window()->repaint();
+            f_.repaint();
+            bool burned = false;
+            switch (f_.BurnKind) {
+            case 1:
+                burned = devices.BurnSVCDDiskFromMpegFile(f_.BurnFile, f_.BurnDeviceIndex);
+                break;
+            case 2:
+                burned = devices.BurnDVDDiskFromMpegFile(f_.BurnFile, workFolder, f_.BurnDeviceIndex);
+                break;
+            default:
+                burned = devices.BurnVCDDiskFromMpegFile(f_.BurnFile, f_.BurnDeviceIndex);
+                break;
+            }
+            if (burned) {
+                MovieKept();
+                ShowEnquire(QStringLiteral("The album: ") + albumName +
+                                QStringLiteral(" has been exported to a ") + disc + QLatin1Char('.'),
+                            0, EnquireIconInformation);
+                break;
+            }
+            if (const QString fit = MadeMovieFitText(f_.BurnFile, DiscPreset(f_.BurnKind)); !fit.isEmpty()) {
+                // No blank disc would take it: asking for another is no help.
+                ShowEnquire(fit, 1, EnquireIconError);
+                break;
+            }
+            const int answer =
+                ShowEnquire(QStringLiteral("Invalid burn device or ") + disc +
+                                QStringLiteral(" disc. Please insert a blank ") + disc +
+                                QStringLiteral(" disc to ") + disc +
+                                QStringLiteral(" burn device and click Yes to try again or click "
+                                               "No to abort."),
+                            2, EnquireIconQuestion);
+            if (answer == AnswerNo) {
+                ShowEnquire(QStringLiteral("Burn process has been aborted. The album: ") + albumName +
+                                QStringLiteral(" exported to ") + f_.BurnFile,
+                            1, EnquireIconError);
+                break;
+            }
+        }
+    }
+    f_.pgbS->setValue(f_.pgbS->maximum());
+    f_.pgbM->setValue(f_.pgbM->maximum());
+    SetDone(QStringLiteral("Done"), 1);
+    f_.btnDone->setEnabled(true);
+    f_.btnSaveImage->setEnabled(true);
+    Finished(false);
+    burning_ = false;
+}

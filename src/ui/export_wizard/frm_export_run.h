@@ -1,0 +1,110 @@
+#pragma once
+// The export wizard's working part: has the movie made by an export job on its own
+// thread while the window runs its event loop, then finds the burners and burns the disc
+// on the user-interface thread. During the burn every report repaints its control, and
+// pending events are handled at most every 50 ms, so the Abort button and the window's
+// painting keep working.
+#include <QElapsedTimer>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QtButtonPort;
+class QtPictureSurfacePort;
+class TBurnDevices;
+class TExportJob;
+struct ExportRequest;
+class TfrmExport;
+struct MovieChoice;
+class ILabelPort;
+class IProgressBarPort;
+
+enum class OutputType;
+
+// The output the wizard's choices name: the one place where its buttons become a type.
+OutputType WizardOutputType(const TfrmExport& form);
+
+// The movie creator's settings for the wizard's choices.
+struct MovieSettings {
+    int preset;
+    int tvStandard;
+    int aspectRatio;
+    bool computerSize;
+};
+MovieSettings ExportMovieSettings(const TfrmExport& form);
+// The disc kind of the choice: 0 Video CD, 1 Super Video CD, 2 DVD; -1 for a file.
+int ExportDiscKind(const TfrmExport& form);
+
+// Lets Qt handle pending events when at least the interval has passed since the last
+// time; called from every progress report of a long procedure.
+class TEventPump {
+public:
+    static constexpr int IntervalMs = 50;
+    TEventPump();
+    void Pump();
+    // Called after each round of event handling (benchmarks measure the gaps here).
+    std::function<void()> OnPumped;
+
+private:
+    QElapsedTimer since_;
+};
+
+// The export the wizard's choices ask for: album, template, output, seed and movie file.
+ExportRequest WizardExportRequest(const TfrmExport& form);
+
+// The movie the wizard's choices so far make (format, TV standard, shape).
+MovieChoice WizardMovieChoice(const TfrmExport& form);
+
+class TExportRun {
+public:
+    explicit TExportRun(TfrmExport& form);
+    ~TExportRun();
+    TExportRun(const TExportRun&) = delete;
+    TExportRun& operator=(const TExportRun&) = delete;
+
+    void RunExport();
+    void RunBurn();
+    // "Save Disc Image...": the disc's image written to files the user chooses.
+    void SaveImage();
+    // "Keep DVD Folder...": the DVD's video folder authored into a new folder the user names.
+    void KeepDvdFolder();
+    bool Making() const { return job_ != nullptr; }
+    // The notes of the last movie made (music replaced, photos shown as a placeholder).
+    const QStringList& LastNotes() const { return lastNotes_; }
+    // The seed of the random choices of the last movie made (or being made).
+    std::uint32_t LastSeed() const { return lastSeed_; }
+    // Whether the burners are being found or a disc burned.
+    bool Burning() const { return burning_; }
+    // The movie creator's own question; on Yes the conversion stops (also when it has not
+    // begun yet). toClose: the question came from closing the window, which then closes
+    // after the failure is reported.
+    void AskAbort(bool toClose = false);
+
+    TEventPump Pump;
+
+private:
+    void Probe(int kind, const QString& outputFile);
+    void SetDone(const QString& caption, int action);
+    // The made movie is burned or kept: the window closes without asking.
+    void MovieKept();
+    // The header's line once the work has ended: finished, or stopped by a failure.
+    void Finished(bool stopped);
+
+    TfrmExport& f_;
+    std::unique_ptr<ILabelPort> labS_, labM_, labStatus_, labTotal_, labCurrent_;
+    std::unique_ptr<IProgressBarPort> pgbS_, pgbM_;
+    std::unique_ptr<QtPictureSurfacePort> preview_;
+    std::unique_ptr<QtButtonPort> abort_;
+    // The notes of the movie on the last page.
+    void ShowNotes();
+
+    TExportJob* job_ = nullptr;
+    QStringList lastNotes_;
+    bool burning_ = false;
+    std::uint32_t lastSeed_ = 0;
+    bool closeWhenStopped_ = false;
+};

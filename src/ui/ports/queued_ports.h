@@ -1,0 +1,50 @@
+#pragma once
+// Ports for work done on another thread than the window's. The work's thread sets texts,
+// bars and pictures here; the window's controls take them on the user-interface thread,
+// handed over as a queued call at most every 50 ms (the first change at once), so that a
+// long export costs the window no more than a repaint now and then, and no widget is
+// ever touched from two threads. What the work reads back (a bar's range and position,
+// a label's text, the picture's size) is answered from what was set, never from a widget.
+#include "platform/ui_ports.h"
+#include <QElapsedTimer>
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QLabel;
+class QProgressBar;
+
+class TQueuedPorts : public QObject {
+public:
+    static constexpr int IntervalMs = 50;
+
+    explicit TQueuedPorts(QObject* parent = nullptr);
+    ~TQueuedPorts() override;
+
+    // The ports over these controls, made on the user-interface thread before the work
+    // starts; they live as long as this object.
+    ILabelPort* Label(QLabel* label);
+    IProgressBarPort* Bar(QProgressBar* bar);
+    IPictureSurfacePort* Picture(QLabel* label);
+
+    // Everything set so far reaches the controls now; on the user-interface thread, once
+    // the work has ended.
+    void Flush();
+    // Called on the user-interface thread after each hand-over (benchmarks measure here).
+    std::function<void()> OnApplied;
+
+    class Control;
+
+private:
+    friend class Control;
+    // From the work's thread: something changed.
+    void Changed();
+    void Apply();
+
+    std::mutex mutex_;
+    bool pending_ = false;
+    QElapsedTimer sinceApplied_;
+    std::vector<std::unique_ptr<Control>> controls_;
+};
