@@ -178,14 +178,16 @@ int RunExportCommand(const ExportCommandLine& line) {
             Print(stderr, QStringLiteral("pictavo-export: warning: ") + warning + QLatin1Char('\n'));
     }
     // No movie is started that its folders cannot hold: a DVD is authored in the temp
-    // folder; a Video CD's image is made beside the image file asked for, or for a burn
-    // in the burner's temporary folder.
+    // folder, and its image is written beside the image file asked for; a Video CD's
+    // image is made there too, or for a burn in the burner's temporary folder.
     const bool cdImage = burning && (burnKind == 0 || burnKind == 1);
-    const QString cdImageFolder = !cdImage ? QString()
-                                  : imaging ? QFileInfo(line.discImage).absolutePath()
+    const QString imageFolder = imaging ? QFileInfo(line.discImage).absolutePath() : QString();
+    const QString cdImageFolder = !cdImage  ? QString()
+                                  : imaging ? imageFolder
                                             : TBurnDevices::CdImageFolder();
     const QString spaceProblem =
-        MovieSpaceProblem(estimate, output, burning && burnKind == 2 ? folders.temp : QString(), cdImageFolder);
+        MovieSpaceProblem(estimate, output, burning && burnKind == 2 ? folders.temp : QString(),
+                          cdImageFolder, burnKind == 2 ? imageFolder : QString());
     if (!spaceProblem.isEmpty()) {
         Print(stderr, QStringLiteral("pictavo-export: ") + spaceProblem + QLatin1Char('\n'));
         return 1;
