@@ -5,7 +5,7 @@
 // between two ticks of a 2 ms timer during the movie and during the burn.
 #include "app/options.h"
 #include "model/album.h"
-#include "platform/starburn/starburn_backend.h"
+#include "simulated_burner.h"
 #include "ui/widgets/enquire_script.h"
 #include "ui/widgets/frm_enquire.h"
 #include "ui/export_wizard/frm_export.h"

@@ -69,12 +69,14 @@ QString TExportJob::Check() {
             warnings_.append(warning);
     }
     // No movie is started that its folders cannot hold: a DVD is authored in the work
-    // folder, and a Video CD's or Super Video CD's image is made on the way to its disc.
+    // folder and its image saved in the image's; a Video CD's or Super Video CD's image
+    // is made on the way to its disc.
     const bool dvd = disc && format.disc == DiscKind::Dvd;
     const bool cd = disc && !dvd;
     const QString cdFolder =
-        !cd ? QString() : request_.cdImageFolder.isEmpty() ? TBurnDevices::CdImageFolder() : request_.cdImageFolder;
-    return MovieSpaceProblem(estimate, request_.movieFile, dvd ? request_.workFolder : QString(), cdFolder);
+        !cd ? QString() : request_.imageFolder.isEmpty() ? TBurnDevices::CdImageFolder() : request_.imageFolder;
+    return MovieSpaceProblem(estimate, request_.movieFile, dvd ? request_.workFolder : QString(), cdFolder,
+                             dvd ? request_.imageFolder : QString());
 }
 
 void TExportJob::Start(const ExportPorts& ports, std::function<void()> finished) {

@@ -42,9 +42,10 @@ struct ExportRequest {
     QString workFolder;
     // The movie goes on a disc: it must fit one, and room is needed to author or image it.
     bool forDisc = false;
-    // Where a Video CD's or Super Video CD's image is made on the way to its disc; empty
-    // for the burner's own temporary folder.
-    QString cdImageFolder;
+    // Where the disc's image is saved, for an image rather than a burn; empty for a burn.
+    // A Video CD's or Super Video CD's image is made there, or for a burn in the
+    // burner's own temporary folder.
+    QString imageFolder;
 
     const OutputFormat& Format() const { return FormatOf(type); }
     // The encoder's settings the format row gives for what was asked.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,27 +111,34 @@ std::int64_t CdImageBytes(std::int64_t movieBytes) {
     return ((movieBytes + MpegSector - 1) / MpegSector + DiscSectors) * RawSector;
 }
 
-QString MovieSpaceProblem(std::int64_t estimatedBytes, const QString& movieFile, const QString& dvdWorkFolder,
-                          const QString& cdImageFolder) {
-    if (estimatedBytes <= 0)
-        return QString();
-    struct Need {
-        QString folder;
-        std::int64_t bytes;
-        QStorageInfo disk;
-    };
-    std::vector<Need> needs{{QFileInfo(movieFile).absolutePath(), estimatedBytes, {}}};
-    if (!dvdWorkFolder.isEmpty())
-        needs.push_back({dvdWorkFolder, estimatedBytes, {}});
-    if (!cdImageFolder.isEmpty())
-        needs.push_back({cdImageFolder, CdImageBytes(estimatedBytes), {}});
+std::int64_t DiscImageBytes(std::int64_t movieBytes, int preset) {
+    if (movieBytes <= 0)
+        return 0;
+    if (preset == MclPresetVcd || preset == MclPresetSvcd)
+        return CdImageBytes(movieBytes);
+    if (preset != MclPresetDvd)
+        return 0;
+    // The DVD-Video folder adds a navigation pack of 2,048 bytes to every half second
+    // (well under a sixty-fourth of the movie at a DVD's rates), and the folder's
+    // information files and the image's file systems take less than 2 MB.
+    return movieBytes + movieBytes / 64 + 2 * Megabyte;
+}
+
+namespace {
+struct Need {
+    QString folder;
+    std::int64_t bytes;
+    QStorageInfo disk;
+};
+
+// Each folder in turn, with what its disk holds by then: a disk short of room is named
+// by the first of its folders that cannot have its share.
+QString NeedsProblem(std::vector<Need> needs) {
     for (Need& need : needs)
         need.disk = StorageOf(need.folder);
     const auto sameDisk = [](const QStorageInfo& a, const QStorageInfo& b) {
         return a.isValid() && b.isValid() && a.rootPath() == b.rootPath() && a.device() == b.device();
     };
-    // Each folder in turn, with what its disk holds by then: a disk short of room is named
-    // by the first of its folders that cannot have its share.
     for (std::size_t i = 0; i < needs.size(); ++i) {
         std::int64_t total = needs[i].bytes;
         for (std::size_t j = 0; j < i; ++j)
@@ -140,6 +148,34 @@ QString MovieSpaceProblem(std::int64_t estimatedBytes, const QString& movieFile,
             return problem;
     }
     return QString();
+}
+} // namespace
+
+QString MovieSpaceProblem(std::int64_t estimatedBytes, const QString& movieFile, const QString& dvdWorkFolder,
+                          const QString& cdImageFolder, const QString& dvdImageFolder) {
+    if (estimatedBytes <= 0)
+        return QString();
+    std::vector<Need> needs{{QFileInfo(movieFile).absolutePath(), estimatedBytes, {}}};
+    if (!dvdWorkFolder.isEmpty())
+        needs.push_back({dvdWorkFolder, estimatedBytes, {}});
+    if (!cdImageFolder.isEmpty())
+        needs.push_back({cdImageFolder, CdImageBytes(estimatedBytes), {}});
+    if (!dvdImageFolder.isEmpty())
+        needs.push_back({dvdImageFolder, DiscImageBytes(estimatedBytes, MclPresetDvd), {}});
+    return NeedsProblem(std::move(needs));
+}
+
+QString DiscImageSpaceProblem(std::int64_t movieBytes, int preset, const QString& imageFolder,
+                              const QString& dvdWorkFolder) {
+    const std::int64_t image = DiscImageBytes(movieBytes, preset);
+    if (image <= 0 || imageFolder.isEmpty())
+        return QString();
+    // The DVD-Video folder is made first and stays until the image is written.
+    std::vector<Need> needs;
+    if (preset == MclPresetDvd && !dvdWorkFolder.isEmpty())
+        needs.push_back({dvdWorkFolder, movieBytes, {}});
+    needs.push_back({imageFolder, image, {}});
+    return NeedsProblem(std::move(needs));
 }
 
 QString FolderSpaceProblem(const QString& folder, std::int64_t needed) {

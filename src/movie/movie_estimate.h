@@ -51,11 +51,25 @@ std::int64_t CdImageBytes(std::int64_t movieBytes);
 // The check before a movie is made: the movie file's folder needs the estimate; a DVD's
 // work folder (empty for other kinds) the DVD-Video folder made from the movie, the same
 // size again; and the folder a Video CD or Super Video CD image is made in (empty when
-// none is) the image, CdImageBytes of the estimate. Needs on one disk add up there.
-// Empty when there is room; otherwise FolderSpaceProblem's message for the first folder
-// short of it, with all that its disk must hold by then.
+// none is) the image, CdImageBytes of the estimate; the folder a DVD's image is saved in
+// (empty when none is) the ISO image, DiscImageBytes of the estimate. Needs on one disk
+// add up there. Empty when there is room; otherwise FolderSpaceProblem's message for the
+// first folder short of it, with all that its disk must hold by then.
 QString MovieSpaceProblem(std::int64_t estimatedBytes, const QString& movieFile, const QString& dvdWorkFolder,
-                          const QString& cdImageFolder = QString());
+                          const QString& cdImageFolder = QString(),
+                          const QString& dvdImageFolder = QString());
+
+// The disc image of a made movie of that many bytes for the preset's disc: CdImageBytes
+// for a Video CD or Super Video CD, for a DVD its ISO image (the movie as a DVD-Video
+// folder, and the file systems). 0 for a file preset.
+std::int64_t DiscImageBytes(std::int64_t movieBytes, int preset);
+
+// The check before the disc image of a made movie is written: the image's folder needs
+// DiscImageBytes, and for a DVD the work folder (empty: none) the DVD-Video folder made
+// from the movie, its size again. Needs on one disk add up. Empty when there is room;
+// otherwise FolderSpaceProblem's message for the first folder short of it.
+QString DiscImageSpaceProblem(std::int64_t movieBytes, int preset, const QString& imageFolder,
+                              const QString& dvdWorkFolder);
 
 // Whole megabytes (of 1,048,576 bytes) for messages: the need rounded up, room down.
 std::int64_t MegabytesUp(std::int64_t bytes);

@@ -286,8 +286,12 @@ bool TMpegCreater::Check() {
     AddToTotalBar(0.01);
     SetLabel(StepLabel, QStringLiteral("Check the templet data.."));
 
+    // The template's music must be there only when it is the music that plays: the
+    // album's own, or that chosen for this export, plays in its place, and the template's
+    // files that are gone are then left out (see Soundtrack).
+    const bool templetMusicPlays = MusicFiles.isEmpty() && Album->MusicFiles.isEmpty();
     for (int i = 0; i < music; ++i) {
-        if (!QFileInfo(templet_->MusicFile(i)).isFile()) {
+        if (templetMusicPlays && !QFileInfo(templet_->MusicFile(i)).isFile()) {
             lastError_ = QStringLiteral("The music file %1 of the template does not exist.")
                              .arg(templet_->MusicFile(i));
             return false;
@@ -473,8 +477,16 @@ void TMpegCreater::FreeWork() {
 }
 
 TSoundtrack TMpegCreater::Soundtrack() const {
-    return TSoundtrack(!MusicFiles.isEmpty() ? MusicFiles : Album ? Album->MusicFiles : QStringList(),
-                       templet_ ? templet_->MusicFiles : QStringList());
+    // Only the template's files that are there stand in for music of the album's that breaks.
+    QStringList templetMusic;
+    if (templet_)
+        for (const QString& file : templet_->MusicFiles)
+            if (QFileInfo(file).isFile())
+                templetMusic.append(file);
+    return TSoundtrack(!MusicFiles.isEmpty() ? MusicFiles
+                       : Album               ? Album->MusicFiles
+                                             : QStringList(),
+                       templetMusic);
 }
 
 void TMpegCreater::AudioSource(int /*request*/, int usedMilliseconds) {

@@ -148,8 +148,9 @@ public:
     // Set-up of the controls, the encoder and the template. A template or encoder
     // setting that cannot be used is remembered; Check then fails with its reason.
     void Prepare();
-    // Whether every photo file and every music file of the template exists (and
-    // Prepare succeeded); estimates the photos' share of TotalFrames.
+    // Whether every photo file exists, and every music file of the template when no
+    // music of the album's (or of this export) plays in its place, and Prepare
+    // succeeded; estimates the photos' share of TotalFrames.
     bool Check();
     // The frame plan at a frame rate: each photo's stages (transition, framing, and its
     // title and description when it has them), and the cover's and back cover's

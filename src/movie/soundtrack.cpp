@@ -9,10 +9,12 @@ QString TSoundtrack::Next(int usedMilliseconds, QString* note) {
         if (lastUsed_ >= 0 && usedMilliseconds <= lastUsed_) {
             albumBroken_ = true;
             index_ = 0;
-            if (note)
-                *note = QStringLiteral(
-                            "The music file \"%1\" cannot be played; the template's music plays from there on.")
-                            .arg(last_);
+            if (note) {
+                const QString after = templet_.isEmpty()
+                                          ? QStringLiteral("the movie has no music from there on.")
+                                          : QStringLiteral("the template's music plays from there on.");
+                *note = QStringLiteral("The music file \"%1\" cannot be played; %2").arg(last_, after);
+            }
         } else {
             if (index_ < 0 || index_ >= album_.size())
                 index_ = 0;

@@ -3,7 +3,8 @@
 // one export) plays one file after another, and again from its first for as long as the
 // movie lasts, until one of its files gives no sound from the moment it was named: the
 // file has gone or broken since the album was opened, and the template's music plays
-// from there on. Without music of the album's, the template's plays. The movie's encoder
+// from there on (nothing, for a template without music). Without music of the album's,
+// the template's plays. The movie's encoder
 // and the preview's sound both follow it, so that the preview plays what the movie has.
 #include <QString>
 #include <QStringList>

@@ -97,8 +97,15 @@ template <class F> void Resolve(const PluginLibrary& library, const char* name, 
     function = reinterpret_cast<F>(address);
 }
 
+// An export a plug-in may leave out: null when it is not there.
+template <class F> F ResolveOptional(const PluginLibrary& library, const char* name) {
+    return reinterpret_cast<F>(library.Symbol(name));
+}
+
 // Every export is looked up before any is called, so that a template in the catalogue
-// is known to have all it needs for a movie.
+// is known to have all it needs for a movie. A template without music of its own may
+// leave both music exports out (the album's music, or none, plays with it); one of the
+// two without the other is a broken plug-in.
 Exports ResolveExports(const PluginLibrary& library) {
     Exports e;
     Resolve(library, "TempletInfoAlloc", e.InfoAlloc);
@@ -112,16 +119,14 @@ Exports ResolveExports(const PluginLibrary& library) {
     Resolve(library, "TempletBoxFree", e.BoxFree);
     Resolve(library, "TempletBoxAAlloc", e.BoxAAlloc);
     Resolve(library, "TempletBoxAFree", e.BoxAFree);
-    Resolve(library, "TempletMusicAlloc", e.MusicAlloc);
-    Resolve(library, "TempletMusicFree", e.MusicFree);
+    e.MusicAlloc = ResolveOptional<TempletMusicAllocFunc>(library, "TempletMusicAlloc");
+    e.MusicFree = ResolveOptional<TempletFreeFunc>(library, "TempletMusicFree");
+    if (!e.MusicAlloc != !e.MusicFree)
+        Fail(QStringLiteral("the export \"%1\" is missing")
+                 .arg(QLatin1String(e.MusicAlloc ? "TempletMusicFree" : "TempletMusicAlloc")));
     Resolve(library, "TempletPhotoAlloc", e.PhotoAlloc);
     Resolve(library, "TempletPhotoFree", e.PhotoFree);
     return e;
-}
-
-// An export a plug-in may leave out: null when it is not there.
-template <class F> F ResolveOptional(const PluginLibrary& library, const char* name) {
-    return reinterpret_cast<F>(library.Symbol(name));
 }
 
 // Far above any interface there will be; a larger number is a broken plug-in.
@@ -373,7 +378,7 @@ bool TTemplet::Load(IProgressBarPort* progressBar) {
         }
         Advance(progressBar);
 
-        {
+        if (e.MusicAlloc) {
             const TempletText folder = TextFrom(TempFolder);
             FreeOnExit release(e.MusicFree);
             const auto list =

@@ -43,7 +43,9 @@
  *
  * The host refuses a plug-in that lacks an export, hands out a null record, gives a
  * negative or absurd count, a bad Text or picture, or a box whose FrameIndex or
- * MaskIndex lies outside its list.
+ * MaskIndex lies outside its list. The one pair a plug-in may leave out is
+ * TempletMusicAlloc/Free, together: such a template has no music of its own, as one
+ * whose music list is empty.
  *
  * Versions: a plug-in may export TempletInterfaceVersion, giving the version of this
  * interface it was written for (TEMPLET_INTERFACE_VERSION of its header). A plug-in

@@ -4,8 +4,8 @@
 #include "burn/authoring_library.h"
 #include "burn/burn_devices.h"
 #include "platform/starburn/starburn.h"
-#include "platform/starburn/starburn_backend.h"
 #include "recording_ports.h"
+#include "simulated_burner.h"
 #include "temp_dir.h"
 #include <QFile>
 #include <QLocale>

@@ -3,7 +3,7 @@
 #include "burn/burn_devices.h"
 #include "burn/burn_library_version.h"
 #include "log_recorder.h"
-#include "platform/starburn/starburn_backend.h"
+#include "simulated_burner.h"
 #include <gtest/gtest.h>
 
 namespace {

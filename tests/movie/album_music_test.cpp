@@ -60,8 +60,8 @@ struct MusicExport {
     TMpegCreater creater;
     std::unique_ptr<TAlbum> album = MakeAlbum({});
 
-    MusicExport() {
-        EXPECT_TRUE(templet.LoadInfo(FixtureTemplet(QStringLiteral("music"))))
+    explicit MusicExport(const QString& variant = QStringLiteral("music")) {
+        EXPECT_TRUE(templet.LoadInfo(FixtureTemplet(variant)))
             << templet.LastError().toStdString();
         creater.Templet = &templet;
         creater.TvStandard = MclTvPal;
@@ -163,4 +163,74 @@ TEST(AlbumMusic, ABrokenFileGivesWayToTheTemplatesMusic) {
     const QString notes = e.creater.Notes().join('\n');
     EXPECT_TRUE(notes.contains(gone)) << notes.toStdString();
     EXPECT_TRUE(notes.contains(QStringLiteral("the template's music plays from there on"))) << notes.toStdString();
+}
+
+// A template without music of its own (no music exports), or whose music file is gone:
+// the album's music, or that chosen for the export, plays in its place and the movie is
+// made. With no music at all, the template without music gives a silent movie, as one
+// with an empty music list does; the template whose music is gone is refused, naming it.
+TEST(AlbumMusic, ATemplateWithoutMusicTakesTheAlbumsOrIsSilent) {
+    const struct {
+        const char* variant;
+        bool albumMusic, exportMusic;
+        double hertz; // 0: silent; -1: refused
+    } cases[] = {
+        {"no_music", true, false, 1000},   {"no_music", false, true, 1500},  {"no_music", false, false, 0},
+        {"lost_music", true, false, 1000}, {"lost_music", false, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.variant) + (c.albumMusic ? " album" : "") +
+                     (c.exportMusic ? " export" : ""));
+        MusicExport e(QString::fromLatin1(c.variant));
+        if (c.albumMusic)
+            e.album->SetMusicFiles({e.Tone(QStringLiteral("album.wav"), 2, 1000)});
+        if (c.exportMusic)
+            e.creater.MusicFiles = {e.Tone(QStringLiteral("once.wav"), 2, 1500)};
+        if (c.hertz < 0) {
+            e.creater.Album = e.album.get();
+            e.creater.Preset = MclPresetVcd;
+            e.creater.OutputFile = e.dir.File(QStringLiteral("refused.mpg"));
+            e.creater.Prepare();
+            EXPECT_FALSE(e.creater.Check());
+            EXPECT_EQ(e.creater.LastError(), "The music file " +
+                                                 e.dir.File(QStringLiteral("movie_fixture_lost.wav")) +
+                                                 " of the template does not exist.");
+            continue;
+        }
+        const std::vector<qint16> sound = e.Sound(MclPresetVcd, QStringLiteral("movie.mpg"));
+        ASSERT_GT(sound.size(), 20u * Rate);
+        if (c.hertz == 0) {
+            EXPECT_LT(Loudness(sound, 0, 20), 50);
+        } else {
+            for (const double at : {0.5, 3.5, 12.0})
+                EXPECT_EQ(LoudestTone(sound, {1000, 1500, TemplateHertz}, at, at + 1), c.hertz) << at;
+        }
+    }
+}
+
+// The album's music breaks while a template without music of its own (or whose music is
+// gone) is used: the movie is made, silent from there on, and the note says so rather
+// than promising the template's music.
+TEST(AlbumMusic, ABrokenFileWithATemplateWithoutMusicLeavesSilence) {
+    for (const char* variant : {"no_music", "lost_music"}) {
+        SCOPED_TRACE(variant);
+        MusicExport e(QString::fromLatin1(variant));
+        const QString song = e.Tone(QStringLiteral("song.wav"), 3, 1000);
+        const QString gone = e.Tone(QStringLiteral("gone.wav"), 3, 600);
+        e.album->SetMusicFiles({song, gone});
+        {
+            QFile broken(gone);
+            ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            broken.write("this is no sound at all");
+        }
+        const std::vector<qint16> sound = e.Sound(MclPresetVcd, QStringLiteral("broken.mpg"));
+        ASSERT_GT(sound.size(), 20u * Rate);
+        EXPECT_EQ(LoudestTone(sound, {1000, 600, TemplateHertz}, 0.5, 2.5), 1000);
+        EXPECT_LT(Loudness(sound, 4, 20), 50);
+        const QString notes = e.creater.Notes().join('\n');
+        EXPECT_TRUE(notes.contains("The music file \"" + gone +
+                                   "\" cannot be played; the movie has no music from there on."))
+            << notes.toStdString();
+        EXPECT_FALSE(notes.contains(QStringLiteral("the template's music"))) << notes.toStdString();
+    }
 }

@@ -3,6 +3,7 @@
 #include "../platform/burn_fixture.h"
 #include "movie/movie_estimate.h"
 #include "movie_fixtures.h"
+#include "platform/mcl/mcl_encoder.h"
 #include "temp_dir.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -112,6 +113,8 @@ TEST(DiscImageTool, ImagesReadBackAsTheirDiscs) {
             const ToolRun info =
                 RunTool(QStringLiteral("isoinfo"), {QStringLiteral("-d"), QStringLiteral("-i"), iso});
             EXPECT_TRUE(info.out.contains("Volume id: Pictavo DVD\n")) << info.out.constData();
+            // The free-space check's image size holds for the image made.
+            EXPECT_LE(QFileInfo(iso).size(), DiscImageBytes(QFileInfo(movie).size(), MclPresetDvd));
         } else {
             const QString cue = full.first();
             const ToolRun info =
@@ -153,7 +156,17 @@ TEST(DiscImageTool, TargetFaultsLeaveNoPartialImage) {
             RunExport({QStringLiteral("--type"), QStringLiteral("dvd"), QStringLiteral("--tv"),
                        QStringLiteral("pal"), QStringLiteral("--disc-image"), older, album, movie});
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(run.err.contains("Can not save the disc image " + older.toUtf8())) << run.err.constData();
+        if (small.Mounted()) {
+            // Its room shows: the export stops before the movie, naming the folder.
+            EXPECT_TRUE(run.err.contains("pictavo-export: There is not enough free space in " +
+                                         dir.File(QStringLiteral("small")).toUtf8() +
+                                         ": the movie needs about "))
+                << run.err.constData();
+            EXPECT_FALSE(QFileInfo::exists(movie));
+        } else {
+            EXPECT_TRUE(run.err.contains("Can not save the disc image " + older.toUtf8()))
+                << run.err.constData();
+        }
         EXPECT_EQ(ReadAll(older), QByteArray("an older image"));
         EXPECT_EQ(FilesIn(QFileInfo(older).absolutePath()), QStringList{QStringLiteral("disc.iso")});
     }

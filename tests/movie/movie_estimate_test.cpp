@@ -125,4 +125,45 @@ TEST(MovieEstimate, AVideoCdImageNeedsItsRoomBesideTheMovie) {
     EXPECT_EQ(CdImageBytes(0), 0);
 }
 
+// The disc image of a made movie, saved in a folder of 4 MB: a DVD's ISO needs its room
+// there, and where its DVD-Video folder is made on the same disk, both add up; a file
+// preset has no image.
+TEST(MovieEstimate, ADiscImageNeedsItsRoomAndADvdItsFolderToo) {
+    TestDir dir;
+    SmallFolder small(dir.File(QStringLiteral("small")), 4 << 20);
+    if (!small.Mounted())
+        GTEST_SKIP() << "no file system of 4 MB can be mounted here";
+    const QString images = small.File(QStringLiteral("images"));
+    const QString workBeside = small.File(QStringLiteral("Temp"));
+    const QString workElsewhere = dir.File(QStringLiteral("Temp"));
+    constexpr std::int64_t movie = 1536 << 10; // a Video CD image of about 3.1 MB, an ISO of 3.5 MB
+    const struct {
+        const char* name;
+        std::int64_t movie;
+        int preset;
+        QString workFolder;
+        bool refused;
+    } cases[] = {
+        {"Video CD image", movie, MclPresetVcd, QString(), false},
+        {"Super Video CD image too big", 2 * movie, MclPresetSvcd, QString(), true},
+        {"DVD image alone", movie, MclPresetDvd, workElsewhere, false},
+        {"DVD image and its folder on one disk", movie, MclPresetDvd, workBeside, true},
+        {"DVD image too big", 3 * movie, MclPresetDvd, QString(), true},
+        {"a file has no image", 3 * movie, MclPresetMpeg1, workBeside, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString problem = DiscImageSpaceProblem(c.movie, c.preset, images, c.workFolder);
+        EXPECT_EQ(!problem.isEmpty(), c.refused) << problem.toStdString();
+        if (c.refused) {
+            EXPECT_TRUE(problem.startsWith("There is not enough free space in " + images +
+                                           ": the movie needs about "))
+                << problem.toStdString();
+        }
+    }
+    EXPECT_EQ(DiscImageBytes(movie, MclPresetVcd), CdImageBytes(movie));
+    EXPECT_GT(DiscImageBytes(movie, MclPresetDvd), movie);
+    EXPECT_EQ(DiscImageBytes(0, MclPresetDvd), 0);
+}
+
 } // namespace

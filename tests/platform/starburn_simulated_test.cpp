@@ -2,7 +2,7 @@
 // progress on the calling thread) and that a recording leaves what the disc would hold.
 #include "authoring_fixture.h"
 #include "burn_fixture.h"
-#include "platform/starburn/starburn_backend.h"
+#include "simulated_burner.h"
 #include "temp_dir.h"
 #include <QFileInfo>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "burn_fixture.h"
 #include "platform/starburn/cdrdao.h"
 #include "platform/starburn/disc_images.h"
-#include "platform/starburn/starburn_backend.h"
+#include "simulated_burner.h"
 #include "temp_dir.h"
 #include <QFileInfo>
 #include <cstdlib>

@@ -203,6 +203,42 @@ TEST(TTemplet, BrokenTemplateIsRefusedWithEveryAllocFreedAndNothingKept) {
     }
 }
 
+// A template without music of its own may leave both music exports out: it loads whole,
+// with no music and every other part, and is never asked for music. One of the pair
+// without the other is a broken plug-in, refused before anything is called.
+TEST(TTemplet, TheMusicExportsMayBeLeftOutTogether) {
+    const struct {
+        const char* variant;
+        const char* refusal; // null: loads
+    } cases[] = {
+        {"no_music", nullptr},
+        {"half_music", "the export \"TempletMusicFree\" is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant);
+        TestDir temp;
+        FixtureCallLog log(temp.File("calls.log"));
+        TTemplet templet(temp.Path());
+        const bool read = templet.LoadInfo(FixturePlugin(c.variant));
+        if (c.refusal) {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(templet.LastError(), FixturePlugin(c.variant) + ": " + c.refusal);
+            EXPECT_EQ(log.Calls(), QStringList());
+            continue;
+        }
+        ASSERT_TRUE(read) << templet.LastError().toStdString();
+        RecordingProgressBar bar;
+        ASSERT_TRUE(templet.Load(&bar)) << templet.LastError().toStdString();
+        EXPECT_EQ(templet.MusicCount(), 0);
+        EXPECT_TRUE(templet.HasCover);
+        EXPECT_EQ(templet.PhotoCount(), 3);
+        EXPECT_EQ(bar.positions, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+        for (const QString& call : log.Calls())
+            EXPECT_FALSE(call.startsWith("TempletMusic")) << call.toStdString();
+        ExpectBalancedCalls(log.Calls());
+    }
+}
+
 // A template says which version of the interface it was written for, or is a version-1
 // template without the export; an impossible version is refused like any broken record.
 TEST(TTemplet, TheInterfaceVersionIsReadAndChecked) {

@@ -3,6 +3,7 @@
 #include "../burn/burn_fixtures.h"
 #include "export_wizard_fixture.h"
 #include "platform/mcl/mcl_encoder.h"
+#include "small_folder.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/enquire_script.h"
 #include "ui/widgets/frm_enquire.h"
@@ -375,5 +376,49 @@ TEST_F(ExportImageTest, AnImageOfAMovieTooBigForTheDiscSaysSo) {
     EXPECT_EQ(script.asked[0].icon, EnquireIconError);
     EXPECT_EQ(QDir(dir.File("Output")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
+}
+} // namespace
+
+namespace {
+// A folder of 1 MB has no room for a disc's image: Save Disc Image says so in the words
+// of the other room checks before it writes anything there, and the page stays as it was.
+TEST_F(ExportImageTest, AnImageIsNotStartedWhereItsFolderHasNoRoom) {
+    burnfx::AuthoringLibraryInPlace authoring(QStringLiteral(PICTAVO_AUTHORING_LIBRARY));
+    SmallFolder small(dir.File("small"), 1 << 20);
+    if (!small.Mounted())
+        GTEST_SKIP() << "no file system of 1 MB can be mounted here";
+    const struct {
+        QRadioButton* TfrmExport::*type;
+        const char* image;
+    } cases[] = {{&TfrmExport::rdbVCD, "disc.cue"}, {&TfrmExport::rdbDVD, "disc.iso"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image);
+        Open();
+        starburn::UseSimulatedBackend(DrivesSetup({Drive(burnfx::WritesCD, "CD Writer")}));
+        ChooseDisc(*wizard, wizard.get()->*c.type);
+        {
+            EnquireScript script{AnswerClose};
+            Press(wizard->btnExport);
+        }
+        ASSERT_TRUE(wizard->btnSaveImage->isEnabled());
+        const bool doneWasEnabled = wizard->btnDone->isEnabled();
+        wizard->AskImageFile = [&](const QString&, const QString&) { return small.File(c.image); };
+        EnquireScript script{AnswerClose};
+        Click(wizard->btnSaveImage);
+        ASSERT_EQ(script.asked.size(), 1);
+        const QString message = script.asked[0].message;
+        EXPECT_TRUE(message.startsWith("There is not enough free space in " + dir.File("small") +
+                                       ": the movie needs about "))
+            << message.toStdString();
+        EXPECT_TRUE(
+            message.endsWith("MB there, but only 1 MB are free. Free some space, or choose another folder."))
+            << message.toStdString();
+        EXPECT_EQ(script.asked[0].icon, EnquireIconError);
+        EXPECT_EQ(QDir(dir.File("small")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+        EXPECT_TRUE(wizard->btnSaveImage->isEnabled());
+        EXPECT_EQ(wizard->btnDone->isEnabled(), doneWasEnabled);
+        wizard->hide();
+    }
 }
 } // namespace

@@ -108,10 +108,9 @@ ExportRequest CommandLineRequest(const ExportCommandLine& line, TAlbum* album, c
             .absoluteFilePath();
     request.workFolder = tempFolder;
     request.forDisc = !line.burnDevice.isEmpty() || !line.discImage.isEmpty();
-    // A Video CD's image is made beside the image file asked for, or for a burn in the
-    // burner's temporary folder.
+    // An image is saved (and a Video CD's made) beside the image file asked for.
     if (!line.discImage.isEmpty())
-        request.cdImageFolder = QFileInfo(line.discImage).absolutePath();
+        request.imageFolder = QFileInfo(line.discImage).absolutePath();
     return request;
 }
 

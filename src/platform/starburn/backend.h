@@ -1,6 +1,7 @@
 #pragma once
 // What every backend of the burning library implements. starburn.cpp forwards each
-// public operation to the backend chosen by UseRealBackend / UseSimulatedBackend.
+// public operation to the backend chosen by UseRealBackend, or set by SetBackend (the
+// tests' simulated drives).
 #include "platform/starburn/starburn.h"
 #include <array>
 #include <memory>

@@ -2,8 +2,8 @@
 // The disc burning library: finds CD/DVD writers, queries them and records Video CD,
 // Super Video CD and DVD-Video discs. Every operation answers a result code (0 =
 // success, the texts live with the burner) and reports through one callback that
-// carries no context of ours. Which backend serves the calls (real drives, or the
-// simulated drives of the tests) is chosen in starburn_backend.h.
+// carries no context of ours. Which backend serves the calls is chosen in
+// starburn_backend.h: the program's are real drives; tests bring simulated ones.
 //
 // Device operations take the diagnostics right after the device object: a text
 // buffer, its size, an out system error and an out command failure record. They are

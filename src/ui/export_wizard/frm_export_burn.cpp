@@ -141,6 +141,22 @@ void TExportRun::SaveImage() {
                                                            : QStringLiteral("CUE/BIN Images (*.cue *.bin)"));
     if (chosen.isEmpty())
         return;
+    const QString workFolder = f_.options_ ? f_.options_->TempPath : f_.TempFolder;
+    // Nothing is written where the image cannot be whole: its folder needs the image, and
+    // a DVD's work folder the DVD-Video folder it is made from. A target that is no place
+    // for an image at all is refused by the image's own check, naming it.
+    const QStringList files = DiscImageFiles(f_.ImageKind, chosen);
+    if (!files.isEmpty() && CheckDiscImageTarget(f_.ImageKind, chosen).isEmpty()) {
+        const int preset = DiscPreset(f_.ImageKind);
+        const QString room =
+            DiscImageSpaceProblem(QFileInfo(f_.ImageMovie).size(), preset,
+                                  QFileInfo(files.first()).absolutePath(), dvd ? workFolder : QString());
+        if (!room.isEmpty()) {
+            const QString fit = MadeMovieFitText(f_.ImageMovie, preset);
+            ShowEnquire(fit.isEmpty() ? room : fit, 1, EnquireIconError);
+            return;
+        }
+    }
 
     // Nothing that could start another procedure stays enabled meanwhile.
     burning_ = true;
@@ -151,7 +167,6 @@ void TExportRun::SaveImage() {
     f_.btnSaveImage->setEnabled(false);
     f_.cmbDevicesList->setEnabled(false);
     f_.btnKeepDvdFolder->setEnabled(false);
-    const QString workFolder = f_.options_ ? f_.options_->TempPath : f_.TempFolder;
     bool saved = false;
     QString failure;
     {

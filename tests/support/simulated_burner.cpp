@@ -1,9 +1,9 @@
 // Drives declared by code, for tests: every operation can be told to fail with a code,
 // starts, shut-downs and objects are counted, and a recording writes what the disc
 // would hold to a file.
+#include "simulated_burner.h"
 #include "platform/starburn/backend.h"
 #include "platform/starburn/disc_images.h"
-#include "platform/starburn/starburn_backend.h"
 #include <filesystem>
 #include <fstream>
 #include <iterator>
