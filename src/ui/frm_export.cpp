@@ -519,8 +519,6 @@ void TfrmExport::ShowSummary() {
     if (Album && ExportDiscKind(*this) >= 0) {
         const std::int64_t estimate = EstimatedMovieBytes(*Album, settings.preset, settings.tvStandard);
         warning = DiscSizeRefusal(estimate, settings.preset);
-        if (warning.isEmpty())
-            warning = DiscSizeWarning(estimate, settings.preset);
     }
     labSumWarning->setText(warning);
     labSumWarning->setVisible(!warning.isEmpty());

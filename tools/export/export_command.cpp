@@ -111,7 +111,7 @@ int RunExportCommand(const ExportCommandLine& line) {
     album.LoadFromFile(QFileInfo(line.albumFile).absoluteFilePath());
     Print(stderr, MissingPhotosText(album)); // the movie is made without them
 
-    // A disc whose movie surely cannot fit is refused before anything is made.
+    // A disc whose movie will not fit is refused before anything is made.
     const bool imaging = !line.discImage.isEmpty();
     const bool burning = !line.burnDevice.isEmpty() || imaging;
     const std::int64_t estimate = EstimatedMovieBytes(album, line.settings.preset, line.settings.tvStandard);
@@ -171,12 +171,6 @@ int RunExportCommand(const ExportCommandLine& line) {
         QFileInfo(line.outputFile.isEmpty() ? JoinPath(folders.temp, QStringLiteral("Temp.mpg"))
                                             : line.outputFile)
             .absoluteFilePath();
-    // As the wizard's summary warns: the user asked for it, so the burn is still tried.
-    if (burning) {
-        const QString warning = DiscSizeWarning(estimate, line.settings.preset);
-        if (!warning.isEmpty())
-            Print(stderr, QStringLiteral("pictavo-export: warning: ") + warning + QLatin1Char('\n'));
-    }
     // No movie is started that its folders cannot hold: a DVD is authored in the temp
     // folder; a Video CD's image is made beside the image file asked for, or for a burn
     // in the burner's temporary folder.
