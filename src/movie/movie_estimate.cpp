@@ -86,10 +86,12 @@ private:
 
 // What one coded picture of each kind costs, in bits per pixel of the frame, measured on
 // exports of the sample album (smooth drawn pictures) and of textured camera photos
-// (bench/export) with the bundled template, and taken between the two: the first cost a
-// fifth less, the second a sixth more. The MPEG encoders' pictures are about as big at
-// every bit rate of ours: their quantiser is held down by the rate's floor, not by the
-// rate, so the frame's size decides.
+// (bench/export) with the bundled template, and taken between the two: the sample's
+// pictures cost a tenth to a fifth less, the camera photos' as much more, and the
+// estimates come out somewhat above the one's movies and below the other's (bench/export
+// prints both). The MPEG encoders' pictures are about as big at every bit rate of ours:
+// their quantiser is held down by the rate's floor, not by the rate, so the frame's size
+// decides.
 struct PictureCost {
     double intraBitsPerPixel;   // a key picture: a whole page coded afresh
     double changedBitsPerPixel; // a picture that differs from the one before in part
