@@ -237,7 +237,7 @@ void TExportRun::RunExport() {
 
     // No movie is started that its folders cannot hold: a DVD is authored in the temp
     // folder, and a Video CD's image is made in the burner's temporary folder.
-    // Nor one that surely cannot fit its disc.
+    // Nor one whose estimate does not fit its disc.
     const int disc = ExportDiscKind(f_);
     const std::int64_t estimate =
         f_.Album ? EstimatedMovieBytes(*f_.Album, settings.preset, settings.tvStandard) : 0;
