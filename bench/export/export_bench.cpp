@@ -2,15 +2,17 @@
 //
 //   bench_export --generate FOLDER COUNT [WIDTH HEIGHT]
 //       writes COUNT textured JPEG photos (default 6000x4000) into FOLDER
-//   bench_export --export FOLDER PHOTOS TEMPLATE.so [--preset dvd|svcd|vcd|mpeg1|mpeg2|mp4|mp4-720|mp4-1080]
+//   bench_export --export FOLDER PHOTOS TEMPLATE.so [--preset dvd|dvd-pal|dvd-wide|dvd-pal-wide|svcd|vcd|
+//                 mpeg1|mpeg2|mp4|mp4-720|mp4-1080]
 //       exports an album of PHOTOS photos (the generated ones, in turn) with the template
 //       (DVD NTSC unless a preset is named; the 800x600 files for computers with mpeg1 and
 //       mpeg2), then encodes the same number of frames with a bare single-thread
 //       libavcodec loop (the same settings, silence for sound) and prints wall and
 //       processor times, frames per second, output seconds per wall second, the ratio to
 //       the bare encode, and the process's peak resident memory. --no-bare skips the
-//       baseline. --keep FILE keeps the movie there (bench/export/compare_movie judges two
-//       of them); the effects come from a fixed seed, so two runs draw the same frames.
+//       baseline; the size estimated before the export is printed against the real one. --keep FILE keeps the
+//       movie there (bench/export/compare_movie judges two of them); the effects come from a fixed seed, so
+//       two runs draw the same frames.
 //
 // The photos are generated in a process of their own, so that drawing them does not
 // count in the export's peak memory.
@@ -20,6 +22,7 @@
 #include "common/bench_photos.h"
 #include "common/cpu_seconds.h"
 #include "model/album.h"
+#include "movie/movie_estimate.h"
 #include "movie/mpeg_creater.h"
 #include "platform/mcl/encoder_preset.h"
 #include "templet/templet.h"
@@ -55,10 +58,14 @@ struct BenchPreset {
     int preset;
     int aspect;
     bool computer;
+    int tv = MclTvNtsc;
 };
 
 const BenchPreset Presets[] = {
     {"dvd", "DVD NTSC", MclPresetDvd, MclAspect4x3, false},
+    {"dvd-pal", "DVD PAL", MclPresetDvd, MclAspect4x3, false, MclTvPal},
+    {"dvd-wide", "DVD 16:9 NTSC", MclPresetDvd, MclAspect16x9, false},
+    {"dvd-pal-wide", "DVD 16:9 PAL", MclPresetDvd, MclAspect16x9, false, MclTvPal},
     {"svcd", "SVCD NTSC", MclPresetSvcd, MclAspect4x3, false},
     {"vcd", "VCD NTSC", MclPresetVcd, MclAspect4x3, false},
     {"mpeg1", "MPEG-1 800x600", MclPresetMpeg1, MclAspectComputer, true},
@@ -78,7 +85,7 @@ const BenchPreset* FindPreset(const QString& name) {
 }
 
 double BaselineEncode(const BenchPreset& bench, long long frames, const QString& path) {
-    const EncoderPreset p = *FindEncoderPreset(bench.preset, MclTvNtsc);
+    const EncoderPreset p = *FindEncoderPreset(bench.preset, bench.tv);
     const QSize size = bench.computer ? QSize(800, 600) : QSize(p.width, p.height);
     std::vector<QImage> images;
     for (int i = 0; i < 8; ++i) {
@@ -115,8 +122,8 @@ struct CountingLabel : ILabelPort {
     QString Text() const override { return text; }
 };
 
-int Export(const QString& folder, int photos, const QString& templetFile, bool bare,
-           const BenchPreset& bench, const QString& keep) {
+int Export(const QString& folder, int photos, const QString& templetFile, bool bare, const BenchPreset& bench,
+           const QString& keep) {
     QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
         std::fprintf(stderr, "no photos in %s\n", qPrintable(folder));
@@ -147,7 +154,7 @@ int Export(const QString& folder, int photos, const QString& templetFile, bool b
     creater.OutputFile = movie;
     creater.CurrentFrameLabel = &frames;
     creater.Preset = bench.preset;
-    creater.TvStandard = MclTvNtsc;
+    creater.TvStandard = bench.tv;
     creater.AspectRatio = bench.aspect;
     creater.ComputerSize = bench.computer;
 
@@ -184,6 +191,11 @@ int Export(const QString& folder, int photos, const QString& templetFile, bool b
                 exportWall, exportCpu, source, source / exportWall, written, written / fps,
                 written / fps / exportWall);
     std::printf("movie file: %lld bytes (%.2f MB)\n", static_cast<long long>(bytes), bytes / 1e6);
+    // What the export would have been told before it started.
+    const std::int64_t estimate = EstimatedMovieBytes(album, bench.preset, bench.tv);
+    std::printf("size estimate: %lld bytes against %lld made (estimate / real %.3f)\n",
+                static_cast<long long>(estimate), static_cast<long long>(bytes),
+                bytes > 0 ? double(estimate) / double(bytes) : 0.0);
     std::printf("peak RSS after the export: %.1f MB\n", exportRss);
     std::fflush(stdout);
     if (!bare)
@@ -211,7 +223,7 @@ int main(int argc, char** argv) {
     try {
         if (args.size() >= 4 && args[1] == QLatin1String("--generate"))
             return GenerateBenchPhotos(args[2], args[3].toInt(), args.size() > 5 ? args[4].toInt() : 6000,
-                            args.size() > 5 ? args[5].toInt() : 4000);
+                                       args.size() > 5 ? args[5].toInt() : 4000);
         if (args.size() >= 5 && args[1] == QLatin1String("--export")) {
             const qsizetype at = args.indexOf(QStringLiteral("--preset"));
             const BenchPreset* preset =

@@ -323,7 +323,9 @@ int main(int argc, char** argv) {
         if (!wizard)
             return;
         finder.stop();
-        meter.Where = [wizard] { return wizard->labStatus->text() + QStringLiteral(" | ") + wizard->labS->text(); };
+        meter.Where = [wizard] {
+            return wizard->labStatus->text() + QStringLiteral(" | ") + wizard->labS->text();
+        };
         DriveWizard(*wizard, image, meter, result);
     });
     Step exportStep("export", meter);
@@ -332,22 +334,26 @@ int main(int argc, char** argv) {
     steps.append(exportStep.Stop(result.movieStallMs));
     std::printf("  movie %.2f s (longest stall %.1f ms), disc image %.2f s (longest stall %.1f ms)\n",
                 result.movieWall, result.movieStallMs, result.imageWall, result.imageStallMs);
-    std::printf("  the longest stalls ended at: movie [%s], disc image [%s]\n", qPrintable(result.movieStallAt),
-                qPrintable(result.imageStallAt));
+    std::printf("  the longest stalls ended at: movie [%s], disc image [%s]\n",
+                qPrintable(result.movieStallAt), qPrintable(result.imageStallAt));
     if (!result.warning.isEmpty())
         std::printf("  the summary warned: %s\n", qPrintable(result.warning));
     for (const auto& q : result.asked)
         std::printf("  message: %s\n", qPrintable(QString(q.message).replace(QStringLiteral("\r\n"), " ")));
     if (result.image.isEmpty() || !QFileInfo(image).isFile())
         return Fail(QStringLiteral("no disc image was made"));
-    std::printf("  movie file %.0f MB, disc image %.0f MB\n", QFileInfo(result.movie).size() / 1e6,
+    const double movieBytes = double(QFileInfo(result.movie).size());
+    std::printf("  movie file %.0f MB, disc image %.0f MB\n", movieBytes / 1e6,
                 QFileInfo(image).size() / 1e6);
+    std::printf("  size estimate: %lld bytes against %.0f made (estimate / real %.3f)\n",
+                static_cast<long long>(estimate), movieBytes,
+                movieBytes > 0 ? double(estimate) / movieBytes : 0.0);
 
     // The figures the run script compares between two sizes.
     double allWall = 0, allProcessor = 0;
     for (const StepFigures& s : steps) {
-        std::printf("per photo %s: wall %.3f ms, processor %.3f ms\n", qPrintable(s.name), 1000 * s.wall / count,
-                    1000 * s.processor / count);
+        std::printf("per photo %s: wall %.3f ms, processor %.3f ms\n", qPrintable(s.name),
+                    1000 * s.wall / count, 1000 * s.processor / count);
         allWall += s.wall;
         allProcessor += s.processor;
     }

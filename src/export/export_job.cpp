@@ -46,7 +46,6 @@ std::int64_t TExportJob::EstimatedBytes() const {
 }
 
 QString TExportJob::Check() {
-    warnings_.clear();
     if (!request_.album)
         return QStringLiteral("No album is given.");
     if (!request_.templet.IsSet())
@@ -65,8 +64,6 @@ QString TExportJob::Check() {
         // A disc the movie surely cannot fit is refused before anything is made.
         if (const QString refusal = DiscSizeRefusal(estimate, format.preset); !refusal.isEmpty())
             return refusal;
-        if (const QString warning = DiscSizeWarning(estimate, format.preset); !warning.isEmpty())
-            warnings_.append(warning);
     }
     // No movie is started that its folders cannot hold: a DVD is authored in the work
     // folder and its image saved in the image's; a Video CD's or Super Video CD's image

@@ -67,11 +67,9 @@ public:
 
     // The checks before any work, on the caller's thread: an album and a template, music
     // that plays, a disc the movie can fit, and room in every folder the export writes to
-    // (the movie file, a DVD's work folder, a CD image's folder). Empty when the export may
-    // start; otherwise the text for the user. Warnings holds what the user should know but
-    // may go on with (a disc the movie may not fit).
+    // (the movie file, a DVD's work folder, a disc image's folder). Empty when the export
+    // may start; otherwise the text for the user, with what to do.
     QString Check();
-    QStringList Warnings() const { return warnings_; }
     // The movie's estimated size in bytes, as the checks used it.
     std::int64_t EstimatedBytes() const;
 
@@ -96,7 +94,6 @@ public:
 
 private:
     ExportRequest request_;
-    QStringList warnings_;
     ExportOutcome outcome_;
     std::atomic<bool> abort_{false};
     mutable std::mutex mutex_;

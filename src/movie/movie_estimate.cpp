@@ -3,9 +3,12 @@
 #include "movie/mpeg_creater.h"
 #include "platform/mcl/encoder_preset.h"
 #include "platform/mcl/mcl_encoder.h"
+#include "platform/mcl/repeated_picture.h"
+#include <QByteArrayView>
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -30,27 +33,180 @@ std::int64_t MegabytesDown(std::int64_t bytes) {
     return bytes / Megabyte;
 }
 
+namespace {
+// Whether photo k (1-based) gets the timeline's title and description stages: the first
+// photo's title counts only with something in it, a later photo's unless it is empty.
+bool TitleStage(const TPhoto& photo, bool first) {
+    return first ? !photo.Name.trimmed().isEmpty() : !photo.Name.isEmpty();
+}
+bool DescriptionStage(const TPhoto& photo) {
+    return !photo.Description.isEmpty();
+}
+
+// Follows the timeline's course (see movie_timeline.cpp) frame number by frame number:
+// the stages' lengths, which of their frames are drawn, and the pictures held on screen.
+class PlanCounter {
+public:
+    explicit PlanCounter(double fps) : fps_(fps) {}
+
+    // An animated stage of `seconds`: every RenderStep-th frame number is drawn, and the
+    // stage's first and last frame; `everyFrame` draws them all.
+    void Stage(int seconds, bool everyFrame = false) {
+        const int n = std::max(1, static_cast<int>(seconds * fps_));
+        for (int i = 1; i <= n; ++i) {
+            ++source_;
+            if (everyFrame || i == 1 || i == n || source_ % TMpegCreater::RenderStep == 0)
+                ++plan_.drawnPictures;
+            position_ += 1.0;
+        }
+    }
+    // A picture held on screen for `seconds`: drawn once, coded once, then repeated.
+    void Hold(int seconds) {
+        ++source_;
+        ++plan_.drawnPictures;
+        ++plan_.heldPictures;
+        position_ += seconds * fps_;
+        plan_.heldFrames += std::llround(seconds * fps_);
+    }
+    // The black frames at the end, one picture shown again.
+    void Tail(int frames) {
+        source_ += frames;
+        position_ += frames;
+    }
+    MoviePlan Result() {
+        plan_.frames = std::llround(position_);
+        return plan_;
+    }
+
+private:
+    double fps_;
+    long long source_ = -1; // the timeline's frame number, from 0
+    double position_ = 0;   // movie frames so far, held pictures at their length
+    MoviePlan plan_;
+};
+
+// What one coded picture of each kind costs, in bits per pixel of the frame, measured on
+// exports of the sample album (smooth drawn pictures) and of textured camera photos
+// (bench/export) with the bundled template, and taken between the two: the sample's
+// pictures cost a tenth to a fifth less, the camera photos' as much more, and the
+// estimates come out somewhat above the one's movies and below the other's (bench/export
+// prints both). The MPEG encoders' pictures are about as big at every bit rate of ours:
+// their quantiser is held down by the rate's floor, not by the rate, so the frame's size
+// decides.
+struct PictureCost {
+    double intraBitsPerPixel;   // a key picture: a whole page coded afresh
+    double changedBitsPerPixel; // a picture that differs from the one before in part
+};
+constexpr PictureCost MpegCost{0.78, 0.14};
+// H.264 at constant quality, at 1024x768: still pages cost far less than with MPEG.
+// Larger frames of the same page are smoother per pixel: the cost per pixel falls with
+// the tenth root of the frame's area (1080p 0.91 times that of 1024x768).
+constexpr PictureCost H264Cost{0.70, 0.070};
+constexpr double H264CostPixels = 1024.0 * 768.0;
+// Of the pictures the timeline draws, the share that differs from the picture before:
+// a text that has come to rest is drawn again the same, and the encoder codes it as the
+// picture before (bench/export, every output alike).
+constexpr double ChangedShare = 0.86;
+
+// The container's own bytes on top of the coded streams: the header of each packet of
+// the program stream, and for a DVD a navigation pack before each group of pictures.
+double WithMuxOverhead(const EncoderPreset& p, double payload, double groups) {
+    if (QByteArrayView(p.muxer) == "mp4")
+        return payload * 1.003; // the index: a few bytes per sample
+    const double packet = p.packetSize > 0 ? p.packetSize : 2048.0;
+    // Pack and packet headers, and the padding of packs cut short, per packet as measured.
+    const double headerBytes = QByteArrayView(p.muxer) == "dvd"    ? 45.0
+                               : QByteArrayView(p.muxer) == "mpeg" ? 11.5
+                                                                   : 27.0;
+    double bytes = payload * packet / (packet - headerBytes);
+    if (QByteArrayView(p.muxer) == "dvd")
+        bytes += groups * 2048.0;
+    return bytes;
+}
+} // namespace
+
+MoviePlan PlanMovie(const TAlbum& album, double fps) {
+    PlanCounter plan(fps);
+    using C = TMpegCreater;
+    // Black, then the cover with its title and description, held.
+    plan.Hold(C::StartHoldSeconds);
+    plan.Stage(C::TransitionSeconds);
+    plan.Stage(C::TitleSeconds);
+    plan.Stage(C::DescriptionSeconds);
+    plan.Hold(C::StillHoldSeconds);
+    bool first = true;
+    for (const auto& photo : album.Photos) {
+        plan.Stage(C::TransitionSeconds);
+        if (TitleStage(*photo, first))
+            plan.Stage(C::TitleSeconds);
+        if (DescriptionStage(*photo))
+            plan.Stage(C::DescriptionSeconds);
+        plan.Stage(C::FramingSeconds);
+        plan.Hold(C::StillHoldSeconds);
+        first = false;
+    }
+    // Into the back cover every frame is drawn, so that its first picture does not jump.
+    plan.Stage(C::TransitionSeconds, true);
+    plan.Stage(C::BackCoverStageSeconds);
+    plan.Stage(C::TransitionSeconds);
+    plan.Tail(C::TailFrames);
+    return plan.Result();
+}
+
 double PlannedMovieSeconds(const TAlbum& album) {
-    // The plan counts frames at any rate; one frame a second gives its seconds.
-    double seconds = TMpegCreater::PlannedFrames(album, 1.0);
-    // Pictures held on screen count as one frame in the plan but last their seconds.
-    seconds += TMpegCreater::StartHoldSeconds;
-    seconds += double(album.PhotoCount()) * TMpegCreater::StillHoldSeconds;
-    return seconds;
+    // Any rate gives the same length within a frame; the PAL rate counts whole frames.
+    constexpr double fps = 25.0;
+    return double(PlanMovie(album, fps).frames) / fps;
 }
 
 std::int64_t EstimatedMovieBytes(const TAlbum& album, int preset, int tvStandard) {
-    const std::optional<EncoderPreset> p = FindEncoderPreset(preset, tvStandard);
-    if (!p || p->bitRate <= 0)
+    const std::optional<EncoderPreset> found = FindEncoderPreset(preset, tvStandard);
+    if (!found)
         return 0;
-    if (preset == MclPresetVcd && p->muxRate > 0 && p->packetSize > 0) {
+    const EncoderPreset& p = *found;
+    const double fps = av_q2d(p.frameRate);
+    if (fps <= 0 || p.gopSize <= 0)
+        return 0;
+    const MoviePlan plan = PlanMovie(album, fps);
+    const double frames = double(plan.frames);
+    const double seconds = frames / fps;
+    if (preset == MclPresetVcd && p.muxRate > 0 && p.packetSize > 0) {
         // Each raw CD sector of 2,352 bytes in the mux rate carries one packet of the file.
         constexpr double RawSector = 2352;
-        const double bytesPerSecond = double(p->muxRate) / 8.0 / RawSector * double(p->packetSize);
-        return static_cast<std::int64_t>(bytesPerSecond * PlannedMovieSeconds(album));
+        const double bytesPerSecond = double(p.muxRate) / 8.0 / RawSector * double(p.packetSize);
+        return static_cast<std::int64_t>(bytesPerSecond * seconds);
     }
-    const double bitsPerSecond = double(p->bitRate) + double(p->audioBitRate);
-    return static_cast<std::int64_t>(bitsPerSecond * PlannedMovieSeconds(album) / 8.0);
+    const double pixels = double(p.width) * p.height;
+    const double changed = ChangedShare * double(plan.drawnPictures - plan.heldPictures);
+    double video = 0;
+    double groups = 0;
+    if (p.lastingPictures) {
+        // H.264 in MP4: a held picture is coded again every half group (its frames in
+        // between are not written at all), a key picture starts each group.
+        const double holdFrames = double(plan.heldFrames) / std::max<long long>(1, plan.heldPictures);
+        const double heldCodes =
+            double(plan.heldPictures) * (1.0 + std::floor((holdFrames - 1.0) / std::max(1, p.gopSize / 2)));
+        groups = frames / p.gopSize;
+        const double coded = changed + heldCodes;
+        const double scale = std::pow(pixels / H264CostPixels, -0.1);
+        video = (groups * H264Cost.intraBitsPerPixel +
+                 std::max(0.0, coded - groups) * H264Cost.changedBitsPerPixel) *
+                scale * pixels / 8.0;
+    } else {
+        // MPEG: an intra picture starts each group, whatever is shown; a changed picture
+        // in between is coded by the encoder, every other frame is a repeat of a few bytes.
+        groups = std::ceil(frames / p.gopSize);
+        const double predicted =
+            std::max(0.0, changed + double(plan.heldPictures) - groups * (changed / frames));
+        const double repeats = std::max(0.0, frames - groups - predicted);
+        const double repeatBytes =
+            double(RepeatedPicture(p.videoCodec == AV_CODEC_ID_MPEG2VIDEO, p.width, p.height).Code(0).size());
+        video =
+            (groups * MpegCost.intraBitsPerPixel + predicted * MpegCost.changedBitsPerPixel) * pixels / 8.0 +
+            repeats * repeatBytes;
+    }
+    const double audio = double(p.audioBitRate) * seconds / 8.0;
+    return static_cast<std::int64_t>(WithMuxOverhead(p, video + audio, groups));
 }
 
 std::int64_t DiscCapacityBytes(int preset) {
@@ -65,11 +221,12 @@ QString DiscFitText(std::int64_t movieBytes, int preset) {
     const std::int64_t capacity = DiscCapacityBytes(preset);
     if (!IsDisc(preset) || capacity <= 0 || movieBytes <= capacity)
         return QString();
-    const QString disc = preset == MclPresetDvd   ? QStringLiteral("a DVD holds %1 MB")
-                         : preset == MclPresetVcd ? QStringLiteral("a Video CD of 80 minutes holds %1 MB")
-                                                  : QStringLiteral("a Super Video CD of 80 minutes holds %1 MB");
-    const QString instead = preset == MclPresetVcd ? QStringLiteral("a DVD or an MP4")
-                                                   : QStringLiteral("a Video CD or an MP4");
+    const QString disc = preset == MclPresetDvd ? QStringLiteral("a DVD holds %1 MB")
+                         : preset == MclPresetVcd
+                             ? QStringLiteral("a Video CD of 80 minutes holds %1 MB")
+                             : QStringLiteral("a Super Video CD of 80 minutes holds %1 MB");
+    const QString instead =
+        preset == MclPresetVcd ? QStringLiteral("a DVD or an MP4") : QStringLiteral("a Video CD or an MP4");
     return QStringLiteral("The movie will need about %1 MB, but %2. It will not fit on the disc: choose "
                           "fewer photos, or make %3 instead.")
         .arg(MegabytesUp(movieBytes))
@@ -78,14 +235,7 @@ QString DiscFitText(std::int64_t movieBytes, int preset) {
 }
 
 QString DiscSizeRefusal(std::int64_t estimatedBytes, int preset) {
-    return preset == MclPresetVcd ? DiscFitText(estimatedBytes, preset) : QString();
-}
-
-QString DiscSizeWarning(std::int64_t estimatedBytes, int preset) {
-    if (!DiscSizeRefusal(estimatedBytes, preset).isEmpty())
-        return QString();
-    const QString text = DiscFitText(estimatedBytes, preset);
-    return text.isEmpty() ? text : text + QStringLiteral(" You may still go on.");
+    return DiscFitText(estimatedBytes, preset);
 }
 
 QString MadeMovieFitText(const QString& movieFile, int preset) {

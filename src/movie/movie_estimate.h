@@ -7,13 +7,24 @@
 
 class TAlbum;
 
-// The movie's length in seconds: the stages the creator plans for the album (see
-// TMpegCreater::PlannedFrames) plus the pictures it holds on screen.
+// What the timeline makes of an album at a frame rate, counted without drawing it.
+struct MoviePlan {
+    long long frames = 0;        // the movie's frames, each held picture at its length
+    long long drawnPictures = 0; // pictures composed anew, held ones included
+    long long heldPictures = 0;  // pictures held on screen for seconds (black start, stills)
+    long long heldFrames = 0;    // the frames those last
+};
+MoviePlan PlanMovie(const TAlbum& album, double fps);
+
+// The movie's length in seconds, as PlanMovie counts it.
 double PlannedMovieSeconds(const TAlbum& album);
 
-// Bit rate (video and sound) times length, in bytes; 0 for an unknown preset or one
-// without a fixed bit rate (MP4). A Video CD's stream is padded to its constant mux
-// rate, 75 packets a second, so its estimate is the size the movie will have.
+// The movie file's size in bytes, from what the encoder makes of the plan: a key picture
+// at the start of each group, the changed pictures coded, unchanged ones repeated for a
+// few bytes (MPEG) or left out (MP4), the sound at its bit rate and the container's own
+// bytes. The picture costs are measured on real exports. A Video CD's stream is padded
+// to its constant mux rate, 75 packets a second, so its estimate is the size the movie
+// will have. 0 for an unknown preset or TV standard.
 std::int64_t EstimatedMovieBytes(const TAlbum& album, int preset, int tvStandard);
 
 // What a blank disc for the preset holds: 4.7 GB for DVD-Video, 80 minutes of CD (in
@@ -24,14 +35,11 @@ std::int64_t DiscCapacityBytes(int preset);
 // do instead; empty when it fits or the preset is not a disc.
 QString DiscFitText(std::int64_t movieBytes, int preset);
 
-// The refusal before any work when the estimate is sure the movie cannot fit: only a
-// Video CD's estimate is exact. DiscFitText for a Video CD, empty otherwise.
+// The refusal before any work when the estimate exceeds what the disc holds: DiscFitText.
+// The estimates keep within a quarter of the real size, and above it by less than a
+// tenth on the exports they were measured on, so a movie of nine tenths of the disc or
+// less is not refused.
 QString DiscSizeRefusal(std::int64_t estimatedBytes, int preset);
-
-// The warning shown before the export when the estimate exceeds a disc it is not sure
-// enough to refuse (Super Video CD, DVD): DiscFitText and that the user may still go
-// on. Empty when it fits, the preset is not a disc, or the movie is refused instead.
-QString DiscSizeWarning(std::int64_t estimatedBytes, int preset);
 
 // After a disc's image or burn has failed: DiscFitText for the movie file as it was
 // made, which the user needs to read rather than the disc tool's own failure. Empty

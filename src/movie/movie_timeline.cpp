@@ -578,6 +578,6 @@ void TMpegCreater::StageBackCover(HMCLSOURCE source, int n) {
 
 void TMpegCreater::StageTail(HMCLSOURCE source, int n) {
     HandOver(source);
-    if (n - StageStart > 13)
+    if (n - StageStart >= TailFrames)
         State = StateFinished;
 }

@@ -50,6 +50,8 @@ public:
     static constexpr int StillHoldSeconds = 3;
     static constexpr int FramingSeconds = 4;
     static constexpr int BackCoverStageSeconds = 20;
+    // Black frames at the very end.
+    static constexpr int TailFrames = 14;
     // Inside most animated stages only every third frame number is drawn.
     static constexpr int RenderStep = 3;
     // The photo's distance from the edges of its box.

@@ -4,7 +4,9 @@
 #include "temp_dir.h"
 #include <QCoreApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 struct ToolRun {
@@ -48,25 +50,27 @@ TEST(ExportInfo, PrintsTheSampleAlbum) {
 
     const ToolRun run = Export({"--info", file});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out.toStdString(), QString::fromUtf8("Album: Summer\n"
-                                                       "Creator: Anne Müller\n"
-                                                       "Date: 2024-07-01 10:20:30\n"
-                                                       "Description: Two weeks by the sea.\n"
-                                                       "             And one hill.\n"
-                                                       "Class: 3\n"
-                                                       "Photos: 2\n"
-                                                       "Photo 0\n"
-                                                       "  File: %1\n"
-                                                       "  Name: Beach\n"
-                                                       "  Description: Morning\n"
-                                                       "  Date: 2024-07-02 08:00:00\n"
-                                                       "Photo 1\n"
-                                                       "  File: %2\n"
-                                                       "  Name: Hill\n"
-                                                       "  Description: \n"
-                                                       "  Date: 2024-07-09\n")
-                                         .arg(dir.File("beach.jpg"), dir.File("hill.png"))
-                                         .toStdString());
+    // The movie sizes follow (see ShowsTheSizeOfEachTypesMovie).
+    EXPECT_EQ(run.out.left(run.out.indexOf("Movie sizes (estimated):\n")).toStdString(),
+              QString::fromUtf8("Album: Summer\n"
+                                "Creator: Anne Müller\n"
+                                "Date: 2024-07-01 10:20:30\n"
+                                "Description: Two weeks by the sea.\n"
+                                "             And one hill.\n"
+                                "Class: 3\n"
+                                "Photos: 2\n"
+                                "Photo 0\n"
+                                "  File: %1\n"
+                                "  Name: Beach\n"
+                                "  Description: Morning\n"
+                                "  Date: 2024-07-02 08:00:00\n"
+                                "Photo 1\n"
+                                "  File: %2\n"
+                                "  Name: Hill\n"
+                                "  Description: \n"
+                                "  Date: 2024-07-09\n")
+                  .arg(dir.File("beach.jpg"), dir.File("hill.png"))
+                  .toStdString());
     // The photo left out is named on standard error (after whatever Qt itself may say
     // about the environment).
     const QString one =
@@ -97,7 +101,9 @@ TEST(ExportInfo, ListsTheMusic) {
 
     const ToolRun run = Export({"--info", file});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.endsWith("Music: 1\n  File: " + dir.File("one song.mp3") + "\n")) << run.out.toStdString();
+    EXPECT_TRUE(
+        run.out.contains("Music: 1\n  File: " + dir.File("one song.mp3") + "\nMovie sizes (estimated):\n"))
+        << run.out.toStdString();
     EXPECT_TRUE(run.err.endsWith("pictavo-export: 1 music file of the album is missing and left out:\n  " +
                                  dir.File("lost.ogg") + "\n"))
         << run.err.toStdString();
@@ -105,6 +111,48 @@ TEST(ExportInfo, ListsTheMusic) {
     album.SetMusicFiles({});
     album.SaveToFile(file);
     EXPECT_FALSE(Export({"--info", file}).out.contains("Music"));
+}
+
+// After the album, the size of each export type's movie in whole megabytes: every type
+// has one, MP4s included; twenty photos make a larger movie than one, of each type; a
+// disc's movie file is the disc's movie, so both are the same size.
+TEST(ExportInfo, ShowsTheSizeOfEachTypesMovie) {
+    TestDir dir;
+    fixtures::WriteFile(dir.File("beach.jpg"), "x");
+    const auto sizes = [&](int photos) {
+        TAlbum album("Summer", "Ann", 0, 0);
+        for (int i = 0; i < photos; ++i) {
+            album.AddPhoto(dir.File("beach.jpg"));
+            album.GetPhoto(i)->SetName("Beach");
+            album.GetPhoto(i)->SetDescription("Morning");
+        }
+        const QString file = dir.File("summer.abm");
+        album.SaveToFile(file);
+        const ToolRun run = Export({"--info", file});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const qsizetype at = run.out.indexOf("Movie sizes (estimated):\n");
+        EXPECT_GT(at, 0) << run.out.toStdString();
+        std::map<QString, long long> megabytes;
+        static const QRegularExpression line(QStringLiteral("^  ([a-z0-9-]+): (\\d+) MB$"),
+                                             QRegularExpression::MultilineOption);
+        for (const QRegularExpressionMatch& m : line.globalMatch(run.out.mid(at)))
+            megabytes[m.captured(1)] = m.captured(2).toLongLong();
+        return megabytes;
+    };
+    const auto one = sizes(1);
+    const auto twenty = sizes(20);
+    const char* types[] = {"dvd",           "svcd",          "vcd", "mpeg-dvd", "mpeg-svcd", "mpeg-vcd",
+                           "mpeg1-800x600", "mpeg2-800x600", "mp4", "mp4-720",  "mp4-1080"};
+    EXPECT_EQ(one.size(), std::size(types));
+    for (const char* type : types) {
+        SCOPED_TRACE(type);
+        ASSERT_EQ(one.count(type), 1u);
+        EXPECT_GT(one.at(type), 0);
+        EXPECT_GT(twenty.at(type), one.at(type));
+    }
+    for (const auto& [disc, file] :
+         {std::pair{"dvd", "mpeg-dvd"}, {"svcd", "mpeg-svcd"}, {"vcd", "mpeg-vcd"}})
+        EXPECT_EQ(twenty.at(disc), twenty.at(file)) << disc;
 }
 
 TEST(ExportInfo, RefusesWhatIsNotAnAlbumWithAClearMessage) {

@@ -133,7 +133,8 @@ TEST(ExportTool, MusicOfOneExportAndAnAlbumSongThatBroke) {
     const ToolRun made = RunTool({"--type", "vcd", file, movie});
     EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(movie));
-    EXPECT_TRUE(made.err.contains("The music file \"" + broken + "\" cannot be played; the template's music plays"))
+    EXPECT_TRUE(
+        made.err.contains("The music file \"" + broken + "\" cannot be played; the template's music plays"))
         << made.err.toStdString();
 }
 
@@ -166,8 +167,9 @@ TEST(ExportTool, RefusesBadInputWithTheExportMessages) {
          QStringLiteral("it applies to dvd, svcd and vcd.")},
         {{"--type", "mpeg-dvd", "--tv", "pal", album, dir.File("a.mpg")},
          2,
-         QStringLiteral("--tv does not apply to the mpeg-dvd type, whose movie has a fixed rate: it applies to dvd, "
-                        "svcd, vcd, mp4, mp4-720 and mp4-1080.")},
+         QStringLiteral(
+             "--tv does not apply to the mpeg-dvd type, whose movie has a fixed rate: it applies to dvd, "
+             "svcd, vcd, mp4, mp4-720 and mp4-1080.")},
         {{"--type", "vcd", "--burn", "stdio:" + dir.File("x.iso"), album, dir.File("a.mpg")},
          1,
          QStringLiteral("pictavo-export: a stdio: pseudo-drive takes a DVD only")},
@@ -246,7 +248,8 @@ namespace {
 struct BurnFolders {
     explicit BurnFolders(const QString& tempName) : temp(dir.File(tempName + QLatin1Char('/'))) {
         QDir().mkpath(temp);
-        QSettings store(config.Path() + QStringLiteral("Marovin Software/Pictavo.conf"), QSettings::IniFormat);
+        QSettings store(config.Path() + QStringLiteral("Marovin Software/Pictavo.conf"),
+                        QSettings::IniFormat);
         store.beginGroup(QStringLiteral("SOFTWARE/Marovin Software/Pictavo"));
         store.setValue(QStringLiteral("Default Temp Path"), temp);
         album = SaveAlbum(dir, {});
@@ -384,32 +387,69 @@ TEST(ExportTool, OnATerminalYesBurnsAgainAndNoGivesUp) {
     EXPECT_FALSE(all.contains(QStringLiteral("no terminal to answer on")));
 }
 
-// A burn whose movie the disc cannot hold is warned about and still tried; a folder
-// without room for the movie stops it before it starts, naming the folder and sizes.
-TEST(ExportTool, WarnsOfATooSmallDiscAndStopsWhereTheMovieHasNoRoom) {
+// Before any frame is made: a DVD burn whose movie the disc cannot hold is refused with
+// both sizes, and a movie, MP4 or MPEG, that its folder cannot hold is refused naming the
+// folder and both sizes. Nothing is left in the folder.
+TEST(ExportTool, RefusesAMovieItsDiscOrFolderCannotHold) {
     TestDir dir;
     SmallFolder small(dir.File(QStringLiteral("small")), 1 << 20);
     if (!small.Mounted())
         GTEST_SKIP() << "no file system of 1 MB can be mounted here";
     const QString photo = WritePhoto(dir.File(QStringLiteral("p.jpg")), 64, 48);
-    // 270 photos of 22 s each: about 5.5 GB of DVD.
-    const QString album =
-        SaveAlbum(dir, std::vector<AlbumPhoto>(270, AlbumPhoto{photo, QStringLiteral("Hill"), QStringLiteral("View")}));
-    const QString movie = small.File(QStringLiteral("movie.mpg"));
-    const ToolRun run = RunTool({"--type", "dvd", "--burn", "stdio:" + dir.File(QStringLiteral("disc.iso")),
-                                 album, movie});
-    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^pictavo-export: warning: The movie will need about \\d+ MB, but "
-                                                  "a DVD holds 4482 MB\\. It will not fit on the disc"),
-                                   QRegularExpression::MultilineOption)
-                    .match(run.err)
-                    .hasMatch())
-        << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("pictavo-export: There is not enough free space in ") +
-                                 dir.File(QStringLiteral("small")) + QStringLiteral(": the movie needs about ")))
-        << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("but only 1 MB are free."))) << run.err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(movie)) << "no movie was started";
+    const struct {
+        const char* name;
+        int photos;
+        QStringList arguments;
+        QString movie;
+        const char* said;
+    } cases[] = {
+        // 1,500 photos of 22 s each: over 4.7 GB of DVD.
+        {"DVD too big for its disc",
+         1500,
+         {"--type", "dvd", "--burn", "stdio:" + dir.File(QStringLiteral("disc.iso"))},
+         small.File(QStringLiteral("movie.mpg")),
+         "^pictavo-export: The movie will need about \\d+ MB, but a DVD holds 4482 MB\\. It will not fit on "
+         "the "
+         "disc: choose fewer photos, or make a Video CD or an MP4 instead\\.$"},
+        {"DVD without room in its folder",
+         20,
+         {"--type", "dvd", "--burn", "stdio:" + dir.File(QStringLiteral("disc.iso"))},
+         small.File(QStringLiteral("movie.mpg")),
+         "^pictavo-export: There is not enough free space in .*/small: the movie needs about \\d+ MB there, "
+         "but "
+         "only 1 MB are free\\."},
+        {"MP4 without room in its folder",
+         20,
+         {"--type", "mp4"},
+         small.File(QStringLiteral("movie.mp4")),
+         "^pictavo-export: There is not enough free space in .*/small: the movie needs about \\d+ MB there, "
+         "but "
+         "only 1 MB are free\\."},
+        {"1080p MP4 without room in its folder",
+         20,
+         {"--type", "mp4-1080"},
+         small.File(QStringLiteral("hd.mp4")),
+         "^pictavo-export: There is not enough free space in .*/small: the movie needs about \\d+ MB there, "
+         "but "
+         "only 1 MB are free\\."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString album =
+            SaveAlbum(dir, std::vector<AlbumPhoto>(
+                               c.photos, AlbumPhoto{photo, QStringLiteral("Hill"), QStringLiteral("View")}));
+        const ToolRun run = RunTool(c.arguments + QStringList{album, c.movie});
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(QRegularExpression(QString::fromLatin1(c.said), QRegularExpression::MultilineOption)
+                        .match(run.err)
+                        .hasMatch())
+            << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("Converting"))) << "no frame was made";
+        EXPECT_EQ(QDir(dir.File(QStringLiteral("small")))
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList());
+        EXPECT_FALSE(QFileInfo::exists(dir.File(QStringLiteral("disc.iso"))));
+    }
 }
 
 // 700 photos make some five hours of Video CD, whose size is known before it is made: an

@@ -25,45 +25,66 @@ std::unique_ptr<TAlbum> AlbumOf(const TestDir& dir, int n) {
     return album;
 }
 
-// The estimate follows the photos and each disc's bit rate: an hour of Super Video CD
-// outgrows 80 minutes of CD while the same album still fits a Video CD, and a DVD
-// holds what a CD cannot until its own 4.7 GB are passed.
-TEST(MovieEstimate, WarnsWhereTheDiscIsTooSmall) {
+// The estimate follows the photos and what each disc's movie costs a second: a Super
+// Video CD of 400 photos outgrows 80 minutes of CD while 300 fit, a Video CD's constant
+// rate fills it sooner, and a DVD holds what a CD cannot until its own 4.7 GB are passed.
+// Every disc is refused alike; a file has no disc to outgrow.
+TEST(MovieEstimate, RefusesWhereTheDiscIsTooSmall) {
     TestDir dir;
     const struct {
         int photos;
         int preset;
-        bool warned;
+        bool refused;
     } cases[] = {
-        {150, MclPresetSvcd, true}, {150, MclPresetVcd, false}, {150, MclPresetDvd, false},
-        {270, MclPresetDvd, true},  {270, MclPresetMpeg2, false}, {0, MclPresetVcd, false},
+        {300, MclPresetSvcd, false},   {400, MclPresetSvcd, true},        {150, MclPresetVcd, false},
+        {400, MclPresetVcd, true},     {1000, MclPresetDvd, false},       {1500, MclPresetDvd, true},
+        {1500, MclPresetMpeg2, false}, {1500, MclPresetMp4Hd1080, false}, {0, MclPresetVcd, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.photos << " photos, preset " << c.preset);
         const auto album = AlbumOf(dir, c.photos);
         const std::int64_t bytes = EstimatedMovieBytes(*album, c.preset, MclTvPal);
         EXPECT_GT(bytes, 0);
-        EXPECT_EQ(!DiscSizeWarning(bytes, c.preset).isEmpty(), c.warned) << bytes;
+        EXPECT_EQ(!DiscSizeRefusal(bytes, c.preset).isEmpty(), c.refused) << bytes;
     }
-    // A rate that depends on the pictures has no estimate.
-    EXPECT_EQ(EstimatedMovieBytes(*AlbumOf(dir, 3), MclPresetMp4, MclTvPal), 0);
 }
 
-// Super Video CD and DVD estimates only warn; a Video CD's, which is exact, refuses,
-// and then does not also say the user may go on.
-TEST(MovieEstimate, TheWarningSaysBothSizesAndTheWayOut) {
-    EXPECT_EQ(DiscSizeWarning(5120LL << 20, MclPresetDvd),
+// Each output's estimate grows with the photos by about what one more photo's 22 s of
+// movie cost it, and holds its cover and back cover (40 s) apart: twenty photos make
+// between six and eleven times the movie of one (a plain per-second rate gives 7.2).
+TEST(MovieEstimate, EveryOutputGrowsWithItsPhotos) {
+    TestDir dir;
+    const auto one = AlbumOf(dir, 1);
+    const auto twenty = AlbumOf(dir, 20);
+    for (const int preset : {MclPresetVcd, MclPresetSvcd, MclPresetDvd, MclPresetMpeg1, MclPresetMpeg2,
+                             MclPresetMp4, MclPresetMp4Hd720, MclPresetMp4Hd1080}) {
+        for (const int tv : {MclTvPal, MclTvNtsc}) {
+            SCOPED_TRACE(testing::Message() << "preset " << preset << ", tv " << tv);
+            const double small = double(EstimatedMovieBytes(*one, preset, tv));
+            const double large = double(EstimatedMovieBytes(*twenty, preset, tv));
+            ASSERT_GT(small, 0);
+            EXPECT_GT(large / small, 6.0);
+            EXPECT_LT(large / small, 11.0);
+        }
+    }
+    EXPECT_EQ(EstimatedMovieBytes(*one, 4, MclTvPal), 0) << "no such preset";
+    EXPECT_EQ(EstimatedMovieBytes(*one, MclPresetDvd, 7), 0) << "no such TV standard";
+}
+
+// The refusal says both sizes and the way out, for each disc.
+TEST(MovieEstimate, TheRefusalSaysBothSizesAndTheWayOut) {
+    EXPECT_EQ(DiscSizeRefusal(5120LL << 20, MclPresetDvd),
               "The movie will need about 5120 MB, but a DVD holds 4482 MB. It will not fit on the disc: "
-              "choose fewer photos, or make a Video CD or an MP4 instead. You may still go on.");
-    EXPECT_EQ(DiscSizeRefusal(5120LL << 20, MclPresetDvd), "");
-    EXPECT_EQ(DiscSizeRefusal(900LL << 20, MclPresetSvcd), "");
+              "choose fewer photos, or make a Video CD or an MP4 instead.");
+    EXPECT_EQ(
+        DiscSizeRefusal(900LL << 20, MclPresetSvcd),
+        "The movie will need about 900 MB, but a Super Video CD of 80 minutes holds 797 MB. It will not "
+        "fit on the disc: choose fewer photos, or make a Video CD or an MP4 instead.");
     EXPECT_EQ(DiscSizeRefusal(900LL << 20, MclPresetVcd),
               "The movie will need about 900 MB, but a Video CD of 80 minutes holds 797 MB. It will not fit "
               "on the disc: choose fewer photos, or make a DVD or an MP4 instead.");
-    EXPECT_EQ(DiscSizeWarning(900LL << 20, MclPresetVcd), "");
     EXPECT_EQ(DiscSizeRefusal(DiscCapacityBytes(MclPresetVcd), MclPresetVcd), "") << "exactly the disc fits";
-    EXPECT_EQ(DiscSizeWarning(4'700'000'000LL, MclPresetDvd), "") << "a movie of exactly the disc fits";
-    EXPECT_EQ(DiscSizeWarning(900LL << 20, MclPresetMpeg1), "") << "a file has no disc";
+    EXPECT_EQ(DiscSizeRefusal(4'700'000'000LL, MclPresetDvd), "") << "a movie of exactly the disc fits";
     EXPECT_EQ(DiscSizeRefusal(900LL << 20, MclPresetMpeg1), "") << "a file has no disc";
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <array>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -592,19 +593,36 @@ TEST(MovieExport, TheSameAlbumAndSeedGiveTheSameBytes) {
     }
 }
 
-// A Video CD's stream is padded to its constant rate, 75 packets a second, so the size
-// foretold before the export (what the refusal of a disc too small rests on) is the size
-// of the file made.
+// The estimate counts the movie's frames as the timeline makes them: a photo without a
+// title or a description has no such stage, and a first photo's title of blanks none
+// either (a later one's has). A Video CD's stream is padded to its constant rate, 75
+// packets a second, so the size foretold before the export (what the refusal of a disc
+// too small rests on) is the size of the file made.
 TEST(MovieExport, AVideoCdIsAsBigAsItsEstimate) {
-    for (const int tv : {MclTvPal, MclTvNtsc}) {
-        SCOPED_TRACE(tv == MclTvPal ? "PAL" : "NTSC");
+    const struct {
+        const char* name;
+        int tv;
+        std::vector<std::array<const char*, 2>> photos; // title and description of each
+    } cases[] = {
+        {"one photo, PAL", MclTvPal, {{"Beach", "Sand and sun"}}},
+        {"one photo, NTSC", MclTvNtsc, {{"Beach", "Sand and sun"}}},
+        {"stages left out, PAL", MclTvPal, {{"  ", ""}, {"", "Sea"}, {" ", ""}}},
+        {"stages left out, NTSC", MclTvNtsc, {{"", "Sea"}, {"Hill", ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Export e(QStringLiteral("plain"), MclPresetVcd);
-        e.creater.TvStandard = tv;
-        e.album = MakeAlbum({{e.Photo(QStringLiteral("a.jpg"), 320, 240), QStringLiteral("Beach"),
-                              QStringLiteral("Sand and sun")}});
+        e.creater.TvStandard = c.tv;
+        std::vector<AlbumPhoto> photos;
+        for (const auto& [title, description] : c.photos)
+            photos.push_back({e.Photo(QStringLiteral("p%1.jpg").arg(photos.size()), 320, 240),
+                              QString::fromLatin1(title), QString::fromLatin1(description)});
+        e.album = MakeAlbum(photos);
+        ASSERT_EQ(e.album->PhotoCount(), int(c.photos.size()));
         ASSERT_TRUE(e.Run()) << e.creater.LastError().toStdString();
+        EXPECT_EQ(PlanMovie(*e.album, e.creater.FrameRate).frames, e.creater.MovieFrames());
         const double made = double(QFileInfo(e.creater.OutputFile).size());
-        const double foretold = double(EstimatedMovieBytes(*e.album, MclPresetVcd, tv));
+        const double foretold = double(EstimatedMovieBytes(*e.album, MclPresetVcd, c.tv));
         ASSERT_GT(foretold, 0);
         // The stream's lead-in adds a fraction of a second, whatever the movie's length.
         const double second = 75 * 2324;

@@ -3,7 +3,7 @@
 #include "temp_dir.h"
 #include "ui/main_window/album_icons.h"
 #include "ui/widgets/enquire_script.h"
-#include "ui/widgets/event_pacer.h"
+#include "ui/ports/event_pacer.h"
 #include "ui/dialogs/frm_album.h"
 #include "ui/dialogs/frm_dir_select.h"
 #include "ui/widgets/frm_enquire.h"

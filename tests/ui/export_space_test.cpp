@@ -1,5 +1,5 @@
-// The wizard before it makes a movie: a warning on the summary when the movie will not
-// fit the chosen disc, and a stop when its folder has no room for it.
+// The wizard before it makes a movie: the summary says when the movie will not fit the
+// chosen disc, and a movie that cannot fit its disc or folder is not started.
 #include "export_wizard_fixture.h"
 #include "small_folder.h"
 #include "ui/widgets/artwork.h"
@@ -12,32 +12,47 @@ using namespace wizardfx;
 
 namespace {
 
-// 150 photos with a title and a description: about an hour of movie, too long for a
-// Super Video CD of 80 minutes, not for a Video CD. The user may still go on.
-TEST_F(ExportWizardTest, SummaryWarnsWhenTheMovieWillNotFitTheDisc) {
+// 400 photos with a title and a description: too long for a Super Video CD of 80
+// minutes, not for a DVD; 150 of them still fit a Video CD. The summary says so, and
+// Export refuses with the same words before any movie is started.
+TEST_F(ExportWizardTest, SummarySaysWhenTheMovieWillNotFitTheDisc) {
     const QString photo = album->Photos[0]->FileName;
-    for (int i = 0; i < 150; ++i) {
-        album->AddPhoto(photo);
-        album->Photos.back()->Name = QStringLiteral("Hill %1").arg(i);
-        album->Photos.back()->Description = QStringLiteral("The view from the hill");
-    }
+    const auto addPhotos = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            album->AddPhoto(photo);
+            album->Photos.back()->Name = QStringLiteral("Hill %1").arg(i);
+            album->Photos.back()->Description = QStringLiteral("The view from the hill");
+        }
+    };
+    addPhotos(150);
     const struct {
+        int morePhotos;
         QRadioButton* TfrmExport::*type;
-        bool warned;
-    } cases[] = {{&TfrmExport::rdbSVCD, true}, {&TfrmExport::rdbVCD, false}, {&TfrmExport::rdbDVD, false}};
+        bool refused;
+    } cases[] = {
+        {0, &TfrmExport::rdbVCD, false}, {250, &TfrmExport::rdbSVCD, true}, {0, &TfrmExport::rdbDVD, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE((wizard.get()->*c.type)->objectName().toStdString());
+        addPhotos(c.morePhotos);
         Open();
         ChooseDisc(*wizard, wizard.get()->*c.type);
         ASSERT_EQ(wizard->CurrentPanel(), wizard->palSetp5);
-        EXPECT_EQ(wizard->labSumWarning->isVisible(), c.warned);
-        if (c.warned) {
-            const QString text = wizard->labSumWarning->text();
-            EXPECT_TRUE(text.startsWith("The movie will need about ")) << text.toStdString();
-            EXPECT_TRUE(text.contains("but a Super Video CD of 80 minutes holds 797 MB.")) << text.toStdString();
-            EXPECT_TRUE(text.endsWith("You may still go on.")) << text.toStdString();
-        }
+        EXPECT_EQ(wizard->labSumWarning->isVisible(), c.refused);
         EXPECT_TRUE(wizard->btnExport->isEnabled());
+        if (!c.refused)
+            continue;
+        const QString text = wizard->labSumWarning->text();
+        EXPECT_TRUE(text.startsWith("The movie will need about ")) << text.toStdString();
+        EXPECT_TRUE(
+            text.endsWith("but a Super Video CD of 80 minutes holds 797 MB. It will not fit on the disc: "
+                          "choose fewer photos, or make a Video CD or an MP4 instead."))
+            << text.toStdString();
+        EnquireScript script{AnswerClose};
+        Click(wizard->btnExport);
+        ASSERT_EQ(script.asked.size(), 1);
+        EXPECT_EQ(script.asked[0].message, text);
+        EXPECT_EQ(script.asked[0].icon, EnquireIconError);
+        EXPECT_FALSE(QFileInfo::exists(options.TempPath + "Temp.mpg"));
     }
 }
 

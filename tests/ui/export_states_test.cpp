@@ -49,7 +49,7 @@ TEST_F(ExportWizardTest, YesBeforeTheConversionStopsTheExportAndClosesTheWindow)
                 wizard->close();
         });
         closer.start();
-        QTest::qWait(2 * TEventPump::IntervalMs); // the user's pause: the window's next turn is due
+        QTest::qWait(2 * TEventPacer::DefaultIntervalMs); // the user's pause: the window's next turn is due
         EnquireScript script{AnswerYes, AnswerClose};
         Click(wizard->btnExport);
         closer.stop();

@@ -148,11 +148,7 @@ int RunExportCommand(const ExportCommandLine& line) {
 
     // The job's own checks: music that plays, a disc the movie can fit, room in its folders.
     TExportJob job(request);
-    const QString refusal = job.Check();
-    // As the wizard's summary warns: the user asked for it, so the burn is still tried.
-    for (const QString& warning : job.Warnings())
-        Print(stderr, QStringLiteral("pictavo-export: warning: ") + warning + QLatin1Char('\n'));
-    if (!refusal.isEmpty()) {
+    if (const QString refusal = job.Check(); !refusal.isEmpty()) {
         Print(stderr, QStringLiteral("pictavo-export: ") + refusal + QLatin1Char('\n'));
         return 1;
     }

@@ -9,7 +9,8 @@ struct Options {
     QCommandLineOption help{QStringList{"h", "help"}, "Shows this help."};
     QCommandLineOption version{QStringList{"v", "version"}, "Shows the program's version."};
     QCommandLineOption info{"info",
-                            "Prints the album's name, creator, date, description, class, photos and music."};
+                            "Prints the album's name, creator, date, description, class, photos and music, "
+                            "and the estimated size of each type's movie."};
     QCommandLineOption list{"list-templates", "Lists the installed templates with their descriptions."};
     QCommandLineOption templet{"template", "The template to use (default: the first one found).", "NAME"};
     QCommandLineOption type{"type", "The export type: " + ExportTypes().join(", ") + " (default: dvd).",
@@ -173,7 +174,8 @@ ExportCommandLine ParseExportCommandLine(const QStringList& arguments) {
     // An option the type has no use for is refused, never silently passed over.
     else if (line.error.isEmpty() && parser.isSet(options.tv) && !TvRefusal(*format).isEmpty())
         line.error = TvRefusal(*format);
-    else if (line.error.isEmpty() && parser.isSet(options.aspect) && !AspectRefusal(*format, aspect).isEmpty())
+    else if (line.error.isEmpty() && parser.isSet(options.aspect) &&
+             !AspectRefusal(*format, aspect).isEmpty())
         line.error = AspectRefusal(*format, aspect);
     else if (imaging && !format->IsDisc())
         line.error =

@@ -1,5 +1,8 @@
 #include "info_command.h"
+#include "export/output_format.h"
 #include "model/album.h"
+#include "movie/movie_estimate.h"
+#include "platform/mcl/mcl_encoder.h"
 #include <QFileInfo>
 #include <cstdio>
 
@@ -48,9 +51,10 @@ QString MissingPhotosText(const TAlbum& album) {
     QString out;
     const qsizetype count = album.MissingFiles.size();
     if (count > 0) {
-        out += count == 1 ? QStringLiteral("pictavo-export: 1 photo of the album is missing and left out:\n")
-                          : QStringLiteral("pictavo-export: %1 photos of the album are missing and left out:\n")
-                                .arg(count);
+        out += count == 1
+                   ? QStringLiteral("pictavo-export: 1 photo of the album is missing and left out:\n")
+                   : QStringLiteral("pictavo-export: %1 photos of the album are missing and left out:\n")
+                         .arg(count);
         for (const QString& file : album.MissingFiles)
             out += QStringLiteral("  ") + MissingFileText(file) + QLatin1Char('\n');
     }
@@ -66,6 +70,16 @@ QString MissingPhotosText(const TAlbum& album) {
     return out;
 }
 
+QString MovieSizesText(const TAlbum& album) {
+    // Each type as an export without --tv makes it (NTSC rates).
+    QString out = QStringLiteral("Movie sizes (estimated):\n");
+    for (const OutputFormat& format : OutputFormats()) {
+        const std::int64_t bytes = EstimatedMovieBytes(album, format.preset, format.TvStandard(MclTvNtsc));
+        out += QStringLiteral("  %1: %2 MB\n").arg(QLatin1String(format.word)).arg(MegabytesUp(bytes));
+    }
+    return out;
+}
+
 int RunInfoCommand(const QString& albumFile) {
     QString reason;
     if (!TAlbum::IsAlbumFile(albumFile, &reason)) {
@@ -75,6 +89,6 @@ int RunInfoCommand(const QString& albumFile) {
     TAlbum album(QString(), QString(), 0, 0);
     album.LoadFromFile(QFileInfo(albumFile).absoluteFilePath());
     Print(stderr, MissingPhotosText(album));
-    Print(stdout, AlbumInfoText(album));
+    Print(stdout, AlbumInfoText(album) + MovieSizesText(album));
     return 0;
 }

@@ -513,14 +513,12 @@ void TfrmExport::ShowSummary() {
     labSumMusic->setText(QStringLiteral("Music: ") +
                          (music.isEmpty() ? QStringLiteral("the templet's") : music.join(QStringLiteral(", "))));
     labSumMusic->setToolTip(Album ? Album->MusicFiles.join(QLatin1Char('\n')) : QString());
-    // A movie that surely cannot fit its disc is said so here, and refused on Export.
+    // A movie whose estimate does not fit its disc is said so here, and refused on Export.
     const MovieSettings settings = ExportMovieSettings(*this);
     QString warning;
     if (Album && ExportDiscKind(*this) >= 0) {
         const std::int64_t estimate = EstimatedMovieBytes(*Album, settings.preset, settings.tvStandard);
         warning = DiscSizeRefusal(estimate, settings.preset);
-        if (warning.isEmpty())
-            warning = DiscSizeWarning(estimate, settings.preset);
     }
     labSumWarning->setText(warning);
     labSumWarning->setVisible(!warning.isEmpty());

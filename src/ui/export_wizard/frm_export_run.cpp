@@ -9,6 +9,7 @@
 #include "movie/movie_frames.h"
 #include "movie/mpeg_creater.h"
 #include "export/export_job.h"
+#include "ui/ports/event_pacer.h"
 #include "ui/ports/queued_ports.h"
 #include <QEventLoop>
 #include "templet/templet.h"
@@ -30,64 +31,39 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-TEventPump::TEventPump() {
-    since_.start();
-}
-
-void TEventPump::Pump() {
-    if (since_.elapsed() < IntervalMs)
-        return;
-    QCoreApplication::processEvents();
-    since_.restart();
-    if (OnPumped)
-        OnPumped();
-}
-
 namespace {
 // Ports that hand the event loop a turn after each change.
 class LiveLabel : public QtLabelPort {
 public:
-    LiveLabel(QLabel* label, TEventPump& pump) : QtLabelPort(label), pump_(pump) {}
+    LiveLabel(QLabel* label, TEventPacer& pump) : QtLabelPort(label), pump_(pump) {}
     void SetText(const QString& text) override {
         QtLabelPort::SetText(text);
         pump_.Pump();
     }
 
 private:
-    TEventPump& pump_;
+    TEventPacer& pump_;
 };
 
 class LiveBar : public QtProgressBarPort {
 public:
-    LiveBar(QProgressBar* bar, TEventPump& pump) : QtProgressBarPort(bar), pump_(pump) {}
+    LiveBar(QProgressBar* bar, TEventPacer& pump) : QtProgressBarPort(bar), pump_(pump) {}
     void SetPosition(int value) override {
         QtProgressBarPort::SetPosition(value);
         pump_.Pump();
     }
 
 private:
-    TEventPump& pump_;
-};
-
-class LivePicture : public QtPictureSurfacePort {
-public:
-    LivePicture(QLabel* label, TEventPump& pump) : QtPictureSurfacePort(label), pump_(pump) {}
-    void Paint(const QImage& image, const QRect& target) override {
-        QtPictureSurfacePort::Paint(image, target);
-        pump_.Pump();
-    }
-
-private:
-    TEventPump& pump_;
+    TEventPacer& pump_;
 };
 
 class LiveButton : public QtButtonPort {
 public:
-    LiveButton(QAbstractButton* button, TEventPump& pump) : QtButtonPort(button), pump_(pump) {}
+    LiveButton(QAbstractButton* button, TEventPacer& pump) : QtButtonPort(button), pump_(pump) {}
     void Poll() override { pump_.Pump(); }
 
 private:
-    TEventPump& pump_;
+    TEventPacer& pump_;
 };
 
 } // namespace
@@ -136,13 +112,8 @@ int ExportDiscKind(const TfrmExport& f) {
 
 TExportRun::TExportRun(TfrmExport& form) : f_(form) {
     labS_ = std::make_unique<LiveLabel>(f_.labS, Pump);
-    labM_ = std::make_unique<LiveLabel>(f_.LabM, Pump);
-    labStatus_ = std::make_unique<LiveLabel>(f_.labStatus, Pump);
-    labTotal_ = std::make_unique<LiveLabel>(f_.labOutInfTotal, Pump);
-    labCurrent_ = std::make_unique<LiveLabel>(f_.labOutInfCurrent, Pump);
     pgbS_ = std::make_unique<LiveBar>(f_.pgbS, Pump);
     pgbM_ = std::make_unique<LiveBar>(f_.pgbM, Pump);
-    preview_ = std::make_unique<LivePicture>(f_.ImgPreview, Pump);
     abort_ = std::make_unique<LiveButton>(f_.btnAbort, Pump);
 }
 
@@ -266,10 +237,6 @@ void TExportRun::RunExport() {
         ports.totalBar = queued.Bar(f_.pgbM);
         ports.stepBar = queued.Bar(f_.pgbS);
         ports.picture = queued.Picture(f_.ImgPreview);
-        queued.OnApplied = [this] {
-            if (Pump.OnPumped)
-                Pump.OnPumped();
-        };
         QEventLoop wait;
         job_ = &job;
         abort_->SetOnClick([this] { AskAbort(); });

@@ -4,7 +4,7 @@
 // on the user-interface thread. During the burn every report repaints its control, and
 // pending events are handled at most every 50 ms, so the Abort button and the window's
 // painting keep working.
-#include <QElapsedTimer>
+#include "ui/ports/event_pacer.h"
 #include <QStringList>
 #include <cstdint>
 #include <functional>
@@ -39,20 +39,6 @@ MovieSettings ExportMovieSettings(const TfrmExport& form);
 // The disc kind of the choice: 0 Video CD, 1 Super Video CD, 2 DVD; -1 for a file.
 int ExportDiscKind(const TfrmExport& form);
 
-// Lets Qt handle pending events when at least the interval has passed since the last
-// time; called from every progress report of a long procedure.
-class TEventPump {
-public:
-    static constexpr int IntervalMs = 50;
-    TEventPump();
-    void Pump();
-    // Called after each round of event handling (benchmarks measure the gaps here).
-    std::function<void()> OnPumped;
-
-private:
-    QElapsedTimer since_;
-};
-
 // The export the wizard's choices ask for: album, template, output, seed and movie file.
 ExportRequest WizardExportRequest(const TfrmExport& form);
 
@@ -84,7 +70,8 @@ public:
     // after the failure is reported.
     void AskAbort(bool toClose = false);
 
-    TEventPump Pump;
+    // Lets the window's events through during the burn, from its ports' reports.
+    TEventPacer Pump;
 
 private:
     void Probe(int kind, const QString& outputFile);
@@ -95,9 +82,8 @@ private:
     void Finished(bool stopped);
 
     TfrmExport& f_;
-    std::unique_ptr<ILabelPort> labS_, labM_, labStatus_, labTotal_, labCurrent_;
+    std::unique_ptr<ILabelPort> labS_;
     std::unique_ptr<IProgressBarPort> pgbS_, pgbM_;
-    std::unique_ptr<QtPictureSurfacePort> preview_;
     std::unique_ptr<QtButtonPort> abort_;
     // The notes of the movie on the last page.
     void ShowNotes();

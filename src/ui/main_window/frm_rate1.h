@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/widgets/event_pacer.h"
+#include "ui/ports/event_pacer.h"
 #include <QWidget>
 
 class QGroupBox;

@@ -26,10 +26,8 @@ void QtProgressBarPort::SetPosition(int value) {
     Repaint();
     // The first report hands the window a turn at once (it shows the bar that was just
     // put up), later ones at most every 50 ms.
-    if (keepLive_ && (!sinceEvents_.isValid() || sinceEvents_.elapsed() >= 50)) {
-        QCoreApplication::processEvents();
-        sinceEvents_.restart();
-    }
+    if (keepLive_)
+        pacer_.Pump();
 }
 
 int QtProgressBarPort::Min() const {

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/ui_ports.h"
-#include <QElapsedTimer>
+#include "ui/ports/event_pacer.h"
 #include <QPointer>
 
 class QProgressBar;
@@ -25,5 +25,5 @@ public:
 private:
     QPointer<QProgressBar> bar_;
     bool keepLive_;
-    QElapsedTimer sinceEvents_;
+    TEventPacer pacer_;
 };

@@ -196,6 +196,4 @@ void TQueuedPorts::Flush() {
             control->Apply();
     }
     sinceApplied_.restart();
-    if (OnApplied)
-        OnApplied();
 }

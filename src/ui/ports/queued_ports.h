@@ -32,8 +32,6 @@ public:
     // Everything set so far reaches the controls now; on the user-interface thread, once
     // the work has ended.
     void Flush();
-    // Called on the user-interface thread after each hand-over (benchmarks measure here).
-    std::function<void()> OnApplied;
 
     class Control;
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/event_pacer.h"
+#include "ui/ports/event_pacer.h"
 #include <QCoreApplication>
 
 bool TEventPacer::Due(qint64 nowMs) {
