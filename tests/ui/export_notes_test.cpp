@@ -11,7 +11,8 @@ using namespace wizardfx;
 namespace {
 
 // The album's music breaks between opening the album and the export: the movie is made
-// with the template's music, and the last page names the file and says what plays.
+// without it, and the last page names the file and says what plays instead (this
+// template has no music of its own: nothing).
 TEST_F(ExportWizardTest, MusicThatBrokeIsNamedOnTheLastPage) {
     const QString broken = dir.File("song.wav");
     {
@@ -33,7 +34,7 @@ TEST_F(ExportWizardTest, MusicThatBrokeIsNamedOnTheLastPage) {
     ASSERT_TRUE(wizard->labNotes->isVisible());
     const QString notes = wizard->labNotes->text();
     EXPECT_TRUE(notes.contains(broken)) << notes.toStdString();
-    EXPECT_TRUE(notes.contains("the template's music plays from there on")) << notes.toStdString();
+    EXPECT_TRUE(notes.contains("cannot be played; the movie has no music from there on")) << notes.toStdString();
 }
 
 // Without anything to tell, the line stays hidden after the export.
