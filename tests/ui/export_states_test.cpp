@@ -7,6 +7,7 @@
 #include "ui/widgets/enquire_script.h"
 #include "ui/widgets/frm_enquire.h"
 #include "ui/export_wizard/frm_export_run.h"
+#include "ui/ports/event_pacer.h"
 #include "ui/widgets/image_button.h"
 #include "widget_helpers.h"
 #include <QApplication>

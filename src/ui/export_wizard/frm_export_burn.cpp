@@ -11,8 +11,9 @@
 #include "ui/widgets/frm_enquire.h"
 #include "ui/export_wizard/frm_export.h"
 #include "ui/export_wizard/frm_export_run.h"
-#include "ui/ports/qt_button_port.h"
+#include "ui/ports/queued_ports.h"
 #include <QComboBox>
+#include <QEventLoop>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -21,15 +22,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-
-// The wizard's status line, bars and abort button follow a burner's work.
-static void AttachPorts(TBurnDevices& devices, ILabelPort* status, IProgressBarPort* step, IProgressBarPort* total,
-                        IButtonPort* abort) {
-    devices.StatusLabel = status;
-    devices.StepBar = step;
-    devices.TotalBar = total;
-    devices.AbortButton = abort;
-}
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 const char* const kDiscNames[3] = {"VCD", "SVCD", "DVD"};
@@ -51,6 +46,29 @@ public:
 };
 } // namespace
 
+bool TExportRun::OnBurnerThread(const std::function<bool(TBurnDevices&)>& work, bool withTotal, QString* failure) {
+    TQueuedPorts queued;
+    // Set here, before the thread starts: the library's notifications find the burner
+    // through it on whichever thread the procedure runs.
+    ActiveBurner burner;
+    TBurnDevices& devices = burner.devices;
+    devices.StatusLabel = queued.Label(f_.labS);
+    devices.StepBar = queued.Bar(f_.pgbS);
+    devices.TotalBar = withTotal ? queued.Bar(f_.pgbM) : nullptr;
+    bool result = false;
+    QEventLoop wait;
+    std::thread worker([&] {
+        result = work(devices);
+        QMetaObject::invokeMethod(&wait, [&wait] { wait.quit(); }, Qt::QueuedConnection);
+    });
+    wait.exec();
+    worker.join();
+    queued.Flush();
+    if (failure)
+        *failure = devices.LastError;
+    return result;
+}
+
 void TExportRun::Probe(int kind, const QString& outputFile) {
     // The movie is made: its disc image can be saved whatever the probe finds.
     f_.ImageKind = kind;
@@ -68,27 +86,27 @@ void TExportRun::Probe(int kind, const QString& outputFile) {
     // Until it is burned or kept, closing the window asks first.
     f_.UnkeptMovie = outputFile;
     burning_ = true; // the probe reaches the drives: the window waits for it
-    // The window shows the probe's group, and gets its turn, before the drives are reached.
-    QCoreApplication::processEvents();
-    {
-        ActiveBurner burner;
-        burner.devices.StatusLabel = labS_.get();
-        burner.devices.StepBar = pgbS_.get();
-        burner.devices.FindDevices();
-        f_.labDeviceProbe->setText(QStringLiteral("Please selcet a burn devices."));
-        TBurnDeviceArray list;
-        const bool listed = kind == 2 ? burner.devices.GetDVDBurnDevicesList(&list)
-                                      : burner.devices.GetCDBurnDevicesList(&list);
-        if (!listed)
-            list.clear();
-        for (const TBurnDevice* device : list) {
-            f_.cmbDevicesList->addItem(device->Name);
-            f_.DeviceIndexMap.push_back(device->Index);
-        }
-        if (f_.cmbDevicesList->count() > 0)
-            f_.cmbDevicesList->setCurrentIndex(0);
-        f_.cmbDevicesList->setEnabled(true);
+    // The writers of the disc's kind, by name and index, found on the burner's thread.
+    std::vector<std::pair<QString, int>> writers;
+    OnBurnerThread(
+        [&](TBurnDevices& devices) {
+            devices.FindDevices();
+            TBurnDeviceArray list;
+            const bool listed = kind == 2 ? devices.GetDVDBurnDevicesList(&list) : devices.GetCDBurnDevicesList(&list);
+            if (listed)
+                for (const TBurnDevice* device : list)
+                    writers.emplace_back(device->Name, device->Index);
+            return listed;
+        },
+        false);
+    f_.labDeviceProbe->setText(QStringLiteral("Please selcet a burn devices."));
+    for (const auto& [name, index] : writers) {
+        f_.cmbDevicesList->addItem(name);
+        f_.DeviceIndexMap.push_back(index);
     }
+    if (f_.cmbDevicesList->count() > 0)
+        f_.cmbDevicesList->setCurrentIndex(0);
+    f_.cmbDevicesList->setEnabled(true);
     burning_ = false;
 
     if (f_.cmbDevicesList->currentIndex() < 0) {
@@ -167,15 +185,10 @@ void TExportRun::SaveImage() {
     f_.btnSaveImage->setEnabled(false);
     f_.cmbDevicesList->setEnabled(false);
     f_.btnKeepDvdFolder->setEnabled(false);
-    bool saved = false;
     QString failure;
-    {
-        ActiveBurner burner;
-        TBurnDevices& devices = burner.devices;
-        AttachPorts(devices, labS_.get(), pgbS_.get(), pgbM_.get(), abort_.get());
-        saved = SaveDiscImage(devices, f_.ImageKind, f_.ImageMovie, workFolder, chosen);
-        failure = devices.LastError;
-    }
+    const bool saved = OnBurnerThread(
+        [&](TBurnDevices& devices) { return SaveDiscImage(devices, f_.ImageKind, f_.ImageMovie, workFolder, chosen); },
+        true, &failure);
     if (saved) {
         f_.pgbS->setValue(f_.pgbS->maximum());
         f_.pgbM->setValue(f_.pgbM->maximum());
@@ -224,15 +237,9 @@ void TExportRun::KeepDvdFolder() {
     f_.btnSaveImage->setEnabled(false);
     f_.btnKeepDvdFolder->setEnabled(false);
     const QString folder = QFileInfo(chosen).absoluteFilePath();
-    bool kept = false;
     QString failure;
-    {
-        ActiveBurner burner;
-        TBurnDevices& devices = burner.devices;
-        AttachPorts(devices, labS_.get(), pgbS_.get(), pgbM_.get(), abort_.get());
-        kept = SaveDvdFolder(devices, f_.ImageMovie, folder);
-        failure = devices.LastError;
-    }
+    const bool kept = OnBurnerThread(
+        [&](TBurnDevices& devices) { return SaveDvdFolder(devices, f_.ImageMovie, folder); }, true, &failure);
     if (kept) {
         f_.pgbS->setValue(f_.pgbS->maximum());
         f_.pgbM->setValue(f_.pgbM->maximum());
@@ -261,34 +268,39 @@ void TExportRun::RunBurn() {
     f_.btnSaveImage->setEnabled(false);
     f_.labDescription->setText(QString::fromLatin1(TfrmExport::PageDescriptions[6]));
     {
-        ActiveBurner burner;
-        TBurnDevices& devices = burner.devices;
-        // The second probe is silent: nothing is attached yet.
-        devices.FindDevices();
-        AttachPorts(devices, labS_.get(), pgbS_.get(), pgbM_.get(), abort_.get());
-
         const int remembered = f_.pgbM->value();
         f_.BurnDeviceIndex = f_.DeviceIndexMap[std::size_t(entry)];
         const QString albumName = f_.Album ? f_.Album->Name : QString();
         const QString disc = QString::fromLatin1(kDiscNames[f_.BurnKind <= 2 ? f_.BurnKind : 0]);
         const QString workFolder = f_.options_ ? f_.options_->TempPath : f_.TempFolder;
+        const QString movie = f_.BurnFile;
+        const int kind = f_.BurnKind;
+        const int deviceIndex = f_.BurnDeviceIndex;
         for (;;) {
             f_.pgbM->setValue(remembered);
-            if (QWidget* main = f_.parentWidget())
-                main->window()->repaint();
-            f_.repaint();
-            bool burned = false;
-            switch (f_.BurnKind) {
-            case 1:
-                burned = devices.BurnSVCDDiskFromMpegFile(f_.BurnFile, f_.BurnDeviceIndex);
-                break;
-            case 2:
-                burned = devices.BurnDVDDiskFromMpegFile(f_.BurnFile, workFolder, f_.BurnDeviceIndex);
-                break;
-            default:
-                burned = devices.BurnVCDDiskFromMpegFile(f_.BurnFile, f_.BurnDeviceIndex);
-                break;
-            }
+            // Each try runs on the burner's thread: the drives are found again (silently:
+            // nothing is reported until the burn begins), then the disc is burned.
+            const bool burned = OnBurnerThread(
+                [&](TBurnDevices& devices) {
+                    ILabelPort* status = devices.StatusLabel;
+                    IProgressBarPort* step = devices.StepBar;
+                    IProgressBarPort* total = devices.TotalBar;
+                    devices.StatusLabel = nullptr;
+                    devices.StepBar = devices.TotalBar = nullptr;
+                    devices.FindDevices();
+                    devices.StatusLabel = status;
+                    devices.StepBar = step;
+                    devices.TotalBar = total;
+                    switch (kind) {
+                    case 1:
+                        return devices.BurnSVCDDiskFromMpegFile(movie, deviceIndex);
+                    case 2:
+                        return devices.BurnDVDDiskFromMpegFile(movie, workFolder, deviceIndex);
+                    default:
+                        return devices.BurnVCDDiskFromMpegFile(movie, deviceIndex);
+                    }
+                },
+                true);
             if (burned) {
                 MovieKept();
                 ShowEnquire(QStringLiteral("The album: ") + albumName +

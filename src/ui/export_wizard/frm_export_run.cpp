@@ -31,43 +31,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-// Ports that hand the event loop a turn after each change.
-class LiveLabel : public QtLabelPort {
-public:
-    LiveLabel(QLabel* label, TEventPacer& pump) : QtLabelPort(label), pump_(pump) {}
-    void SetText(const QString& text) override {
-        QtLabelPort::SetText(text);
-        pump_.Pump();
-    }
-
-private:
-    TEventPacer& pump_;
-};
-
-class LiveBar : public QtProgressBarPort {
-public:
-    LiveBar(QProgressBar* bar, TEventPacer& pump) : QtProgressBarPort(bar), pump_(pump) {}
-    void SetPosition(int value) override {
-        QtProgressBarPort::SetPosition(value);
-        pump_.Pump();
-    }
-
-private:
-    TEventPacer& pump_;
-};
-
-class LiveButton : public QtButtonPort {
-public:
-    LiveButton(QAbstractButton* button, TEventPacer& pump) : QtButtonPort(button), pump_(pump) {}
-    void Poll() override { pump_.Pump(); }
-
-private:
-    TEventPacer& pump_;
-};
-
-} // namespace
-
 OutputType WizardOutputType(const TfrmExport& f) {
     if (f.rdbDVD->isChecked())
         return OutputType::Dvd;
@@ -111,10 +74,7 @@ int ExportDiscKind(const TfrmExport& f) {
 }
 
 TExportRun::TExportRun(TfrmExport& form) : f_(form) {
-    labS_ = std::make_unique<LiveLabel>(f_.labS, Pump);
-    pgbS_ = std::make_unique<LiveBar>(f_.pgbS, Pump);
-    pgbM_ = std::make_unique<LiveBar>(f_.pgbM, Pump);
-    abort_ = std::make_unique<LiveButton>(f_.btnAbort, Pump);
+    abort_ = std::make_unique<QtButtonPort>(f_.btnAbort);
 }
 
 TExportRun::~TExportRun() = default;

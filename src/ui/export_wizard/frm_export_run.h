@@ -1,10 +1,8 @@
 #pragma once
 // The export wizard's working part: has the movie made by an export job on its own
-// thread while the window runs its event loop, then finds the burners and burns the disc
-// on the user-interface thread. During the burn every report repaints its control, and
-// pending events are handled at most every 50 ms, so the Abort button and the window's
-// painting keep working.
-#include "ui/ports/event_pacer.h"
+// thread, then finds the burners and burns the disc (or saves its image or folder) on a
+// thread of its own. The window meanwhile runs its event loop: it paints, takes the
+// Abort button and shows the reports as they are handed over.
 #include <QStringList>
 #include <cstdint>
 #include <functional>
@@ -70,11 +68,14 @@ public:
     // after the failure is reported.
     void AskAbort(bool toClose = false);
 
-    // Lets the window's events through during the burn, from its ports' reports.
-    TEventPacer Pump;
 
 private:
     void Probe(int kind, const QString& outputFile);
+    // Runs a burner's procedure on a thread of its own while the window runs its event
+    // loop: the burner reports to the status line and the bars (the total bar too when
+    // withTotal) through queued ports. Answers what the procedure answered; *failure (when
+    // given) gets the burner's last error.
+    bool OnBurnerThread(const std::function<bool(TBurnDevices&)>& work, bool withTotal, QString* failure = nullptr);
     void SetDone(const QString& caption, int action);
     // The made movie is burned or kept: the window closes without asking.
     void MovieKept();
@@ -82,8 +83,6 @@ private:
     void Finished(bool stopped);
 
     TfrmExport& f_;
-    std::unique_ptr<ILabelPort> labS_;
-    std::unique_ptr<IProgressBarPort> pgbS_, pgbM_;
     std::unique_ptr<QtButtonPort> abort_;
     // The notes of the movie on the last page.
     void ShowNotes();
