@@ -20,7 +20,9 @@ TMovieTimeline::TMovieTimeline(HMCLENC encoder, const MovieRequest& settings, co
     : encoder_(encoder), settings_(settings), format_(format), notes_(notes) {}
 
 TMovieTimeline::~TMovieTimeline() {
-    End();
+    // The creator ends the frames before it goes; a timeline left begun ends them here.
+    if (Begun())
+        End();
 }
 
 void TMovieTimeline::Begin() {
