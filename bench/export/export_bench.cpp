@@ -149,14 +149,16 @@ int Export(const QString& folder, int photos, const QString& templetFile, bool b
     CountingLabel frames;
     TMpegCreater creater;
     CurrentCreater = &creater;
-    creater.Album = &album;
-    creater.Templet = &templet;
-    creater.OutputFile = movie;
-    creater.CurrentFrameLabel = &frames;
-    creater.Preset = bench.preset;
-    creater.TvStandard = bench.tv;
-    creater.AspectRatio = bench.aspect;
-    creater.ComputerSize = bench.computer;
+    MovieRequest settings;
+    settings.album = &album;
+    settings.templet = &templet;
+    settings.outputFile = movie;
+    settings.ports.currentFrameLabel = &frames;
+    settings.preset = bench.preset;
+    settings.tvStandard = bench.tv;
+    settings.aspectRatio = bench.aspect;
+    settings.computerSize = bench.computer;
+    creater.Configure(settings);
 
     // The same effects on every run, so that the movies of two builds show the same frames.
     SeedProgramRandom(24);
@@ -173,7 +175,7 @@ int Export(const QString& folder, int photos, const QString& templetFile, bool b
         return 1;
     }
     const double exportRss = PeakRssMegabytes();
-    const double fps = creater.FrameRate;
+    const double fps = creater.FrameRate();
     const long long source = frames.text.toLongLong();
     const long long written = VideoFrames(movie, fps);
     const qint64 bytes = QFileInfo(movie).size();

@@ -109,24 +109,26 @@ void TExportJob::Run(const ExportPorts& ports) {
 
     TMpegCreater creater;
     CurrentCreaterScope scope(&creater);
-    creater.Album = request_.album;
-    creater.Templet = named.get();
-    creater.TotalLabel = ports.totalLabel;
-    creater.StepLabel = ports.stepLabel;
-    creater.StageLabel = ports.stageLabel;
-    creater.TotalFramesLabel = ports.totalFramesLabel;
-    creater.CurrentFrameLabel = ports.currentFrameLabel;
-    creater.TotalBar = ports.totalBar;
-    creater.StepBar = ports.stepBar;
-    creater.PreviewPicture = ports.picture;
-    creater.OutputFile = request_.movieFile;
-    creater.Preset = movie.preset;
-    creater.TvStandard = movie.tvStandard;
-    creater.AspectRatio = movie.aspectRatio;
-    creater.ComputerSize = movie.computerSize;
-    creater.MusicFiles = request_.music;
-    creater.Seed = request_.seed;
-    creater.StopFlag = &abort_;
+    MovieRequest settings;
+    settings.album = request_.album;
+    settings.templet = named.get();
+    settings.ports.totalLabel = ports.totalLabel;
+    settings.ports.stepLabel = ports.stepLabel;
+    settings.ports.stageLabel = ports.stageLabel;
+    settings.ports.totalFramesLabel = ports.totalFramesLabel;
+    settings.ports.currentFrameLabel = ports.currentFrameLabel;
+    settings.ports.totalBar = ports.totalBar;
+    settings.ports.stepBar = ports.stepBar;
+    settings.ports.picture = ports.picture;
+    settings.outputFile = request_.movieFile;
+    settings.preset = movie.preset;
+    settings.tvStandard = movie.tvStandard;
+    settings.aspectRatio = movie.aspectRatio;
+    settings.computerSize = movie.computerSize;
+    settings.musicFiles = request_.music;
+    settings.seed = request_.seed;
+    settings.stopFlag = &abort_;
+    creater.Configure(settings);
 
     creater.Prepare();
     if (abort_.load()) {

@@ -1,6 +1,5 @@
 #include "movie/movie_estimate.h"
 #include "model/album.h"
-#include "movie/mpeg_creater.h"
 #include "platform/mcl/encoder_preset.h"
 #include "platform/mcl/mcl_encoder.h"
 #include "platform/mcl/repeated_picture.h"
@@ -34,57 +33,6 @@ std::int64_t MegabytesDown(std::int64_t bytes) {
 }
 
 namespace {
-// Whether photo k (1-based) gets the timeline's title and description stages: the first
-// photo's title counts only with something in it, a later photo's unless it is empty.
-bool TitleStage(const TPhoto& photo, bool first) {
-    return first ? !photo.Name.trimmed().isEmpty() : !photo.Name.isEmpty();
-}
-bool DescriptionStage(const TPhoto& photo) {
-    return !photo.Description.isEmpty();
-}
-
-// Follows the timeline's course (see movie_timeline.cpp) frame number by frame number:
-// the stages' lengths, which of their frames are drawn, and the pictures held on screen.
-class PlanCounter {
-public:
-    explicit PlanCounter(double fps) : fps_(fps) {}
-
-    // An animated stage of `seconds`: every RenderStep-th frame number is drawn, and the
-    // stage's first and last frame; `everyFrame` draws them all.
-    void Stage(int seconds, bool everyFrame = false) {
-        const int n = std::max(1, static_cast<int>(seconds * fps_));
-        for (int i = 1; i <= n; ++i) {
-            ++source_;
-            if (everyFrame || i == 1 || i == n || source_ % TMpegCreater::RenderStep == 0)
-                ++plan_.drawnPictures;
-            position_ += 1.0;
-        }
-    }
-    // A picture held on screen for `seconds`: drawn once, coded once, then repeated.
-    void Hold(int seconds) {
-        ++source_;
-        ++plan_.drawnPictures;
-        ++plan_.heldPictures;
-        position_ += seconds * fps_;
-        plan_.heldFrames += std::llround(seconds * fps_);
-    }
-    // The black frames at the end, one picture shown again.
-    void Tail(int frames) {
-        source_ += frames;
-        position_ += frames;
-    }
-    MoviePlan Result() {
-        plan_.frames = std::llround(position_);
-        return plan_;
-    }
-
-private:
-    double fps_;
-    long long source_ = -1; // the timeline's frame number, from 0
-    double position_ = 0;   // movie frames so far, held pictures at their length
-    MoviePlan plan_;
-};
-
 // What one coded picture of each kind costs, in bits per pixel of the frame, measured on
 // exports of the sample album (smooth drawn pictures) and of textured camera photos
 // (bench/export) with the bundled template, and taken between the two: the sample's
@@ -124,34 +72,6 @@ double WithMuxOverhead(const EncoderPreset& p, double payload, double groups) {
     return bytes;
 }
 } // namespace
-
-MoviePlan PlanMovie(const TAlbum& album, double fps) {
-    PlanCounter plan(fps);
-    using C = TMpegCreater;
-    // Black, then the cover with its title and description, held.
-    plan.Hold(C::StartHoldSeconds);
-    plan.Stage(C::TransitionSeconds);
-    plan.Stage(C::TitleSeconds);
-    plan.Stage(C::DescriptionSeconds);
-    plan.Hold(C::StillHoldSeconds);
-    bool first = true;
-    for (const auto& photo : album.Photos) {
-        plan.Stage(C::TransitionSeconds);
-        if (TitleStage(*photo, first))
-            plan.Stage(C::TitleSeconds);
-        if (DescriptionStage(*photo))
-            plan.Stage(C::DescriptionSeconds);
-        plan.Stage(C::FramingSeconds);
-        plan.Hold(C::StillHoldSeconds);
-        first = false;
-    }
-    // Into the back cover every frame is drawn, so that its first picture does not jump.
-    plan.Stage(C::TransitionSeconds, true);
-    plan.Stage(C::BackCoverStageSeconds);
-    plan.Stage(C::TransitionSeconds);
-    plan.Tail(C::TailFrames);
-    return plan.Result();
-}
 
 double PlannedMovieSeconds(const TAlbum& album) {
     // Any rate gives the same length within a frame; the PAL rate counts whole frames.

@@ -1,20 +1,12 @@
 #pragma once
-// What a movie will take before it is made: its length from the creator's frame plan,
+// What a movie will take before it is made: its length from the frame plan (frame_plan.h),
 // its size from the preset's bit rates, and whether that fits the chosen disc and the
 // folders it is written to.
+#include "movie/frame_plan.h"
 #include <QString>
 #include <cstdint>
 
 class TAlbum;
-
-// What the timeline makes of an album at a frame rate, counted without drawing it.
-struct MoviePlan {
-    long long frames = 0;        // the movie's frames, each held picture at its length
-    long long drawnPictures = 0; // pictures composed anew, held ones included
-    long long heldPictures = 0;  // pictures held on screen for seconds (black start, stills)
-    long long heldFrames = 0;    // the frames those last
-};
-MoviePlan PlanMovie(const TAlbum& album, double fps);
 
 // The movie's length in seconds, as PlanMovie counts it.
 double PlannedMovieSeconds(const TAlbum& album);

@@ -12,14 +12,20 @@ TMovieFrames::TMovieFrames(TAlbum* album, TTemplet* templet, const MovieChoice& 
         templet_->LibraryPath = templet->LibraryPath;
         templet_->Name = templet->Name;
     }
-    creater_.Album = album;
-    creater_.Templet = templet_.get();
-    creater_.Preset = choice.preset;
-    creater_.TvStandard = choice.tvStandard;
-    creater_.AspectRatio = choice.aspectRatio;
-    creater_.ComputerSize = choice.computerSize;
-    creater_.ForPlayer = true;
-    creater_.Seed = seed;
+    MovieRequest settings;
+    settings.album = album;
+    settings.templet = templet_.get();
+    settings.preset = choice.preset;
+    settings.tvStandard = choice.tvStandard;
+    settings.aspectRatio = choice.aspectRatio;
+    settings.computerSize = choice.computerSize;
+    settings.forPlayer = true;
+    settings.seed = seed;
+    creater_.Configure(settings);
+}
+
+void TMovieFrames::UseMusic(const QStringList& files) {
+    Reconfigure([&](MovieRequest& settings) { settings.musicFiles = files; });
 }
 
 TMovieFrames::~TMovieFrames() {
@@ -29,9 +35,10 @@ TMovieFrames::~TMovieFrames() {
 
 double TMovieFrames::DisplayAspect() const {
     const QSize size = FrameSize();
-    const auto format = FindEncoderPreset(creater_.Preset, creater_.TvStandard);
+    const MovieRequest& settings = creater_.Request();
+    const auto format = FindEncoderPreset(settings.preset, settings.tvStandard);
     if (format && format->disc) {
-        const bool wide = creater_.AspectRatio == MclAspect16x9 && creater_.Preset != MclPresetVcd;
+        const bool wide = settings.aspectRatio == MclAspect16x9 && settings.preset != MclPresetVcd;
         return wide ? 16.0 / 9.0 : 4.0 / 3.0;
     }
     return size.height() > 0 ? double(size.width()) / size.height() : 4.0 / 3.0;
@@ -44,7 +51,7 @@ bool TMovieFrames::Open() {
         return false;
     }
     creater_.Prepare();
-    if (!creater_.LastError().isEmpty() || creater_.FrameRate <= 0) {
+    if (!creater_.LastError().isEmpty() || creater_.FrameRate() <= 0) {
         lastError_ = creater_.LastError();
         if (lastError_.isEmpty())
             lastError_ = QStringLiteral("The movie's format cannot be set up.");
@@ -53,34 +60,35 @@ bool TMovieFrames::Open() {
     // The course: the timeline followed once without drawing, marking each still.
     course_ = Course();
     resumes_.clear();
-    creater_.CourseOnly = true;
+    Reconfigure([](MovieRequest& settings) { settings.courseOnly = true; });
     Restart();
+    const TMovieTimeline& timeline = creater_.Timeline();
     Picture picture;
     int photo = 0;
     for (;;) {
-        if (auto still = creater_.AtStill())
+        if (auto still = timeline.AtStill())
             resumes_.push_back(Resume{std::move(*still), sourceFrame_, position_, -1});
-        const bool inTransition = creater_.State == TMpegCreater::StateTransition;
+        const bool inTransition = timeline.State() == TMovieTimeline::StateTransition;
         if (!Step(&picture))
             break;
         // The transition after a still has ended: from here on, nothing drawn before the
         // still shows any more.
-        if (inTransition && creater_.State != TMpegCreater::StateTransition && !resumes_.empty() &&
+        if (inTransition && timeline.State() != TMovieTimeline::StateTransition && !resumes_.empty() &&
             resumes_.back().rightFrom < 0)
             resumes_.back().rightFrom = std::llround(position_);
-        if (creater_.PhotoNumber > photo && creater_.PhotoNumber <= album_->PhotoCount()) {
-            photo = creater_.PhotoNumber;
+        if (timeline.PhotoNumber() > photo && timeline.PhotoNumber() <= album_->PhotoCount()) {
+            photo = timeline.PhotoNumber();
             course_.photoStarts.push_back(std::llround(position_));
         }
         // The transition that brought the photo in has ended: it stands whole on its page.
-        if (inTransition && creater_.State != TMpegCreater::StateTransition &&
+        if (inTransition && timeline.State() != TMovieTimeline::StateTransition &&
             course_.photoShown.size() < course_.photoStarts.size())
             course_.photoShown.push_back(std::llround(position_));
     }
     if (!lastError_.isEmpty())
         return false;
     course_.frames = std::llround(position_);
-    creater_.CourseOnly = false;
+    Reconfigure([](MovieRequest& settings) { settings.courseOnly = false; });
     Restart();
     opened_ = true;
     return true;
@@ -89,8 +97,8 @@ bool TMovieFrames::Open() {
 void TMovieFrames::Restart() {
     creater_.EndFrames();
     MclSinkFree(sink_);
-    sink_ = MclSinkCreate(creater_.Encoder);
-    creater_.SkipTo = 0;
+    sink_ = MclSinkCreate(creater_.Encoder());
+    Reconfigure([](MovieRequest& settings) { settings.skipTo = 0; });
     creater_.BeginFrames();
     sourceFrame_ = 0;
     position_ = 0.0;
@@ -103,12 +111,13 @@ bool TMovieFrames::Step(Picture* picture) {
     if (ended_ || !sink_)
         return false;
     // Which photo the picture belongs to: the one in progress, none during the ending.
-    const std::uint8_t state = creater_.State;
-    const bool ending = state == TMpegCreater::StateBackCover || state == TMpegCreater::StateTail ||
-                        (state == TMpegCreater::StateTransition &&
-                         (creater_.NextStep == TMpegCreater::StateBackCover ||
-                          creater_.NextStep == TMpegCreater::StateTail));
-    const int photo = ending ? 0 : creater_.PhotoNumber;
+    const TMovieTimeline& timeline = creater_.Timeline();
+    const std::uint8_t state = timeline.State();
+    const bool ending = state == TMovieTimeline::StateBackCover || state == TMovieTimeline::StateTail ||
+                        (state == TMovieTimeline::StateTransition &&
+                         (timeline.NextStep() == TMovieTimeline::StateBackCover ||
+                          timeline.NextStep() == TMovieTimeline::StateTail));
+    const int photo = ending ? 0 : timeline.PhotoNumber();
     MclSinkClear(sink_);
     try {
         creater_.VideoSource(sink_, sourceFrame_);
@@ -173,7 +182,7 @@ void TMovieFrames::SeekTo(long long frame) {
             from = &resume;
     }
     if (from) {
-        creater_.ResumeAt(from->still);
+        creater_.Timeline().ResumeAt(from->still);
         sourceFrame_ = from->sourceFrame;
         position_ = from->position;
     }
@@ -190,7 +199,8 @@ void TMovieFrames::AdvanceTo(long long frame) {
         const long long at = std::llround(position_);
         // The source frame that shows `frame` if no picture is held until then; the
         // estimate is exact again after every hold.
-        creater_.SkipTo = static_cast<int>(std::min<long long>(sourceFrame_ + (frame - at), 1 << 30));
+        const int skipTo = static_cast<int>(std::min<long long>(sourceFrame_ + (frame - at), 1 << 30));
+        Reconfigure([&](MovieRequest& settings) { settings.skipTo = skipTo; });
         if (!Step(&picture))
             break;
         if (picture.first + picture.count > frame && picture.count > 0) {
@@ -199,5 +209,5 @@ void TMovieFrames::AdvanceTo(long long frame) {
             break;
         }
     }
-    creater_.SkipTo = 0;
+    Reconfigure([](MovieRequest& settings) { settings.skipTo = 0; });
 }

@@ -47,15 +47,15 @@ public:
     TMovieFrames& operator=(const TMovieFrames&) = delete;
 
     // Music in place of the album's own, as an export may be given (before Open).
-    void UseMusic(const QStringList& files) { creater_.MusicFiles = files; }
+    void UseMusic(const QStringList& files);
 
     // Loads the template and sets the movie's format up, then follows the movie's course
     // once without drawing. False with LastError when the movie cannot be made.
     bool Open();
     QString LastError() const { return lastError_; }
     const Course& MovieCourse() const { return course_; }
-    double FrameRate() const { return creater_.FrameRate; }
-    QSize FrameSize() const { return QSize(creater_.FrameWidth, creater_.FrameHeight); }
+    double FrameRate() const { return creater_.FrameRate(); }
+    QSize FrameSize() const { return QSize(creater_.Format().width, creater_.Format().height); }
     // The shape the movie is shown in (width / height of the picture on a screen).
     double DisplayAspect() const;
     std::uint32_t Seed() const { return seed_; }
@@ -78,6 +78,12 @@ public:
 
 private:
     void Restart();
+    // Changes the creator's settings for the frames to come.
+    template <typename Change> void Reconfigure(Change change) {
+        MovieRequest settings = creater_.Request();
+        change(settings);
+        creater_.Configure(settings);
+    }
     // One call of the creator's video source; false when the video has ended.
     bool Step(Picture* picture);
 
@@ -97,7 +103,7 @@ private:
     Course course_;
     // Each still of the movie, where a seek can start from.
     struct Resume {
-        TMpegCreater::StillMark still;
+        TMovieTimeline::StillMark still;
         int sourceFrame = 0;
         double position = 0.0;
         long long rightFrom = -1; // the first frame composed right when starting from it

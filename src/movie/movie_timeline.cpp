@@ -1,6 +1,5 @@
-// The timeline of TMpegCreater: what the movie shows, frame by frame. The encoder calls
-// VideoSource once per frame; each call hands one picture over and moves through the
-// stages: black start, cover, the photos, back cover and black end.
+// The timeline's course: its stages frame by frame, where it stands at a still, and
+// what it hands over (the pictures the stages start from: timeline_pictures.cpp).
 #include "effects/backcover_transition.h"
 #include "effects/des_transition.h"
 #include "effects/name_transition.h"
@@ -9,275 +8,160 @@
 #include "app/heap_tuning.h"
 #include "app/random.h"
 #include "model/album.h"
-#include "movie/mpeg_creater.h"
+#include "movie/frame_plan.h"
+#include "movie/movie_timeline.h"
+#include "platform/picture/picture_reader.h"
 #include "templet/templet.h"
 #include <algorithm>
 #include <cmath>
 
-namespace {
+TMovieTimeline::TMovieTimeline(HMCLENC encoder, const MovieRequest& settings, const MovieFormat& format,
+                               QStringList& notes)
+    : encoder_(encoder), settings_(settings), format_(format), notes_(notes) {}
 
-QSize SizeOf(HMCLIMG image) {
-    int w = 0, h = 0;
-    MclImgGetInfo(image, &w, &h, nullptr);
-    return QSize(w, h);
+TMovieTimeline::~TMovieTimeline() {
+    // The creator ends the frames before it goes; a timeline left begun ends them here.
+    if (Begun())
+        End();
 }
 
-QSize AreaOf(const TTempletRect& r) {
-    return QSize(r.Width(), r.Height());
+void TMovieTimeline::Begin() {
+    random_.seed(*settings_.seed);
+    prevState_ = StateStart;
+    state_ = StateStart;
+    nextStep_ = StateTransition;
+    photoNumber_ = 0;
+    stageStart_ = 0;
+    photoSlot_ = 0;
+    movieFrames_ = 0;
+    heldSeconds_ = 0;
+    chapters_.assign(1, 0.0); // the cover
+
+    End();
+    frame_ = MclImgCreate();
+    workA_ = MclImgCreate();
+    workB_ = MclImgCreate();
+    for (HMCLIMG image : {frame_, workA_, workB_})
+        MclImgRedim(image, format_.width, format_.height, format_.depth);
+    transition_ = std::make_unique<TTransition>();
+    nameTransition_ = std::make_unique<TNameTransition>();
+    desTransition_ = std::make_unique<TDesTransition>();
+    photoTransition_ = std::make_unique<TPhotoTransition>();
+    photoTransition_->PixelStretch = format_.pixelStretch;
+    photo_.SetPixelStretch(format_.pixelStretch);
+    photoTransition_->ReadPhoto = [this](const QString& file, HMCLIMG image, QSize pageSize) {
+        const TPhotoTemplet& page = CurrentPage();
+        photo_.Use(file, pageSize,
+                   QSize(page.LandscapeBox.PhotoRect.Width(), page.LandscapeBox.PhotoRect.Height()),
+                   QSize(page.PortraitBox.PhotoRect.Width(), page.PortraitBox.PhotoRect.Height()));
+        MclImgCopy(image, photo_.Image());
+        return photo_.StoredSize();
+    };
+    blankPage_.reset();
+    ClearToBlack(frame_);
 }
 
-struct ImageFree {
-    void operator()(MclImage* image) const { MclImgFree(image); }
-};
-using Image = std::unique_ptr<MclImage, ImageFree>;
-
-Image NewImage() {
-    return Image(MclImgCreate());
+void TMovieTimeline::End() {
+    MclImgFree(workB_);
+    MclImgFree(workA_);
+    MclImgFree(frame_);
+    workB_ = workA_ = frame_ = nullptr;
+    transition_.reset();
+    nameTransition_.reset();
+    desTransition_.reset();
+    photoTransition_.reset();
+    // Also when the conversion stopped during the back cover stage.
+    backcoverTransition_.reset();
+    photo_.Release();
+    // A photo read ahead for a conversion that stopped early is not kept.
+    ForgetPictureAhead();
 }
 
-// Where the photo stands in its box: the box's area less the margin, keeping the
-// photo's shape. Sizes may come out empty for a box too small for the photo.
-struct Fit {
-    long long x = 0, y = 0, w = 0, h = 0;
-};
-
-Fit FitIntoBox(const TTempletRect& r, int pw, int ph, bool landscape, int margin) {
-    Fit f;
-    if (pw <= 0 || ph <= 0)
-        return f;
-    if (landscape) {
-        f.w = static_cast<long long>(r.Right) - r.Left - 2 * margin;
-        f.h = f.w * ph / pw;
-        f.x = r.Left + margin;
-        f.y = r.Top + (static_cast<long long>(r.Bottom) - r.Top - f.h) / 2;
-    } else {
-        f.h = static_cast<long long>(r.Bottom) - r.Top - 2 * margin;
-        f.w = f.h * pw / ph;
-        f.x = r.Left + (static_cast<long long>(r.Right) - r.Left - f.w) / 2;
-        f.y = r.Top + margin;
-    }
-    return f;
+std::optional<TMovieTimeline::StillMark> TMovieTimeline::AtStill() const {
+    if (state_ != StateStill)
+        return std::nullopt;
+    StillMark mark;
+    mark.prevState = prevState_;
+    mark.nextStep = nextStep_;
+    mark.pendingTransition = pendingTransition_;
+    mark.photo = photoNumber_;
+    mark.slot = photoSlot_;
+    mark.templetPhoto = templet_ ? templet_->CurrentPhoto : -1;
+    mark.stageStart = stageStart_;
+    mark.movieFrames = movieFrames_;
+    mark.chapters = chapters_;
+    return mark;
 }
 
-} // namespace
-
-int TMpegCreater::Frames(int seconds) const {
-    return std::max(1, static_cast<int>(seconds * FrameRate));
+void TMovieTimeline::ResumeAt(const StillMark& mark) {
+    state_ = StateStill;
+    prevState_ = mark.prevState;
+    nextStep_ = mark.nextStep;
+    pendingTransition_ = mark.pendingTransition;
+    photoNumber_ = mark.photo;
+    photoSlot_ = mark.slot;
+    if (templet_)
+        templet_->CurrentPhoto = mark.templetPhoto;
+    stageStart_ = mark.stageStart;
+    movieFrames_ = mark.movieFrames;
+    heldSeconds_ = 0;
+    chapters_ = mark.chapters;
 }
 
-bool TMpegCreater::Drawn(int i, int n, int frameNumber) const {
-    return Due(i == 1 || i == n || frameNumber % RenderStep == 0, i, n, frameNumber);
+void TMovieTimeline::SeedStill() {
+    std::seed_seq seeds{settings_.seed.value_or(0u), static_cast<std::uint32_t>(photoNumber_)};
+    random_.seed(seeds);
 }
 
-bool TMpegCreater::Due(bool drawn, int i, int n, int frameNumber) const {
-    if (!drawn || CourseOnly)
+int TMovieTimeline::Frames(int seconds) const {
+    return std::max(1, static_cast<int>(seconds * format_.frameRate));
+}
+
+bool TMovieTimeline::Drawn(int i, int n, int frameNumber) const {
+    return Due(i == 1 || i == n || frameNumber % FramePlan::RenderStep == 0, i, n, frameNumber);
+}
+
+bool TMovieTimeline::Due(bool drawn, int i, int n, int frameNumber) const {
+    if (!drawn || settings_.courseOnly)
         return false;
-    return frameNumber + RenderStep > SkipTo || i == 1 || i > n - RenderStep;
+    return frameNumber + FramePlan::RenderStep > settings_.skipTo || i == 1 || i > n - FramePlan::RenderStep;
 }
 
-void TMpegCreater::HoldNextPicture(int seconds) {
-    MclSourceSetFrameRate(Encoder, 1.0 / seconds);
+void TMovieTimeline::HoldNextPicture(int seconds) {
+    MclSourceSetFrameRate(encoder_, 1.0 / seconds);
     heldSeconds_ = seconds;
 }
 
-void TMpegCreater::HandOver(HMCLSOURCE source) {
-    MclSourceSetImage(source, Frame);
+void TMovieTimeline::HandOver(HMCLSOURCE source) {
+    MclSourceSetImage(source, frame_);
     // The encoder keeps its held pictures on the same running position.
-    movieFrames_ += heldSeconds_ > 0 ? heldSeconds_ * FrameRate : 1.0;
+    movieFrames_ += heldSeconds_ > 0 ? heldSeconds_ * format_.frameRate : 1.0;
     heldSeconds_ = 0;
 }
 
-void TMpegCreater::MarkChapter() {
-    if (FrameRate > 0)
-        chapters_.push_back(static_cast<double>(std::llround(movieFrames_)) / FrameRate);
+void TMovieTimeline::MarkChapter() {
+    if (format_.frameRate > 0)
+        chapters_.push_back(static_cast<double>(std::llround(movieFrames_)) / format_.frameRate);
 }
 
-void TMpegCreater::EndStage(int frameNumber, std::uint8_t state, const QString& label) {
-    State = state;
-    StageStart = frameNumber;
-    SetLabel(StageLabel, label);
+void TMovieTimeline::EndStage(int frameNumber, std::uint8_t state, const QString& label) {
+    state_ = state;
+    stageStart_ = frameNumber;
+    ShowStage(label);
 }
 
-const TPhotoTemplet& TMpegCreater::PageOf(int slot) const {
-    if (templet_) {
-        if (const TPhotoTemplet* page = templet_->Photo(slot))
-            return *page;
-    }
-    return BlankPage();
-}
-
-// A page for a template without photo pages: black, the photo in the middle.
-const TPhotoTemplet& TMpegCreater::BlankPage() const {
-    const int w = std::max(FrameWidth, 16), h = std::max(FrameHeight, 16);
-    if (blankPage_ && blankPage_->Background.size() == QSize(w, h) &&
-        blankPage_->TitleFont.Stretch == StretchPercent(PixelStretch))
-        return *blankPage_;
-    blankPage_ = std::make_unique<TPhotoTemplet>();
-    blankPage_->Background = QImage(w, h, QImage::Format_RGB32);
-    blankPage_->Background.fill(Qt::black);
-    const TTempletRect middle{w / 8, h / 8, w - w / 8, h - h / 8};
-    blankPage_->LandscapeBox.PhotoRect = middle;
-    blankPage_->PortraitBox.PhotoRect = middle;
-    blankPage_->FrameEffect = 1;
-    blankPage_->TitleRect = {w / 8, 0, w - w / 8, h / 8};
-    blankPage_->DescRect = {w / 8, h - h / 8, w - w / 8, h};
-    for (TTempletFont* font : {&blankPage_->TitleFont, &blankPage_->DescFont}) {
-        font->Name = QStringLiteral("Arial");
-        font->Height = -std::max(8, h / 24);
-        font->Stretch = StretchPercent(PixelStretch);
-        font->Color = MclRGB(255, 255, 255);
-    }
-    return *blankPage_;
-}
-
-QString TMpegCreater::PhotoFile(int number) const {
-    if (!Album || number < 1 || number > Album->PhotoCount())
-        return QString();
-    return Album->Photos[static_cast<std::size_t>(number - 1)]->FileName;
-}
-
-QString TMpegCreater::PhotoName(int number) const {
-    if (!Album || number < 1 || number > Album->PhotoCount())
-        return QString();
-    return Album->Photos[static_cast<std::size_t>(number - 1)]->Name;
-}
-
-QString TMpegCreater::PhotoDescription(int number) const {
-    if (!Album || number < 1 || number > Album->PhotoCount())
-        return QString();
-    return Album->Photos[static_cast<std::size_t>(number - 1)]->Description;
-}
-
-void TMpegCreater::UsePhoto(const QString& file, const TPhotoTemplet& page) {
-    const bool fresh = photo_.File() != file || !photo_.Image();
-    photo_.Use(file, page.Background.size(), AreaOf(page.LandscapeBox.PhotoRect),
-               AreaOf(page.PortraitBox.PhotoRect));
-    if (fresh && !photo_.Readable())
-        notes_.append(QStringLiteral("The photo %1 cannot be read (%2); a placeholder is shown.")
-                          .arg(file, photo_.Error()));
-}
-
-void TMpegCreater::ReadNextPhotoAhead() {
-    if (CourseOnly)
+void TMovieTimeline::ShowStage(const QString& label) {
+    ILabelPort* port = settings_.ports.stageLabel;
+    if (!port)
         return;
-    const int next = PhotoNumber + 1;
-    if (!Album || next > Album->PhotoCount())
-        return;
-    // The page the next photo will get, as FirstPhoto and NextPhoto of the template give it.
-    const int pages = templet_ ? templet_->PhotoCount() : 0;
-    const int slot = pages <= 0 ? -1 : PhotoNumber == 0 ? 0 : (PhotoSlot + 1) % pages;
-    const TPhotoTemplet& page = PageOf(slot);
-    photo_.ReadAhead(PhotoFile(next), page.Background.size(), AreaOf(page.LandscapeBox.PhotoRect),
-                     AreaOf(page.PortraitBox.PhotoRect));
+    port->SetText(label);
+    port->Repaint();
 }
 
-void TMpegCreater::ClearToBlack(HMCLIMG image) {
-    if (SizeOf(image).isEmpty())
-        MclImgRedim(image, FrameWidth, FrameHeight, 24);
-    MclImgClear(image, MclRGB(0, 0, 0));
-}
-
-void TMpegCreater::ShowScaled(HMCLIMG source) {
-    MclImgCopy(Frame, source);
-    if (SizeOf(Frame) != QSize(FrameWidth, FrameHeight))
-        MclImgResize(Frame, FrameWidth, FrameHeight);
-}
-
-void TMpegCreater::LoadCover(HMCLIMG image, bool scaleToFrame) {
-    if (templet_ && templet_->HasCover && !templet_->CoverPicture.isNull()) {
-        MclDIBToImg(image, templet_->CoverPicture);
-        if (scaleToFrame)
-            MclImgResize(image, FrameWidth, FrameHeight);
-    } else {
-        ClearToBlack(image);
-    }
-}
-
-void TMpegCreater::LoadBackCover(HMCLIMG image, bool keepSize) {
-    const QSize size = SizeOf(image);
-    if (templet_ && templet_->HasBackCover && !templet_->BackCoverPicture.isNull())
-        MclDIBToImg(image, templet_->BackCoverPicture);
-    else
-        ClearToBlack(image);
-    if (keepSize && !size.isEmpty() && SizeOf(image) != size)
-        MclImgResize(image, size.width(), size.height());
-}
-
-void TMpegCreater::ComposePhotoPage(HMCLIMG target, int slot, bool scaleToTarget, const QString& photoFile) {
-    if (CourseOnly)
-        return;
-    const TPhotoTemplet& page = PageOf(slot);
-    Image picture = NewImage();
-    MclDIBToImg(picture.get(), page.Background);
-    if (SizeOf(picture.get()).isEmpty()) {
-        MclImgRedim(picture.get(), FrameWidth, FrameHeight, 24);
-        MclImgClear(picture.get(), MclRGB(0, 0, 0));
-    }
-    UsePhoto(photoFile, page);
-    const int pw = photo_.StoredSize().width(), ph = photo_.StoredSize().height();
-    const bool landscape = pw > ph;
-    const TPhotoBox& box = landscape ? page.LandscapeBox : page.PortraitBox;
-
-    // The box frame, its mask as alpha.
-    if (templet_ && box.FrameIndex >= 0 && box.FrameIndex < static_cast<int>(templet_->BoxPictures.size())) {
-        Image frame = NewImage();
-        MclDIBToImg(frame.get(), templet_->BoxPicture(box.FrameIndex));
-        if (box.MaskIndex >= 0 && box.MaskIndex < static_cast<int>(templet_->BoxMasks.size())) {
-            Image mask = NewImage();
-            MclDIBToImg(mask.get(), templet_->BoxMask(box.MaskIndex));
-            MclImgAddAlpha(frame.get(), mask.get());
-        }
-        MclImgInsert(picture.get(), frame.get(), box.FrameLeft, box.FrameTop);
-    }
-
-    // The photo area's fill.
-    const TTempletRect& r = box.PhotoRect;
-    if (box.Fill >= 0 && box.Fill <= 3 && r.Width() > 0 && r.Height() > 0 &&
-        static_cast<long long>(r.Width()) * r.Height() <= 4LL * FrameWidth * FrameHeight + (1 << 22)) {
-        static constexpr MclColor fills[] = {MclRGB(0, 0, 0), MclRGB(255, 255, 255), MclRGB(127, 127, 127),
-                                             MclRGB(255, 255, 255)};
-        Image fill = NewImage();
-        MclImgRedim(fill.get(), r.Width(), r.Height(), 24);
-        MclImgClear(fill.get(), fills[box.Fill]);
-        if (box.Fill == 3) {
-            Image mask = NewImage();
-            MclImgRedim(mask.get(), r.Width(), r.Height(), 8);
-            MclImgClear(mask.get(), MclRGB(100, 100, 100));
-            MclImgAddAlpha(fill.get(), mask.get());
-        }
-        MclImgInsert(picture.get(), fill.get(), r.Left, r.Top);
-    }
-
-    // The photo, fitted into the area with its border.
-    const Fit fit = FitIntoBox(r, TPhotoTransition::ShownWidth(pw, PixelStretch), ph, landscape, PhotoMargin);
-    const QSize pageSize = SizeOf(picture.get());
-    if (fit.w > 0 && fit.h > 0 && fit.w <= 4LL * pageSize.width() + 64 &&
-        fit.h <= 4LL * pageSize.height() + 64) {
-        Image scaled = NewImage();
-        MclImgCopy(scaled.get(), photo_.Image());
-        MclImgResize(scaled.get(), static_cast<int>(fit.w), static_cast<int>(fit.h));
-        MclImgBorder(scaled.get(), 1, 1, 1, 1, PhotoBorderColor);
-        MclImgInsert(picture.get(), scaled.get(),
-                     static_cast<int>(std::clamp(fit.x, -(1LL << 30), 1LL << 30)),
-                     static_cast<int>(std::clamp(fit.y, -(1LL << 30), 1LL << 30)));
-    }
-
-    if (scaleToTarget) {
-        const QSize size = SizeOf(target);
-        if (!size.isEmpty())
-            MclImgResize(picture.get(), size.width(), size.height());
-    }
-    MclImgCopy(target, picture.get());
-}
-
-void TMpegCreater::VideoSource(HMCLSOURCE source, int frameNumber) {
-    if (!Frame || !Album || StopRequested()) {
-        MclSourceFinished(Encoder);
-        return;
-    }
+void TMovieTimeline::Next(HMCLSOURCE source, int frameNumber) {
     // The movie's random choices come from its own seed, whichever thread composes.
     const ProgramRandomScope ownRandom(random_);
-    switch (State) {
+    switch (state_) {
     case StateStart:
         Stage1Start(source, frameNumber);
         break;
@@ -303,84 +187,84 @@ void TMpegCreater::VideoSource(HMCLSOURCE source, int frameNumber) {
         StageTail(source, frameNumber);
         break;
     default:
-        MclSourceFinished(Encoder);
+        MclSourceFinished(encoder_);
         break;
     }
 }
 
-void TMpegCreater::Stage1Start(HMCLSOURCE source, int n) {
-    HoldNextPicture(StartHoldSeconds);
+void TMovieTimeline::Stage1Start(HMCLSOURCE source, int n) {
+    HoldNextPicture(FramePlan::StartHoldSeconds);
     HandOver(source);
-    ClearToBlack(WorkA);
-    LoadCover(WorkB, true);
+    ClearToBlack(workA_);
+    LoadCover(workB_, true);
     ReadNextPhotoAhead();
-    PrevState = StateStart;
-    NextStep = StateTransition;
+    prevState_ = StateStart;
+    nextStep_ = StateTransition;
     EndStage(n, StateTransition, QStringLiteral("Cover transition..."));
 }
 
-void TMpegCreater::StageTransition(HMCLSOURCE source, int n) {
-    const int i = n - StageStart;
-    const int count = Frames(TransitionSeconds);
-    if (PrevState == StateStart) {
+void TMovieTimeline::StageTransition(HMCLSOURCE source, int n) {
+    const int i = n - stageStart_;
+    const int count = Frames(FramePlan::TransitionSeconds);
+    if (prevState_ == StateStart) {
         // The cover comes in from black.
         if (Drawn(i, count, n))
-            Transition->Animate(WorkA, WorkB, static_cast<std::uint8_t>(templet_->CoverInTransition), i, count,
-                                Frame);
+            transition_->Animate(workA_, workB_, static_cast<std::uint8_t>(templet_->CoverInTransition), i, count,
+                                frame_);
         HandOver(source);
         if (i >= count) {
-            LoadCover(WorkA, false);
-            PrevState = StateTransition;
-            NextStep = StateStill;
+            LoadCover(workA_, false);
+            prevState_ = StateTransition;
+            nextStep_ = StateStill;
             EndStage(n, StateTitle, QStringLiteral("Transition of cover name..."));
         }
         return;
     }
-    if (NextStep == StateBackCover) {
+    if (nextStep_ == StateBackCover) {
         // Every frame: the back cover's first picture must not jump.
         if (Due(true, i, count, n))
-            Transition->Animate(WorkA, WorkB, PendingTransition, i, count, Frame);
+            transition_->Animate(workA_, workB_, pendingTransition_, i, count, frame_);
         HandOver(source);
         if (i >= count) {
-            LoadBackCover(WorkA, false);
-            PrevState = StateTransition;
-            NextStep = StateTransition;
+            LoadBackCover(workA_, false);
+            prevState_ = StateTransition;
+            nextStep_ = StateTransition;
             EndStage(n, StateBackCover, QStringLiteral("Backcover of album..."));
         }
         return;
     }
-    if (NextStep == StateTail) {
-        if (Due(i == 1 || n % RenderStep == 0, i, count, n))
-            Transition->Animate(WorkA, WorkB, 2, i, count, Frame);
+    if (nextStep_ == StateTail) {
+        if (Due(i == 1 || n % FramePlan::RenderStep == 0, i, count, n))
+            transition_->Animate(workA_, workB_, 2, i, count, frame_);
         HandOver(source);
         if (i >= count) {
-            ClearToBlack(Frame);
-            PrevState = StateTransition;
+            ClearToBlack(frame_);
+            prevState_ = StateTransition;
             EndStage(n, StateTail, QStringLiteral("Save the MPEG file..."));
         }
         return;
     }
-    // Into the page of photo PhotoNumber.
+    // Into the page of the photo in progress.
     const std::uint8_t effect =
-        PhotoNumber == 1 ? static_cast<std::uint8_t>(templet_->CoverOutTransition) : PendingTransition;
+        photoNumber_ == 1 ? static_cast<std::uint8_t>(templet_->CoverOutTransition) : pendingTransition_;
     if (Drawn(i, count, n))
-        Transition->Animate(WorkA, WorkB, effect, i, count, Frame);
+        transition_->Animate(workA_, workB_, effect, i, count, frame_);
     HandOver(source);
     if (i >= count)
         EnterPhoto(n);
 }
 
-void TMpegCreater::EnterPhoto(int n) {
-    const int k = PhotoNumber;
+void TMovieTimeline::EnterPhoto(int n) {
+    const int k = photoNumber_;
     const QString file = PhotoFile(k);
     const QString name = PhotoName(k);
     // The first photo's title counts only with something in it; a later photo's title
     // counts unless it is empty.
     const bool hasTitle = k == 1 ? !name.trimmed().isEmpty() : !name.isEmpty();
     const bool hasDescription = !PhotoDescription(k).isEmpty();
-    PrevState = StateTransition;
-    NextStep = StateDescription;
-    ComposePhotoPage(WorkA, PhotoSlot, false, file);
+    prevState_ = StateTransition;
+    nextStep_ = StateDescription;
+    ComposePhotoPage(workA_, photoSlot_, false, file);
     ReadNextPhotoAhead();
     ReturnFreeHeapPages();
     const QString number = QString::number(k);
@@ -390,194 +274,194 @@ void TMpegCreater::EnterPhoto(int n) {
         EndStage(n, StateDescription,
                  QStringLiteral("Transition of photo ") + number + QStringLiteral(" description..."));
     } else {
-        MclDIBToImg(WorkB, CurrentPage().Background);
+        MclDIBToImg(workB_, CurrentPage().Background);
         EndStage(n, StateFraming, QStringLiteral("Transition of photo ") + number + QStringLiteral("..."));
     }
 }
 
-void TMpegCreater::StageTitle(HMCLSOURCE source, int n) {
-    const int i = n - StageStart;
-    const int count = Frames(TitleSeconds);
-    if (PhotoNumber == 0) {
+void TMovieTimeline::StageTitle(HMCLSOURCE source, int n) {
+    const int i = n - stageStart_;
+    const int count = Frames(FramePlan::TitleSeconds);
+    if (photoNumber_ == 0) {
         const auto& font = templet_->CoverTitleFont;
         if (Drawn(i, count, n)) {
             if (font)
-                NameTransition->Animate(WorkA, Frame, Album->Name, templet_->CoverTitleRect, *font,
+                nameTransition_->Animate(workA_, frame_, settings_.album->Name, templet_->CoverTitleRect, *font,
                                         templet_->CoverTitleShadow, templet_->CoverTitleEffect, count, i);
             else
-                ShowScaled(WorkA);
+                ShowScaled(workA_);
         }
         HandOver(source);
         if (i >= count) {
-            LoadCover(WorkB, false);
+            LoadCover(workB_, false);
             if (font)
-                NameTransition->DrawStatic(WorkB, WorkA, Album->Name, templet_->CoverTitleRect, *font,
+                nameTransition_->DrawStatic(workB_, workA_, settings_.album->Name, templet_->CoverTitleRect, *font,
                                            templet_->CoverTitleShadow, false);
             else
-                MclImgCopy(WorkA, WorkB);
-            PrevState = StateTitle;
-            NextStep = StateStill;
+                MclImgCopy(workA_, workB_);
+            prevState_ = StateTitle;
+            nextStep_ = StateStill;
             EndStage(n, StateDescription, QStringLiteral("Transition of cover descrition..."));
         }
         return;
     }
     const TPhotoTemplet& page = CurrentPage();
-    const QString name = PhotoName(PhotoNumber);
+    const QString name = PhotoName(photoNumber_);
     if (Drawn(i, count, n))
-        NameTransition->Animate(WorkA, Frame, name, page.TitleRect, page.TitleFont, page.TitleShadow,
+        nameTransition_->Animate(workA_, frame_, name, page.TitleRect, page.TitleFont, page.TitleShadow,
                                 page.TitleEffect, count, i);
     HandOver(source);
     if (i >= count) {
-        ComposePhotoPage(WorkB, PhotoSlot, false, PhotoFile(PhotoNumber));
-        NameTransition->DrawStatic(WorkB, WorkA, name, page.TitleRect, page.TitleFont, page.TitleShadow,
+        ComposePhotoPage(workB_, photoSlot_, false, PhotoFile(photoNumber_));
+        nameTransition_->DrawStatic(workB_, workA_, name, page.TitleRect, page.TitleFont, page.TitleShadow,
                                    false);
-        PrevState = StateTitle;
-        const QString number = QString::number(PhotoNumber);
-        if (!PhotoDescription(PhotoNumber).isEmpty()) {
+        prevState_ = StateTitle;
+        const QString number = QString::number(photoNumber_);
+        if (!PhotoDescription(photoNumber_).isEmpty()) {
             EndStage(n, StateDescription,
                      QStringLiteral("Transition of photo ") + number + QStringLiteral(" descrition..."));
         } else {
-            MclDIBToImg(WorkB, page.Background);
+            MclDIBToImg(workB_, page.Background);
             EndStage(n, StateFraming,
                      QStringLiteral("Transition of photo ") + number + QStringLiteral("..."));
         }
     }
 }
 
-void TMpegCreater::StageDescription(HMCLSOURCE source, int n) {
-    const int i = n - StageStart;
-    const int count = Frames(DescriptionSeconds);
-    if (PhotoNumber == 0) {
+void TMovieTimeline::StageDescription(HMCLSOURCE source, int n) {
+    const int i = n - stageStart_;
+    const int count = Frames(FramePlan::DescriptionSeconds);
+    if (photoNumber_ == 0) {
         const auto& font = templet_->CoverDescFont;
         if (Drawn(i, count, n)) {
             if (font)
-                DesTransition->Animate(WorkA, Frame, Album->Description, *font, templet_->CoverDescRect,
+                desTransition_->Animate(workA_, frame_, settings_.album->Description, *font, templet_->CoverDescRect,
                                        templet_->CoverDescShadow, templet_->CoverDescEffect, count, i);
             else
-                ShowScaled(WorkA);
+                ShowScaled(workA_);
         }
         HandOver(source);
         if (i >= count) {
             // The still shows the cover with its title and without its description.
-            LoadCover(WorkA, false);
+            LoadCover(workA_, false);
             if (templet_->CoverTitleFont)
-                NameTransition->DrawStatic(WorkA, WorkB, Album->Name, templet_->CoverTitleRect,
+                nameTransition_->DrawStatic(workA_, workB_, settings_.album->Name, templet_->CoverTitleRect,
                                            *templet_->CoverTitleFont, templet_->CoverTitleShadow, false);
             else
-                MclImgCopy(WorkB, WorkA);
-            DesTransition->CopyBackground(WorkB, Frame, true);
-            PrevState = StateDescription;
-            NextStep = StateStill;
+                MclImgCopy(workB_, workA_);
+            desTransition_->CopyBackground(workB_, frame_, true);
+            prevState_ = StateDescription;
+            nextStep_ = StateStill;
             EndStage(n, StateStill, QStringLiteral("Static picture for cover..."));
         }
         return;
     }
     const TPhotoTemplet& page = CurrentPage();
     if (Drawn(i, count, n))
-        DesTransition->Animate(WorkA, Frame, PhotoDescription(PhotoNumber), page.DescFont, page.DescRect,
+        desTransition_->Animate(workA_, frame_, PhotoDescription(photoNumber_), page.DescFont, page.DescRect,
                                page.DescShadow, page.DescEffect, count, i);
     HandOver(source);
     if (i >= count) {
-        ComposePhotoPage(WorkB, PhotoSlot, false, PhotoFile(PhotoNumber));
-        NameTransition->DrawStatic(WorkB, WorkA, PhotoName(PhotoNumber), page.TitleRect, page.TitleFont,
+        ComposePhotoPage(workB_, photoSlot_, false, PhotoFile(photoNumber_));
+        nameTransition_->DrawStatic(workB_, workA_, PhotoName(photoNumber_), page.TitleRect, page.TitleFont,
                                    page.TitleShadow, false);
-        MclDIBToImg(WorkB, page.Background);
-        PrevState = StateDescription;
-        NextStep = StateStill;
+        MclDIBToImg(workB_, page.Background);
+        prevState_ = StateDescription;
+        nextStep_ = StateStill;
         EndStage(n, StateFraming,
-                 QStringLiteral("Transition of photo ") + QString::number(PhotoNumber) +
+                 QStringLiteral("Transition of photo ") + QString::number(photoNumber_) +
                      QStringLiteral("..."));
     }
 }
 
-void TMpegCreater::StageFraming(HMCLSOURCE source, int n) {
-    const int i = n - StageStart;
-    const int count = Frames(FramingSeconds);
+void TMovieTimeline::StageFraming(HMCLSOURCE source, int n) {
+    const int i = n - stageStart_;
+    const int count = Frames(FramePlan::FramingSeconds);
     const TPhotoTemplet& page = CurrentPage();
-    const QString file = PhotoFile(PhotoNumber);
+    const QString file = PhotoFile(photoNumber_);
     if (Drawn(i, count, n))
-        PhotoTransition->Animate(Frame, WorkA, i, count, static_cast<std::uint8_t>(page.FrameEffect),
-                                 page.LandscapeBox.PhotoRect, page.PortraitBox.PhotoRect, file, WorkB);
+        photoTransition_->Animate(frame_, workA_, i, count, static_cast<std::uint8_t>(page.FrameEffect),
+                                 page.LandscapeBox.PhotoRect, page.PortraitBox.PhotoRect, file, workB_);
     HandOver(source);
     if (i >= count) {
-        if (!CourseOnly)
-            PhotoTransition->ShowFramed(Frame, WorkB, true, file);
-        PrevState = StateFraming;
-        NextStep = StateTransition;
+        if (!settings_.courseOnly)
+            photoTransition_->ShowFramed(frame_, workB_, true, file);
+        prevState_ = StateFraming;
+        nextStep_ = StateTransition;
         EndStage(n, StateStill,
-                 QStringLiteral("Static image of photo ") + QString::number(PhotoNumber) +
+                 QStringLiteral("Static image of photo ") + QString::number(photoNumber_) +
                      QStringLiteral("..."));
     }
 }
 
-void TMpegCreater::StageStill(HMCLSOURCE source, int n) {
+void TMovieTimeline::StageStill(HMCLSOURCE source, int n) {
     SeedStill();
-    HoldNextPicture(StillHoldSeconds);
+    HoldNextPicture(FramePlan::StillHoldSeconds);
     HandOver(source);
-    PrevState = StateStill;
-    const int photos = Album->PhotoCount();
-    const int k = PhotoNumber;
+    prevState_ = StateStill;
+    const int photos = settings_.album->PhotoCount();
+    const int k = photoNumber_;
     // Each photo's chapter begins as it comes in.
     if (k < photos)
         MarkChapter();
     if (k == 0 && photos > 0) {
-        NextStep = StateTitle;
-        PhotoNumber = 1;
-        PhotoSlot = templet_->FirstPhoto();
+        nextStep_ = StateTitle;
+        photoNumber_ = 1;
+        photoSlot_ = templet_->FirstPhoto();
         EndStage(n, StateTransition, QStringLiteral("Transition from cover to photo..."));
-        MclImgCopy(WorkA, Frame);
-        ComposePhotoPage(WorkB, PhotoSlot, false, PhotoFile(1));
+        MclImgCopy(workA_, frame_);
+        ComposePhotoPage(workB_, photoSlot_, false, PhotoFile(1));
     } else if (k > 0 && k < photos) {
-        NextStep = StateTitle;
-        MclImgCopy(WorkA, Frame);
-        PendingTransition = static_cast<std::uint8_t>(CurrentPage().NextTransition);
-        PhotoSlot = templet_->NextPhoto();
-        PhotoNumber = k + 1;
-        MclImgCopy(WorkB, Frame);
-        ComposePhotoPage(WorkB, PhotoSlot, true, PhotoFile(PhotoNumber));
+        nextStep_ = StateTitle;
+        MclImgCopy(workA_, frame_);
+        pendingTransition_ = static_cast<std::uint8_t>(CurrentPage().NextTransition);
+        photoSlot_ = templet_->NextPhoto();
+        photoNumber_ = k + 1;
+        MclImgCopy(workB_, frame_);
+        ComposePhotoPage(workB_, photoSlot_, true, PhotoFile(photoNumber_));
         EndStage(n, StateTransition,
-                 QStringLiteral("Transition from photo %1 to %2...").arg(PhotoNumber - 1).arg(PhotoNumber));
+                 QStringLiteral("Transition from photo %1 to %2...").arg(photoNumber_ - 1).arg(photoNumber_));
     } else {
-        NextStep = StateBackCover;
-        MclImgCopy(WorkA, Frame);
-        MclImgCopy(WorkB, Frame);
-        LoadBackCover(WorkB, true);
+        nextStep_ = StateBackCover;
+        MclImgCopy(workA_, frame_);
+        MclImgCopy(workB_, frame_);
+        LoadBackCover(workB_, true);
         // Without photos the first page's transition leads to the back cover.
-        PendingTransition =
+        pendingTransition_ =
             static_cast<std::uint8_t>(photos == 0 ? PageOf(0).NextTransition : CurrentPage().NextTransition);
         photo_.Release();
         EndStage(n, StateTransition, QStringLiteral("Transition from photo to Backcover..."));
     }
 }
 
-void TMpegCreater::StageBackCover(HMCLSOURCE source, int n) {
-    const int i = n - StageStart;
-    const int stageFrames = Frames(BackCoverStageSeconds);
+void TMovieTimeline::StageBackCover(HMCLSOURCE source, int n) {
+    const int i = n - stageStart_;
+    const int stageFrames = Frames(FramePlan::BackCoverStageSeconds);
     // The text pages run for the template's own time; the stage lasts its full length.
-    const int textFrames = std::max(1, static_cast<int>(templet_->BackCoverSeconds * FrameRate));
-    if (i == 1 || !BackcoverTransition)
-        BackcoverTransition = std::make_unique<TBackcoverTransition>();
-    if (Due(i == 1 || n % RenderStep == 0, i, stageFrames, n)) {
+    const int textFrames = std::max(1, static_cast<int>(templet_->BackCoverSeconds * format_.frameRate));
+    if (i == 1 || !backcoverTransition_)
+        backcoverTransition_ = std::make_unique<TBackcoverTransition>();
+    if (Due(i == 1 || n % FramePlan::RenderStep == 0, i, stageFrames, n)) {
         if (templet_->HasBackCover && templet_->BackCoverFont)
-            BackcoverTransition->Animate(WorkA, Frame, templet_->BackCoverEffect, i, textFrames,
+            backcoverTransition_->Animate(workA_, frame_, templet_->BackCoverEffect, i, textFrames,
                                          templet_->BackCoverRect, templet_->BackCoverShadow,
-                                         *templet_->BackCoverFont, Album->Date, Album->Creator, Album->Name);
+                                         *templet_->BackCoverFont, settings_.album->Date, settings_.album->Creator, settings_.album->Name);
         else
-            ShowScaled(WorkA);
+            ShowScaled(workA_);
     }
     HandOver(source);
     if (i >= stageFrames) {
-        MclImgCopy(WorkA, Frame);
-        BackcoverTransition.reset();
-        ClearToBlack(WorkB);
-        PrevState = StateBackCover;
-        NextStep = StateTail;
+        MclImgCopy(workA_, frame_);
+        backcoverTransition_.reset();
+        ClearToBlack(workB_);
+        prevState_ = StateBackCover;
+        nextStep_ = StateTail;
         EndStage(n, StateTransition, QStringLiteral("Transition from backcover to end..."));
     }
 }
 
-void TMpegCreater::StageTail(HMCLSOURCE source, int n) {
+void TMovieTimeline::StageTail(HMCLSOURCE source, int n) {
     HandOver(source);
-    if (n - StageStart >= TailFrames)
-        State = StateFinished;
+    if (n - stageStart_ >= FramePlan::TailFrames)
+        state_ = StateFinished;
 }

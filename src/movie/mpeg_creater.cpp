@@ -1,20 +1,13 @@
 #include "movie/mpeg_creater.h"
-#include "effects/backcover_transition.h"
-#include "effects/des_transition.h"
-#include "effects/name_transition.h"
-#include "effects/photo_transition.h"
-#include "effects/transition.h"
 #include "app/random.h"
 #include "model/album.h"
-#include "platform/picture/picture_reader.h"
+#include "movie/frame_plan.h"
+#include "movie/movie_output.h"
 #include "templet/templet.h"
 #include <QFile>
-#include <QFont>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QtDebug>
+#include <QFont>
 #include <algorithm>
-#include <cmath>
 
 TMpegCreater* CurrentCreater = nullptr;
 
@@ -34,7 +27,7 @@ template <typename Call> void Guard(Call call) {
     try {
         call(creater);
     } catch (...) {
-        MclAbort(creater->Encoder);
+        MclAbort(creater->Encoder());
     }
 }
 
@@ -51,40 +44,7 @@ void OnProgress(int reserved, int kind, int number, int writtenFrames) {
     Guard([&](TMpegCreater* c) { c->ProgressReport(reserved, kind, number, writtenFrames); });
 }
 
-// The frame size of a file for computers: the MP4s for today's screens are larger than
-// the two MPEG files.
-QSize ComputerFrameSize(int preset) {
-    switch (preset) {
-    case MclPresetMp4:
-        return QSize(1024, 768);
-    case MclPresetMp4Hd720:
-        return QSize(1280, 720);
-    case MclPresetMp4Hd1080:
-        return QSize(1920, 1080);
-    default:
-        return QSize(800, 600);
-    }
-}
-
-// The HD movies are composed at their full size: the template is redrawn for the frame,
-// so that texts, boxes and photos are drawn sharp rather than enlarged afterwards. The
-// disc formats are composed at their own smaller size too, which spares scaling every
-// changed frame down; their pixels are not shown square, which the letters and photos
-// are drawn for.
-bool DrawnAtFrameSize(int preset) {
-    return preset == MclPresetMp4Hd720 || preset == MclPresetMp4Hd1080 || preset == MclPresetDvd ||
-           preset == MclPresetSvcd || preset == MclPresetVcd;
-}
-
-bool HasText(const QString& text) {
-    return !text.trimmed().isEmpty();
-}
-
 } // namespace
-
-QString ChapterFileFor(const QString& movieFile) {
-    return movieFile + QStringLiteral(".chapters");
-}
 
 MovieEnquireHandler SetMovieEnquireHandler(MovieEnquireHandler handler) {
     MovieEnquireHandler previous = std::move(EnquireHandler());
@@ -92,17 +52,21 @@ MovieEnquireHandler SetMovieEnquireHandler(MovieEnquireHandler handler) {
     return previous;
 }
 
-TMpegCreater::TMpegCreater() : Encoder(MclCreate()) {}
+TMpegCreater::TMpegCreater() : encoder_(MclCreate()), timeline_(encoder_, settings_, format_, notes_) {}
 
 TMpegCreater::~TMpegCreater() {
-    FreeWork();
-    if (AbortButton)
-        AbortButton->SetOnClick({});
-    MclFree(Encoder);
+    timeline_.End();
+    if (settings_.ports.abortButton)
+        settings_.ports.abortButton->SetOnClick({});
+    MclFree(encoder_);
     // A reference left to a creator that is gone would reach freed memory from the
     // next conversion's callbacks.
     if (CurrentCreater == this)
         CurrentCreater = nullptr;
+}
+
+void TMpegCreater::Configure(const MovieRequest& settings) {
+    settings_ = settings;
 }
 
 void TMpegCreater::SetLabel(ILabelPort* label, const QString& text) {
@@ -120,152 +84,125 @@ void TMpegCreater::SetBar(IProgressBarPort* bar, int position) {
 }
 
 void TMpegCreater::AddToStepBar(int amount) {
-    if (StepBar)
-        SetBar(StepBar, StepBar->Position() + amount);
+    if (IProgressBarPort* bar = settings_.ports.stepBar)
+        SetBar(bar, bar->Position() + amount);
 }
 
 void TMpegCreater::AddToTotalBar(double fraction) {
-    if (TotalBar)
-        SetBar(TotalBar, TotalBar->Position() + static_cast<int>(TotalBar->Max() * fraction));
+    if (IProgressBarPort* bar = settings_.ports.totalBar)
+        SetBar(bar, bar->Position() + static_cast<int>(bar->Max() * fraction));
 }
 
 void TMpegCreater::ShowInPreview(HMCLIMG image) {
-    if (!PreviewPicture)
+    IPictureSurfacePort* picture = settings_.ports.picture;
+    if (!picture)
         return;
-    const QSize size = PreviewPicture->Size();
-    MclImgShowInRect(image, PreviewPicture, 0, 0, size.width(), size.height());
+    const QSize size = picture->Size();
+    MclImgShowInRect(image, picture, 0, 0, size.width(), size.height());
 }
 
 void TMpegCreater::Prepare() {
+    const MoviePorts& ports = settings_.ports;
     prepared_ = false;
     abortAsked_ = false;
     lastError_.clear();
-    if (AbortButton) {
-        AbortButton->SetEnabled(false);
-        AbortButton->SetOnClick([this] { AskAbort(); });
-        AbortButton->Repaint();
+    if (ports.abortButton) {
+        ports.abortButton->SetEnabled(false);
+        ports.abortButton->SetOnClick([this] { AskAbort(); });
+        ports.abortButton->Repaint();
     }
-    SetLabel(StepLabel, QStringLiteral("Pripering to export..."));
-    SetLabel(TotalLabel, QStringLiteral("Totil Schedule:"));
-    for (IProgressBarPort* bar : {TotalBar, StepBar}) {
+    SetLabel(ports.stepLabel, QStringLiteral("Pripering to export..."));
+    SetLabel(ports.totalLabel, QStringLiteral("Totil Schedule:"));
+    for (IProgressBarPort* bar : {ports.totalBar, ports.stepBar}) {
         if (!bar)
             continue;
         bar->SetMax(100);
         SetBar(bar, bar->Min());
     }
 
-    if (PreviewPicture) {
-        const QSize size = PreviewPicture->Size();
+    if (ports.picture) {
+        const QSize size = ports.picture->Size();
         HMCLIMG black = MclImgCreate();
         MclImgRedim(black, size.width(), size.height(), 16);
         MclImgClear(black, MclRGB(0, 0, 0));
         ShowInPreview(black);
         MclImgFree(black);
     }
-    SetBar(StepBar, 100);
+    SetBar(ports.stepBar, 100);
     AddToTotalBar(0.01);
 
-    SetLabel(StepLabel, QStringLiteral("Set the output file settings..."));
-    SetBar(StepBar, 0);
+    SetLabel(ports.stepLabel, QStringLiteral("Set the output file settings..."));
+    SetBar(ports.stepBar, 0);
     QStringList refused;
-    const auto check = [&](int result) {
-        if (result != 0)
-            refused.append(MclGetLastError(Encoder));
-    };
-    MclVideoSetFileName(Encoder, OutputFile);
-    MclAudioSetFileName(Encoder, OutputFile);
-    check(MclSetFormatPreset(Encoder, Preset, TvStandard));
-    check(MclVideoSetAspectRatio(Encoder, AspectRatio));
-    if (ComputerSize) {
-        const QSize size = ComputerFrameSize(Preset);
-        check(MclVideoSetFormat(Encoder, size.width(), size.height(), 16));
-    } else if (Preset == MclPresetDvd && AspectRatio == MclAspect16x9)
-        check(MclVideoSetFormat(Encoder, 720, 400, 16));
-    SetBar(StepBar, 50);
-    FrameRate = MclVideoGetFrameRate(Encoder);
-    MclVideoGetFormat(Encoder, &FrameWidth, &FrameHeight, &FrameDepth);
+    SetUpEncoder(encoder_, settings_, &refused);
+    SetBar(ports.stepBar, 50);
+    format_ = EncoderFormat(encoder_);
 
-    MclAssignVideoSource(Encoder, OnVideoSource);
-    MclAssignAudioSource(Encoder, OnAudioSource);
-    MclAssignAudioFunc(Encoder, OnAudioFunction);
-    MclAssignProgress(Encoder, OnProgress);
-    SetBar(StepBar, 100);
+    MclAssignVideoSource(encoder_, OnVideoSource);
+    MclAssignAudioSource(encoder_, OnAudioSource);
+    MclAssignAudioFunc(encoder_, OnAudioFunction);
+    MclAssignProgress(encoder_, OnProgress);
+    SetBar(ports.stepBar, 100);
     AddToTotalBar(0.01);
 
-    SetLabel(StepLabel, QStringLiteral("Loading detailed information of templet..."));
-    SetBar(StepBar, 0);
-    bool templetLoaded = false;
-    PixelStretch = 1.0;
-    ownTemplet_.reset();
-    templet_ = nullptr;
-    if (Templet) {
-        ownTemplet_ = std::make_unique<TTemplet>(Templet->TempFolder);
-        ownTemplet_->LibraryPath = Templet->LibraryPath;
-        ownTemplet_->Name = Templet->Name;
-        templet_ = ownTemplet_.get();
-        templetLoaded = templet_->Load(StepBar);
-        if (!templetLoaded)
-            refused.append(QStringLiteral("The template cannot be loaded: ") + templet_->LastError());
-        else if (DrawnAtFrameSize(Preset) && FrameWidth > 0 && FrameHeight > 0) {
-            // Files for computers are shown with square pixels whatever shape they are
-            // tagged with; a disc's pixels take the television's shape.
-            const bool disc = Preset == MclPresetDvd || Preset == MclPresetSvcd || Preset == MclPresetVcd;
-            const double aspect = MclVideoGetPixelAspect(Encoder);
-            PixelStretch = disc && aspect > 0.0 ? 1.0 / aspect : 1.0;
-            templet_->ScaleTo(QSize(FrameWidth, FrameHeight), PixelStretch);
-        }
-    } else {
-        refused.append(QStringLiteral("No template is chosen."));
-    }
-    if (StepBar) {
-        StepBar->SetPosition(StepBar->Min());
-        StepBar->SetMax(100);
-        StepBar->SetVisible(true);
-        StepBar->Repaint();
+    SetLabel(ports.stepLabel, QStringLiteral("Loading detailed information of templet..."));
+    SetBar(ports.stepBar, 0);
+    LoadTemplet(&refused);
+    if (IProgressBarPort* bar = ports.stepBar) {
+        bar->SetPosition(bar->Min());
+        bar->SetMax(100);
+        bar->SetVisible(true);
+        bar->Repaint();
     }
     AddToTotalBar(0.03);
 
-    const bool named = ForPlayer || !OutputFile.isEmpty();
-    if (named && refused.isEmpty() && FrameRate > 0 && FrameWidth > 0 && FrameHeight > 0)
+    const bool named = settings_.forPlayer || !settings_.outputFile.isEmpty();
+    if (named && refused.isEmpty() && format_.frameRate > 0 && format_.width > 0 && format_.height > 0)
         prepared_ = true;
     else if (!named)
         refused.append(QStringLiteral("No movie file is named."));
     lastError_ = refused.join(QLatin1Char(' '));
 }
 
-double TMpegCreater::PhotoFrames(const TPhoto& photo, double frameRate) {
-    double frames = (TransitionSeconds + FramingSeconds) * frameRate + 1;
-    if (HasText(photo.Name))
-        frames += TitleSeconds * frameRate;
-    if (HasText(photo.Description))
-        frames += DescriptionSeconds * frameRate;
-    return frames;
-}
-
-double TMpegCreater::CoverFrames(double frameRate) {
-    return (TransitionSeconds + TitleSeconds + DescriptionSeconds) * frameRate + 2 +
-           (BackCoverStageSeconds + TransitionSeconds) * frameRate + 2;
-}
-
-double TMpegCreater::PlannedFrames(const TAlbum& album, double frameRate) {
-    double frames = CoverFrames(frameRate);
-    for (const auto& photo : album.Photos)
-        frames += PhotoFrames(*photo, frameRate);
-    return frames;
+void TMpegCreater::LoadTemplet(QStringList* refused) {
+    format_.pixelStretch = 1.0;
+    ownTemplet_.reset();
+    templet_ = nullptr;
+    timeline_.UseTemplet(nullptr);
+    const TTemplet* chosen = settings_.templet;
+    if (!chosen) {
+        refused->append(QStringLiteral("No template is chosen."));
+        return;
+    }
+    ownTemplet_ = std::make_unique<TTemplet>(chosen->TempFolder);
+    ownTemplet_->LibraryPath = chosen->LibraryPath;
+    ownTemplet_->Name = chosen->Name;
+    templet_ = ownTemplet_.get();
+    timeline_.UseTemplet(templet_);
+    if (!templet_->Load(settings_.ports.stepBar))
+        refused->append(QStringLiteral("The template cannot be loaded: ") + templet_->LastError());
+    else if (DrawnAtFrameSize(settings_.preset) && format_.width > 0 && format_.height > 0) {
+        format_.pixelStretch = PixelStretchFor(encoder_, settings_.preset);
+        templet_->ScaleTo(QSize(format_.width, format_.height), format_.pixelStretch);
+    }
 }
 
 bool TMpegCreater::Check() {
-    FrameRate = MclVideoGetFrameRate(Encoder);
-    MclVideoGetFormat(Encoder, &FrameWidth, &FrameHeight, &FrameDepth);
-    const int photos = Album ? Album->PhotoCount() : 0;
+    const MoviePorts& ports = settings_.ports;
+    const TAlbum* album = settings_.album;
+    // The pixel stretch stays as the template was fitted for.
+    const double stretch = format_.pixelStretch;
+    format_ = EncoderFormat(encoder_);
+    format_.pixelStretch = stretch;
+    const int photos = album ? album->PhotoCount() : 0;
     const int music = templet_ ? templet_->MusicCount() : 0;
-    if (StepBar) {
-        StepBar->SetMax(photos + music);
-        SetBar(StepBar, 0);
+    if (ports.stepBar) {
+        ports.stepBar->SetMax(photos + music);
+        SetBar(ports.stepBar, 0);
     }
-    SetLabel(StepLabel, QStringLiteral("Check the album data..."));
-    TotalFrames = 0;
-    if (!Album) {
+    SetLabel(ports.stepLabel, QStringLiteral("Check the album data..."));
+    totalFrames_ = 0;
+    if (!album) {
         lastError_ = QStringLiteral("No album is given.");
         return false;
     }
@@ -275,21 +212,21 @@ bool TMpegCreater::Check() {
         return false;
     }
 
-    for (const auto& photo : Album->Photos) {
+    for (const auto& photo : album->Photos) {
         if (!QFileInfo(photo->FileName).isFile()) {
             lastError_ = QStringLiteral("The photo file %1 does not exist.").arg(photo->FileName);
             return false;
         }
         AddToStepBar(1);
-        TotalFrames += PhotoFrames(*photo, FrameRate);
+        totalFrames_ += FramePlan::PhotoFrames(*photo, format_.frameRate);
     }
     AddToTotalBar(0.01);
-    SetLabel(StepLabel, QStringLiteral("Check the templet data.."));
+    SetLabel(ports.stepLabel, QStringLiteral("Check the templet data.."));
 
     // The template's music must be there only when it is the music that plays: the
     // album's own, or that chosen for this export, plays in its place, and the template's
     // files that are gone are then left out (see Soundtrack).
-    const bool templetMusicPlays = MusicFiles.isEmpty() && Album->MusicFiles.isEmpty();
+    const bool templetMusicPlays = settings_.musicFiles.isEmpty() && album->MusicFiles.isEmpty();
     for (int i = 0; i < music; ++i) {
         if (templetMusicPlays && !QFileInfo(templet_->MusicFile(i)).isFile()) {
             lastError_ = QStringLiteral("The music file %1 of the template does not exist.")
@@ -303,8 +240,9 @@ bool TMpegCreater::Check() {
 }
 
 bool TMpegCreater::MakeMovie() {
+    const MoviePorts& ports = settings_.ports;
     notes_.clear();
-    if (!prepared_ || !Album || !templet_) {
+    if (!prepared_ || !settings_.album || !templet_) {
         if (lastError_.isEmpty())
             lastError_ = QStringLiteral("The export is not prepared.");
         return false;
@@ -314,200 +252,101 @@ bool TMpegCreater::MakeMovie() {
     // that composes it (a preview composes on a fresh thread of its own): the same album
     // and seed then give the same bytes however many movies came before.
     QFont::cleanup();
-    SetLabel(StageLabel, QStringLiteral("Prepering"));
-    TotalFrames += CoverFrames(FrameRate);
-    SetLabel(TotalFramesLabel, QString::number(static_cast<long long>(TotalFrames)));
+    SetLabel(ports.stageLabel, QStringLiteral("Prepering"));
+    totalFrames_ += FramePlan::CoverFrames(format_.frameRate);
+    SetLabel(ports.totalFramesLabel, QString::number(static_cast<long long>(totalFrames_)));
 
-    if (StepBar) {
-        SetBar(StepBar, StepBar->Min());
-        StepBar->SetMax(100);
-        StepPercent = StepBar->Position();
+    if (ports.stepBar) {
+        SetBar(ports.stepBar, ports.stepBar->Min());
+        ports.stepBar->SetMax(100);
+        stepPercent_ = ports.stepBar->Position();
     } else {
-        StepPercent = 0;
+        stepPercent_ = 0;
     }
-    TotalStart = TotalBar ? TotalBar->Position() : 0;
+    totalStart_ = ports.totalBar ? ports.totalBar->Position() : 0;
 
-    PreviewCount = 0;
+    previewCount_ = 0;
     // Whatever happens, no chapter file is left that belongs to another movie than the
-    // one at OutputFile.
-    if (!OutputFile.isEmpty())
-        QFile::remove(ChapterFileFor(OutputFile));
+    // one at the output file.
+    if (!settings_.outputFile.isEmpty())
+        QFile::remove(ChapterFileFor(settings_.outputFile));
 
     BeginFrames();
 
-    SetLabel(StageLabel, QStringLiteral("Create the head of the movie..."));
+    SetLabel(ports.stageLabel, QStringLiteral("Create the head of the movie..."));
 
     // The callbacks find this creator through CurrentCreater; a caller that forgot to
     // set it would otherwise get a conversion that never ends.
     TMpegCreater* const previous = CurrentCreater;
     CurrentCreater = this;
-    if (AbortButton) {
-        AbortButton->SetEnabled(true);
-        AbortButton->Repaint();
+    if (ports.abortButton) {
+        ports.abortButton->SetEnabled(true);
+        ports.abortButton->Repaint();
     }
     // A Yes to the abort question while the export was being prepared counts too: the
     // encoder forgets an abort asked before its conversion begins.
-    const int result = abortAsked_ || StopRequested() ? -1 : MclConvert(Encoder);
-    if (AbortButton) {
-        AbortButton->SetEnabled(false);
-        AbortButton->Repaint();
+    const int result = abortAsked_ || StopRequested() ? -1 : MclConvert(encoder_);
+    if (ports.abortButton) {
+        ports.abortButton->SetEnabled(false);
+        ports.abortButton->Repaint();
     }
     CurrentCreater = previous;
 
     EndFrames();
-    notes_.append(MclGetMessages(Encoder));
+    notes_.append(MclGetMessages(encoder_));
     if (result != 0) {
-        const QString why = abortAsked_ ? QStringLiteral("The conversion was aborted.") : MclGetLastError(Encoder);
+        const QString why =
+            abortAsked_ ? QStringLiteral("The conversion was aborted.") : MclGetLastError(encoder_);
         if (lastError_.isEmpty())
             lastError_ = why;
         return false;
     }
-    if (Preset == MclPresetDvd)
-        WriteChapterFile();
+    if (settings_.preset == MclPresetDvd) {
+        if (const QString note = WriteChapterFile(settings_.outputFile, timeline_.ChapterSeconds());
+            !note.isEmpty())
+            notes_.append(note);
+    }
     return true;
 }
 
 void TMpegCreater::BeginFrames() {
     notes_.clear();
-    if (!Seed)
-        Seed = NewRandomSeed();
-    random_.seed(*Seed);
-    soundtrack_ = Soundtrack();
-    PrevState = StateStart;
-    State = StateStart;
-    NextStep = StateTransition;
-    PhotoNumber = 0;
-    StageStart = 0;
-    PhotoSlot = 0;
-    movieFrames_ = 0;
-    heldSeconds_ = 0;
-    chapters_.assign(1, 0.0); // the cover
-
-    FreeWork();
-    Frame = MclImgCreate();
-    WorkA = MclImgCreate();
-    WorkB = MclImgCreate();
-    for (HMCLIMG image : {Frame, WorkA, WorkB})
-        MclImgRedim(image, FrameWidth, FrameHeight, FrameDepth);
-    Transition = std::make_unique<TTransition>();
-    NameTransition = std::make_unique<TNameTransition>();
-    DesTransition = std::make_unique<TDesTransition>();
-    PhotoTransition = std::make_unique<TPhotoTransition>();
-    PhotoTransition->PixelStretch = PixelStretch;
-    photo_.SetPixelStretch(PixelStretch);
-    PhotoTransition->ReadPhoto = [this](const QString& file, HMCLIMG image, QSize pageSize) {
-        const TPhotoTemplet& page = CurrentPage();
-        photo_.Use(file, pageSize,
-                   QSize(page.LandscapeBox.PhotoRect.Width(), page.LandscapeBox.PhotoRect.Height()),
-                   QSize(page.PortraitBox.PhotoRect.Width(), page.PortraitBox.PhotoRect.Height()));
-        MclImgCopy(image, photo_.Image());
-        return photo_.StoredSize();
-    };
-    blankPage_.reset();
-    ClearToBlack(Frame);
+    if (!settings_.seed)
+        settings_.seed = NewRandomSeed();
+    sound_.Start(Soundtrack());
+    timeline_.Begin();
 }
 
 void TMpegCreater::EndFrames() {
-    FreeWork();
-}
-
-std::optional<TMpegCreater::StillMark> TMpegCreater::AtStill() const {
-    if (State != StateStill)
-        return std::nullopt;
-    StillMark mark;
-    mark.prevState = PrevState;
-    mark.nextStep = NextStep;
-    mark.pendingTransition = PendingTransition;
-    mark.photo = PhotoNumber;
-    mark.slot = PhotoSlot;
-    mark.templetPhoto = templet_ ? templet_->CurrentPhoto : -1;
-    mark.stageStart = StageStart;
-    mark.movieFrames = movieFrames_;
-    mark.chapters = chapters_;
-    return mark;
-}
-
-void TMpegCreater::ResumeAt(const StillMark& mark) {
-    State = StateStill;
-    PrevState = mark.prevState;
-    NextStep = mark.nextStep;
-    PendingTransition = mark.pendingTransition;
-    PhotoNumber = mark.photo;
-    PhotoSlot = mark.slot;
-    if (templet_)
-        templet_->CurrentPhoto = mark.templetPhoto;
-    StageStart = mark.stageStart;
-    movieFrames_ = mark.movieFrames;
-    heldSeconds_ = 0;
-    chapters_ = mark.chapters;
-}
-
-void TMpegCreater::SeedStill() {
-    std::seed_seq seeds{Seed.value_or(0u), static_cast<std::uint32_t>(PhotoNumber)};
-    random_.seed(seeds);
-}
-
-void TMpegCreater::WriteChapterFile() {
-    QByteArray text;
-    for (double seconds : chapters_)
-        text += QByteArray::number(seconds, 'f', 3) + '\n';
-    QSaveFile file(ChapterFileFor(OutputFile));
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
-        return;
-    // The movie is fine; the disc then simply has one chapter.
-    notes_.append(
-        QStringLiteral("The chapter list %1 could not be written (%2); the DVD will have one chapter.")
-            .arg(ChapterFileFor(OutputFile), file.errorString()));
-}
-
-void TMpegCreater::FreeWork() {
-    MclImgFree(WorkB);
-    MclImgFree(WorkA);
-    MclImgFree(Frame);
-    WorkB = WorkA = Frame = nullptr;
-    Transition.reset();
-    NameTransition.reset();
-    DesTransition.reset();
-    PhotoTransition.reset();
-    // Also when the conversion stopped during the back cover stage.
-    BackcoverTransition.reset();
-    photo_.Release();
-    // A photo read ahead for a conversion that stopped early is not kept.
-    ForgetPictureAhead();
+    timeline_.End();
 }
 
 TSoundtrack TMpegCreater::Soundtrack() const {
-    // Only the template's files that are there stand in for music of the album's that breaks.
-    QStringList templetMusic;
-    if (templet_)
-        for (const QString& file : templet_->MusicFiles)
-            if (QFileInfo(file).isFile())
-                templetMusic.append(file);
-    return TSoundtrack(!MusicFiles.isEmpty() ? MusicFiles
-                       : Album               ? Album->MusicFiles
-                                             : QStringList(),
-                       templetMusic);
+    return TMovieSound::Choose(settings_.musicFiles, settings_.album, templet_);
+}
+
+void TMpegCreater::VideoSource(HMCLSOURCE source, int frameNumber) {
+    if (!timeline_.Begun() || !settings_.album || StopRequested()) {
+        MclSourceFinished(encoder_);
+        return;
+    }
+    timeline_.Next(source, frameNumber);
 }
 
 void TMpegCreater::AudioSource(int /*request*/, int usedMilliseconds) {
-    QString note;
-    const QString file = soundtrack_.Next(usedMilliseconds, &note);
-    if (!note.isEmpty()) {
-        notes_.append(note);
-        qWarning().noquote() << note;
-    }
-    if (!file.isEmpty())
-        MclSourceSetFile(Encoder, file);
+    sound_.Feed(encoder_, usedMilliseconds, &notes_);
 }
 
 void TMpegCreater::AudioFunction(float* /*samples*/, int /*frames*/, int /*channels*/) {}
 
 void TMpegCreater::ProgressReport(int /*reserved*/, int kind, int number, int /*writtenFrames*/) {
+    const MoviePorts& ports = settings_.ports;
     if (kind == MclProgressStart) {
+        const int preset = settings_.preset;
         const bool mp4 =
-            Preset == MclPresetMp4 || Preset == MclPresetMp4Hd720 || Preset == MclPresetMp4Hd1080;
-        SetLabel(StepLabel, mp4 ? QStringLiteral("Converting the MP4 file for export...")
-                                : QStringLiteral("Converting the MPEG file for export..."));
+            preset == MclPresetMp4 || preset == MclPresetMp4Hd720 || preset == MclPresetMp4Hd1080;
+        SetLabel(ports.stepLabel, mp4 ? QStringLiteral("Converting the MP4 file for export...")
+                                      : QStringLiteral("Converting the MPEG file for export..."));
         return;
     }
     if (StopRequested())
@@ -515,35 +354,38 @@ void TMpegCreater::ProgressReport(int /*reserved*/, int kind, int number, int /*
     if (kind == MclProgressWorking) {
         // The frames of a still are being written: nothing new to show, but a press of
         // Abort must still come through.
-        if (AbortButton)
-            AbortButton->Poll();
+        if (ports.abortButton)
+            ports.abortButton->Poll();
         return;
     }
     if (kind != MclProgressFrames)
         return;
-    if (FrameRate > 0 && PreviewCount < number / FrameRate) {
-        ShowInPreview(Frame);
-        ++PreviewCount;
+    const double frameRate = format_.frameRate;
+    if (frameRate > 0 && previewCount_ < number / frameRate) {
+        ShowInPreview(timeline_.Picture());
+        ++previewCount_;
     }
-    if (TotalFrames > 0 && StepPercent < number / TotalFrames * 100) {
-        ++StepPercent;
-        SetBar(StepBar, StepPercent);
-        if (TotalBar)
-            SetBar(TotalBar, TotalStart + static_cast<int>(StepPercent / 100.0 * 0.77 * TotalBar->Max()));
+    if (totalFrames_ > 0 && stepPercent_ < number / totalFrames_ * 100) {
+        ++stepPercent_;
+        SetBar(ports.stepBar, stepPercent_);
+        if (ports.totalBar)
+            SetBar(ports.totalBar,
+                   totalStart_ + static_cast<int>(stepPercent_ / 100.0 * 0.77 * ports.totalBar->Max()));
     }
-    SetLabel(CurrentFrameLabel, QString::number(number));
-    if (number > TotalFrames - 1) {
-        TotalFrames = number + 1;
-        SetLabel(TotalFramesLabel, QString::number(static_cast<long long>(TotalFrames)));
+    SetLabel(ports.currentFrameLabel, QString::number(number));
+    if (number > totalFrames_ - 1) {
+        totalFrames_ = number + 1;
+        SetLabel(ports.totalFramesLabel, QString::number(static_cast<long long>(totalFrames_)));
     }
 }
 
 bool TMpegCreater::StopRequested() {
-    if (!StopFlag || !StopFlag->load(std::memory_order_relaxed))
+    const std::atomic<bool>* flag = settings_.stopFlag;
+    if (!flag || !flag->load(std::memory_order_relaxed))
         return false;
     if (!abortAsked_) {
         abortAsked_ = true;
-        MclAbort(Encoder);
+        MclAbort(encoder_);
     }
     return true;
 }
@@ -556,6 +398,6 @@ bool TMpegCreater::AskAbort() {
     if (answer != AnswerYes)
         return false;
     abortAsked_ = true;
-    MclAbort(Encoder);
+    MclAbort(encoder_);
     return true;
 }

@@ -63,10 +63,12 @@ struct MusicExport {
     explicit MusicExport(const QString& variant = QStringLiteral("music")) {
         EXPECT_TRUE(templet.LoadInfo(FixtureTemplet(variant)))
             << templet.LastError().toStdString();
-        creater.Templet = &templet;
-        creater.TvStandard = MclTvPal;
-        creater.AspectRatio = MclAspect4x3;
+        settings.templet = &templet;
+        settings.tvStandard = MclTvPal;
+        settings.aspectRatio = MclAspect4x3;
     }
+    // What the creator is given as the export runs (the album is added then).
+    MovieRequest settings;
     QString Tone(const QString& name, double seconds, double hertz) {
         const QString file = dir.File(name);
         WriteToneWav(file, seconds, hertz);
@@ -74,15 +76,19 @@ struct MusicExport {
     }
     // Exports the album; its sound, decoded by ffmpeg.
     std::vector<qint16> Sound(int preset, const QString& name) {
-        creater.Album = album.get();
-        creater.Preset = preset;
-        creater.ComputerSize = preset == MclPresetMp4;
-        creater.AspectRatio = preset == MclPresetMp4 ? MclAspectComputer : MclAspect4x3;
-        creater.OutputFile = dir.File(name);
-        creater.Prepare();
+        settings.preset = preset;
+        settings.computerSize = preset == MclPresetMp4;
+        settings.aspectRatio = preset == MclPresetMp4 ? MclAspectComputer : MclAspect4x3;
+        settings.outputFile = dir.File(name);
+        Prepare();
         const bool made = creater.Check() && creater.MakeMovie();
         EXPECT_TRUE(made) << creater.LastError().toStdString();
-        return made ? DecodeSound(creater.OutputFile) : std::vector<qint16>();
+        return made ? DecodeSound(settings.outputFile) : std::vector<qint16>();
+    }
+    void Prepare() {
+        settings.album = album.get();
+        creater.Configure(settings);
+        creater.Prepare();
     }
 };
 
@@ -111,10 +117,10 @@ TEST(AlbumMusic, ReplacesTheTemplatesMusicLoopsAndFadesInDvdAndMp4) {
     }
 
     // Music named for one export (the exporter's --music) plays in place of the album's.
-    e.creater.MusicFiles = {e.Tone(QStringLiteral("once.wav"), 2, 1500)};
+    e.settings.musicFiles = {e.Tone(QStringLiteral("once.wav"), 2, 1500)};
     const std::vector<qint16> once = e.Sound(MclPresetDvd, QStringLiteral("once.mpg"));
     EXPECT_EQ(LoudestTone(once, {1000, 1500, TemplateHertz}, 5, 6), 1500);
-    e.creater.MusicFiles.clear();
+    e.settings.musicFiles.clear();
 
     // Without the album's music, the template's plays, as always.
     e.album->SetMusicFiles({});
@@ -185,12 +191,11 @@ TEST(AlbumMusic, ATemplateWithoutMusicTakesTheAlbumsOrIsSilent) {
         if (c.albumMusic)
             e.album->SetMusicFiles({e.Tone(QStringLiteral("album.wav"), 2, 1000)});
         if (c.exportMusic)
-            e.creater.MusicFiles = {e.Tone(QStringLiteral("once.wav"), 2, 1500)};
+            e.settings.musicFiles = {e.Tone(QStringLiteral("once.wav"), 2, 1500)};
         if (c.hertz < 0) {
-            e.creater.Album = e.album.get();
-            e.creater.Preset = MclPresetVcd;
-            e.creater.OutputFile = e.dir.File(QStringLiteral("refused.mpg"));
-            e.creater.Prepare();
+            e.settings.preset = MclPresetVcd;
+            e.settings.outputFile = e.dir.File(QStringLiteral("refused.mpg"));
+            e.Prepare();
             EXPECT_FALSE(e.creater.Check());
             EXPECT_EQ(e.creater.LastError(), "The music file " +
                                                  e.dir.File(QStringLiteral("movie_fixture_lost.wav")) +

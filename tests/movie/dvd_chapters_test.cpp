@@ -55,12 +55,7 @@ TEST(DvdChapters, OnePerPhotoWhereItsStageBegins) {
     {
         TMpegCreater creater;
         CurrentCreater = &creater;
-        creater.Album = album.get();
-        creater.Templet = &templet;
-        creater.OutputFile = movie;
-        creater.Preset = MclPresetDvd;
-        creater.TvStandard = MclTvPal;
-        creater.AspectRatio = MclAspect4x3;
+        creater.Configure(ExportSettings(album.get(), &templet, movie, MclPresetDvd));
         creater.Prepare();
         ASSERT_TRUE(creater.Check()) << creater.LastError().toStdString();
         ASSERT_TRUE(creater.MakeMovie()) << creater.LastError().toStdString();

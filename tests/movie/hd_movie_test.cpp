@@ -56,13 +56,9 @@ Made MakeMovie(const TAlbum& album, const TestDir& dir, const QString& templetFi
         return made;
     }
     TMpegCreater creater;
-    creater.Album = const_cast<TAlbum*>(&album);
-    creater.Templet = &templet;
-    creater.OutputFile = movie;
-    creater.Preset = preset;
-    creater.TvStandard = MclTvNtsc;
-    creater.AspectRatio = aspect;
-    creater.ComputerSize = computer;
+    MovieRequest settings = ExportSettings(const_cast<TAlbum*>(&album), &templet, movie, preset, MclTvNtsc, aspect);
+    settings.computerSize = computer;
+    creater.Configure(settings);
     creater.Prepare();
     made.ok = creater.Check() && creater.MakeMovie();
     made.error = creater.LastError();

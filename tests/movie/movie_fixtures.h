@@ -57,6 +57,20 @@ inline std::unique_ptr<TAlbum> MakeAlbum(const std::vector<AlbumPhoto>& photos) 
     return album;
 }
 
+// What a creator is given to export `album` with `templet` into `movie`; the tests add
+// what else they need.
+inline MovieRequest ExportSettings(TAlbum* album, TTemplet* templet, const QString& movie, int preset,
+                                    int tvStandard = MclTvPal, int aspectRatio = MclAspect4x3) {
+    MovieRequest settings;
+    settings.album = album;
+    settings.templet = templet;
+    settings.outputFile = movie;
+    settings.preset = preset;
+    settings.tvStandard = tvStandard;
+    settings.aspectRatio = aspectRatio;
+    return settings;
+}
+
 // A stage label that notes, with each text, the frame number at which the stage
 // before it ended (the creator's StageStart at that moment).
 class StageRecorder : public ILabelPort {
@@ -64,7 +78,7 @@ public:
     explicit StageRecorder(const TMpegCreater* creater) : creater_(creater) {}
     void SetText(const QString& text) override {
         text_ = text;
-        stages.push_back({text, creater_->StageStart, creater_->PhotoSlot});
+        stages.push_back({text, creater_->Timeline().StageStart(), creater_->Timeline().PhotoSlot()});
     }
     QString Text() const override { return text_; }
 

@@ -31,7 +31,7 @@ void TapSource(HMCLSOURCE source, int frameNumber) {
     CurrentCreater->VideoSource(source, frameNumber);
     const QImage picture = MclSourcePicture(source);
     // The call that ends the video hands nothing over and makes no frame.
-    if (picture.isNull() && CurrentCreater->State == TMpegCreater::StateFinished)
+    if (picture.isNull() && CurrentCreater->Timeline().State() == TMovieTimeline::StateFinished)
         return;
     const long long first = std::llround(tap->position);
     tap->position += MclSourceFrames(source);
@@ -75,17 +75,14 @@ struct Preview {
     Handed Export(std::uint32_t seed) {
         Handed handed;
         TMpegCreater creater;
-        creater.Album = album.get();
-        creater.Templet = &templet;
-        creater.OutputFile = dir.File(QStringLiteral("movie.mpg"));
-        creater.Preset = choice.preset;
-        creater.TvStandard = choice.tvStandard;
-        creater.AspectRatio = choice.aspectRatio;
-        creater.Seed = seed;
+        MovieRequest settings = ExportSettings(album.get(), &templet, dir.File(QStringLiteral("movie.mpg")),
+                                                choice.preset, choice.tvStandard, choice.aspectRatio);
+        settings.seed = seed;
+        creater.Configure(settings);
         creater.Prepare();
         EXPECT_TRUE(creater.Check()) << creater.LastError().toStdString();
         tap = &handed;
-        MclAssignVideoSource(creater.Encoder, TapSource);
+        MclAssignVideoSource(creater.Encoder(), TapSource);
         EXPECT_TRUE(creater.MakeMovie()) << creater.LastError().toStdString();
         tap = nullptr;
         return handed;

@@ -30,25 +30,32 @@ struct Export {
     RecordingProgressBar totalBar, stepBar;
     std::unique_ptr<TAlbum> album;
 
+    // What the creator is given as the export runs (the album is added then).
+    MovieRequest settings;
+
     explicit Export(const QString& variant, int preset = MclPresetVcd) {
         EXPECT_TRUE(templet.LoadInfo(FixtureTemplet(variant))) << templet.LastError().toStdString();
-        creater.Templet = &templet;
-        creater.StageLabel = &stage;
-        creater.StepLabel = &step;
-        creater.TotalLabel = &total;
-        creater.TotalFramesLabel = &frames;
-        creater.CurrentFrameLabel = &current;
-        creater.TotalBar = &totalBar;
-        creater.StepBar = &stepBar;
-        creater.OutputFile = dir.File(QStringLiteral("movie.mpg"));
-        creater.Preset = preset;
-        creater.TvStandard = MclTvPal;
-        creater.AspectRatio = MclAspect4x3;
+        settings.templet = &templet;
+        settings.ports.stageLabel = &stage;
+        settings.ports.stepLabel = &step;
+        settings.ports.totalLabel = &total;
+        settings.ports.totalFramesLabel = &frames;
+        settings.ports.currentFrameLabel = &current;
+        settings.ports.totalBar = &totalBar;
+        settings.ports.stepBar = &stepBar;
+        settings.outputFile = dir.File(QStringLiteral("movie.mpg"));
+        settings.preset = preset;
+        settings.tvStandard = MclTvPal;
+        settings.aspectRatio = MclAspect4x3;
     }
     QString Photo(const QString& name, int w, int h) { return WritePhoto(dir.File(name), w, h); }
-    bool Run() {
-        creater.Album = album.get();
+    void Prepare() {
+        settings.album = album.get();
+        creater.Configure(settings);
         creater.Prepare();
+    }
+    bool Run() {
+        Prepare();
         if (!creater.Check())
             return false;
         return creater.MakeMovie();
@@ -76,7 +83,7 @@ TEST(MovieExport, PalDvdOfTwoPhotosFollowsTheFramePlan) {
           QStringLiteral("Sand and sun")},
          {e.Photo(QStringLiteral("b.png"), 300, 400), QStringLiteral("Dunes"), QStringLiteral("Wind")}});
     ASSERT_TRUE(e.Run()) << e.creater.LastError().toStdString();
-    EXPECT_EQ(e.creater.FrameRate, 25.0);
+    EXPECT_EQ(e.creater.FrameRate(), 25.0);
 
     const Plan expected = {
         {QStringLiteral("Create the head of the movie..."), 1},
@@ -104,7 +111,7 @@ TEST(MovieExport, PalDvdOfTwoPhotosFollowsTheFramePlan) {
     // 1868 pictures; the opening black stays 2 s (50 frames) and each still 3 s (75).
     EXPECT_EQ(e.current.Text(), QStringLiteral("1868"));
     const double seconds = (1868 - 4 + 50 + 3 * 75) / 25.0;
-    const Probe probe = ProbeMovie(e.creater.OutputFile);
+    const Probe probe = ProbeMovie(e.settings.outputFile);
     ASSERT_TRUE(probe.ok);
     EXPECT_EQ(probe.video, QStringLiteral("mpeg2video,720,576"));
     EXPECT_NEAR(probe.duration, seconds, 0.25);
@@ -122,7 +129,7 @@ TEST(MovieExport, PalDvdOfTwoPhotosFollowsTheFramePlan) {
     EXPECT_EQ(OtherFiles(e.dir.Path(), {QStringLiteral("movie.mpg"), QStringLiteral("movie.mpg.chapters"),
                                         QStringLiteral("a.jpg"), QStringLiteral("b.png")}),
               QStringList());
-    QFile chapters(ChapterFileFor(e.creater.OutputFile));
+    QFile chapters(ChapterFileFor(e.settings.outputFile));
     ASSERT_TRUE(chapters.open(QIODevice::ReadOnly));
     EXPECT_EQ(chapters.readAll(), QByteArray("0.000\n19.000\n40.000\n"));
 }
@@ -150,11 +157,11 @@ TEST(MovieExport, ChapterFileBelongsToTheMovieBesideIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Export e(QStringLiteral("plain"), c.preset);
-        e.creater.TvStandard = c.tv;
+        e.settings.tvStandard = c.tv;
         e.album = MakeAlbum({{e.Photo(QStringLiteral("a.jpg"), 320, 240), QString(), QString()},
                              {e.Photo(QStringLiteral("b.jpg"), 240, 320), QStringLiteral("B"), QString()}});
         {
-            QFile stale(ChapterFileFor(e.creater.OutputFile));
+            QFile stale(ChapterFileFor(e.settings.outputFile));
             ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
             stale.write("0.000\n5.000\n");
         }
@@ -162,16 +169,16 @@ TEST(MovieExport, ChapterFileBelongsToTheMovieBesideIt) {
             TMpegCreater* creater = nullptr;
             void SetText(const QString& text) override {
                 if (creater && text.toInt() == 600)
-                    MclAbort(creater->Encoder);
+                    MclAbort(creater->Encoder());
             }
             QString Text() const override { return {}; }
         } aborter;
         if (c.abort) {
             aborter.creater = &e.creater;
-            e.creater.CurrentFrameLabel = &aborter;
+            e.settings.ports.currentFrameLabel = &aborter;
         }
         EXPECT_EQ(e.Run(), !c.abort) << e.creater.LastError().toStdString();
-        QFile chapters(ChapterFileFor(e.creater.OutputFile));
+        QFile chapters(ChapterFileFor(e.settings.outputFile));
         if (!c.chapters) {
             EXPECT_FALSE(chapters.exists());
             continue;
@@ -255,7 +262,7 @@ TEST(MovieExport, StagesFollowThePhotosAndTheirTexts) {
         ASSERT_GE(plan.size(), 4u);
         EXPECT_EQ(plan[plan.size() - 3].second, 500);
         EXPECT_EQ(plan.back().second, 14);
-        EXPECT_TRUE(QFileInfo(e.creater.OutputFile).size() > 0);
+        EXPECT_TRUE(QFileInfo(e.settings.outputFile).size() > 0);
     }
 }
 
@@ -267,23 +274,22 @@ TEST(MovieExport, PhotoPagesRepeatInOrder) {
     for (int i = 0; i < 3; ++i)
         photos.push_back({e.Photo(QStringLiteral("p%1.jpg").arg(i), 160, 90), QString(), QString()});
     e.album = MakeAlbum(photos);
-    e.creater.Album = e.album.get();
-    // Sample the page behind each photo while the framing begins: WorkB then holds the
-    // page's plain background.
+    // Sample the page behind each photo while the framing begins: the timeline's next
+    // picture then holds the page's plain background.
     struct Sampler : ILabelPort {
         TMpegCreater* c;
         QList<int> greens;
         void SetText(const QString& text) override {
             static const QRegularExpression framing(QStringLiteral("^Transition of photo \\d+\\.\\.\\.$"));
             if (framing.match(text).hasMatch()) {
-                const QImage* page = MclImgData(c->WorkB);
+                const QImage* page = MclImgData(c->Timeline().NextPicture());
                 greens.append(qGreen(page->pixel(2, 60)));
             }
         }
         QString Text() const override { return {}; }
     } sampler;
     sampler.c = &e.creater;
-    e.creater.StageLabel = &sampler;
+    e.settings.ports.stageLabel = &sampler;
     ASSERT_TRUE(e.Run()) << e.creater.LastError().toStdString();
     ASSERT_EQ(sampler.greens.size(), 3);
     // Page i is (30, 60 + 80 i, 200).
@@ -300,8 +306,7 @@ TEST(MovieExport, MissingFilesStopBeforeAnythingIsWritten) {
         Export e(music ? QStringLiteral("music") : QStringLiteral("plain"));
         e.album = MakeAlbum({{e.Photo(QStringLiteral("a.jpg"), 160, 90), QStringLiteral("A"), QString()},
                              {e.Photo(QStringLiteral("b.jpg"), 160, 90), QStringLiteral("B"), QString()}});
-        e.creater.Album = e.album.get();
-        e.creater.Prepare();
+        e.Prepare();
         if (music) {
             ASSERT_NE(e.creater.LoadedTemplet(), nullptr);
             ASSERT_EQ(e.creater.LoadedTemplet()->MusicCount(), 1);
@@ -311,7 +316,7 @@ TEST(MovieExport, MissingFilesStopBeforeAnythingIsWritten) {
         }
         EXPECT_FALSE(e.creater.Check());
         EXPECT_FALSE(e.creater.LastError().isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(e.creater.OutputFile));
+        EXPECT_FALSE(QFileInfo::exists(e.settings.outputFile));
         EXPECT_FALSE(e.stage.stages.size() > 0);
     }
 }
@@ -342,7 +347,7 @@ TEST(MovieExport, AbortAtARandomFrameLeavesNoPartialFile) {
         e.album = MakeAlbum(
             {{e.Photo(QStringLiteral("a.jpg"), 160, 90), QStringLiteral("A"), QStringLiteral("B")}});
         {
-            QFile old(e.creater.OutputFile);
+            QFile old(e.settings.outputFile);
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write("older movie");
         }
@@ -350,8 +355,8 @@ TEST(MovieExport, AbortAtARandomFrameLeavesNoPartialFile) {
         const int at = 1 + ProgramRandom(1415);
         presser.button = &button;
         presser.at = at;
-        e.creater.CurrentFrameLabel = &presser;
-        e.creater.AbortButton = &button;
+        e.settings.ports.currentFrameLabel = &presser;
+        e.settings.ports.abortButton = &button;
         QStringList questions;
         const MovieEnquireHandler previous =
             SetMovieEnquireHandler([&](const QString& message, int set, int icon) {
@@ -363,11 +368,11 @@ TEST(MovieExport, AbortAtARandomFrameLeavesNoPartialFile) {
 
         EXPECT_EQ(questions, QStringList{QStringLiteral("Do you want abort export your album? 2 1")}) << at;
         EXPECT_FALSE(button.enabled);
-        EXPECT_EQ(e.creater.BackcoverTransition, nullptr);
+        EXPECT_FALSE(e.creater.Timeline().HoldsBackCoverEffect());
         EXPECT_EQ(OtherFiles(e.dir.Path(), {QStringLiteral("movie.mpg"), QStringLiteral("a.jpg"),
                                             QStringLiteral("movie_fixture_tone.wav")}),
                   QStringList());
-        QFile file(e.creater.OutputFile);
+        QFile file(e.settings.outputFile);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         if (answer == TMpegCreater::AnswerYes) {
             EXPECT_FALSE(done) << "aborted at frame " << at;
@@ -401,8 +406,8 @@ TEST(MovieExport, StillsGiveTheAbortButtonATurnAfterEveryFrame) {
             }
         }
     };
-    const int stillTurns = TMpegCreater::StillHoldSeconds * 25 - 1; // PAL
-    const int startTurns = TMpegCreater::StartHoldSeconds * 25 - 1;
+    const int stillTurns = FramePlan::StillHoldSeconds * 25 - 1; // PAL
+    const int startTurns = FramePlan::StartHoldSeconds * 25 - 1;
     for (const int pressAt : {-1, 100}) {
         SCOPED_TRACE(pressAt);
         TurnButton button;
@@ -411,7 +416,7 @@ TEST(MovieExport, StillsGiveTheAbortButtonATurnAfterEveryFrame) {
             {{e.Photo(QStringLiteral("a.jpg"), 160, 90), QStringLiteral("A"), QStringLiteral("B")}});
         button.current = &e.current;
         button.pressAt = pressAt;
-        e.creater.AbortButton = &button;
+        e.settings.ports.abortButton = &button;
         const MovieEnquireHandler previous =
             SetMovieEnquireHandler([](const QString&, int, int) { return TMpegCreater::AnswerYes; });
         const bool done = e.Run();
@@ -435,7 +440,7 @@ TEST(MovieExport, StillsGiveTheAbortButtonATurnAfterEveryFrame) {
             EXPECT_FALSE(done);
             EXPECT_EQ(button.turns, pressAt);
             EXPECT_EQ(last, button.pressedAfter); // not one frame reported after the press
-            EXPECT_FALSE(QFileInfo::exists(e.creater.OutputFile));
+            EXPECT_FALSE(QFileInfo::exists(e.settings.outputFile));
         }
     }
 }
@@ -454,20 +459,19 @@ TEST(MovieExport, UnreadablePhotoBecomesAPlaceholder) {
     ASSERT_TRUE(e.Run()) << e.creater.LastError().toStdString();
     ASSERT_EQ(e.creater.Notes().size(), 1);
     EXPECT_TRUE(e.creater.Notes().first().contains(broken));
-    EXPECT_TRUE(ProbeMovie(e.creater.OutputFile).ok);
+    EXPECT_TRUE(ProbeMovie(e.settings.outputFile).ok);
 }
 
 // Preparing again and again on one template keeps one loaded copy of it.
 TEST(MovieCreater, RepeatedPrepareDoesNotGrowTheHeap) {
     Export e(QStringLiteral("music"));
     e.album = MakeAlbum({});
-    e.creater.Album = e.album.get();
     for (int i = 0; i < 3; ++i)
-        e.creater.Prepare();
+        e.Prepare();
     malloc_trim(0);
     const size_t before = mallinfo2().uordblks;
     for (int i = 0; i < 40; ++i)
-        e.creater.Prepare();
+        e.Prepare();
     malloc_trim(0);
     const size_t after = mallinfo2().uordblks;
     // One load of this template holds well over 100 KB of pictures; forty kept loads
@@ -492,12 +496,12 @@ TEST(MovieExport, FramesBetweenRenderStepsRepeatThePicture) {
         std::vector<qint64> keys;
         void SetText(const QString& text) override {
             keys.resize(static_cast<std::size_t>(text.toInt()));
-            keys.back() = MclImgData(c->Frame)->cacheKey();
+            keys.back() = MclImgData(c->Timeline().Picture())->cacheKey();
         }
         QString Text() const override { return QString::number(keys.size()); }
     } keys;
     keys.c = &e.creater;
-    e.creater.CurrentFrameLabel = &keys;
+    e.settings.ports.currentFrameLabel = &keys;
     ASSERT_TRUE(e.Run()) << e.creater.LastError().toStdString();
 
     const auto& stages = e.stage.stages;
@@ -537,7 +541,7 @@ TEST(MovieExport, MissingCoversShowBlack) {
             // At these two moments Frame holds the still cover and the back cover's last frame.
             if (text == QStringLiteral("Static picture for cover...") ||
                 text == QStringLiteral("Transition from backcover to end...")) {
-                const QImage* frame = MclImgData(c->Frame);
+                const QImage* frame = MclImgData(c->Timeline().Picture());
                 int brightest = 0;
                 for (int y = 0; y < frame->height(); y += 7)
                     for (int x = 0; x < frame->width(); x += 7)
@@ -548,7 +552,7 @@ TEST(MovieExport, MissingCoversShowBlack) {
         QString Text() const override { return {}; }
     } sampler;
     sampler.c = &e.creater;
-    e.creater.StageLabel = &sampler;
+    e.settings.ports.stageLabel = &sampler;
     ASSERT_TRUE(e.Run()) << e.creater.LastError().toStdString();
     EXPECT_EQ(sampler.seen, (QStringList{QStringLiteral("Static picture for cover... 0"),
                                          QStringLiteral("Transition from backcover to end... 0")}));
@@ -571,7 +575,7 @@ TEST(MovieExport, TheSameAlbumAndSeedGiveTheSameBytes) {
                     std::this_thread::yield();
             });
             Export e(QStringLiteral("music"), preset);
-            e.creater.ComputerSize = preset == MclPresetMp4Hd720;
+            e.settings.computerSize = preset == MclPresetMp4Hd720;
             e.album = MakeAlbum({{e.Photo(QStringLiteral("a.jpg"), 640, 480), QStringLiteral("Beach"),
                                   QStringLiteral("Sand and sun")},
                                  {e.Photo(QStringLiteral("b.jpg"), 300, 400), QString(), QString()},
@@ -581,7 +585,7 @@ TEST(MovieExport, TheSameAlbumAndSeedGiveTheSameBytes) {
             busy = false;
             spinner.join();
             ASSERT_TRUE(done) << e.creater.LastError().toStdString();
-            QFile file(e.creater.OutputFile);
+            QFile file(e.settings.outputFile);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             const QByteArray bytes = file.readAll();
             ASSERT_GT(bytes.size(), 1000000);
@@ -612,7 +616,7 @@ TEST(MovieExport, AVideoCdIsAsBigAsItsEstimate) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Export e(QStringLiteral("plain"), MclPresetVcd);
-        e.creater.TvStandard = c.tv;
+        e.settings.tvStandard = c.tv;
         std::vector<AlbumPhoto> photos;
         for (const auto& [title, description] : c.photos)
             photos.push_back({e.Photo(QStringLiteral("p%1.jpg").arg(photos.size()), 320, 240),
@@ -620,8 +624,8 @@ TEST(MovieExport, AVideoCdIsAsBigAsItsEstimate) {
         e.album = MakeAlbum(photos);
         ASSERT_EQ(e.album->PhotoCount(), int(c.photos.size()));
         ASSERT_TRUE(e.Run()) << e.creater.LastError().toStdString();
-        EXPECT_EQ(PlanMovie(*e.album, e.creater.FrameRate).frames, e.creater.MovieFrames());
-        const double made = double(QFileInfo(e.creater.OutputFile).size());
+        EXPECT_EQ(PlanMovie(*e.album, e.creater.FrameRate()).frames, e.creater.MovieFrames());
+        const double made = double(QFileInfo(e.settings.outputFile).size());
         const double foretold = double(EstimatedMovieBytes(*e.album, MclPresetVcd, c.tv));
         ASSERT_GT(foretold, 0);
         // The stream's lead-in adds a fraction of a second, whatever the movie's length.
@@ -643,9 +647,9 @@ TEST(MovieExport, TheConversionStepNamesTheFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
         Export e(QStringLiteral("plain"), c.preset);
-        e.creater.ComputerSize = true;
-        e.creater.AspectRatio = MclAspectComputer;
-        e.creater.OutputFile =
+        e.settings.computerSize = true;
+        e.settings.aspectRatio = MclAspectComputer;
+        e.settings.outputFile =
             e.dir.File(c.preset == MclPresetMp4 ? QStringLiteral("movie.mp4") : QStringLiteral("movie.mpg"));
         e.album = MakeAlbum({});
         ASSERT_TRUE(e.Run()) << e.creater.LastError().toStdString();

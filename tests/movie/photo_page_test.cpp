@@ -33,10 +33,9 @@ TEST(PhotoPage, FillsFitsAndBordersThePhotoInItsBox) {
     TTemplet templet(dir.Path());
     ASSERT_TRUE(templet.LoadInfo(FixtureTemplet(QStringLiteral("plain"))));
     TMpegCreater creater;
-    creater.Templet = &templet;
-    creater.OutputFile = dir.File(QStringLiteral("unused.mpg"));
     // A file for computers: the page is composed at the template's own size.
-    creater.Preset = MclPresetMpeg2;
+    creater.Configure(ExportSettings(nullptr, &templet, dir.File(QStringLiteral("unused.mpg")), MclPresetMpeg2,
+                                     MclTvNtsc));
     creater.Prepare();
     ASSERT_NE(creater.LoadedTemplet(), nullptr);
     ASSERT_TRUE(creater.LoadedTemplet()->IsLoaded());
@@ -84,14 +83,14 @@ TEST(PhotoPage, FillsFitsAndBordersThePhotoInItsBox) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         HMCLIMG target = MclImgCreate();
-        creater.ComposePhotoPage(target, 0, false, c.file);
+        creater.Timeline().ComposePhotoPage(target, 0, false, c.file);
         const QImage* picture = MclImgData(target);
         ASSERT_EQ(picture->size(), QSize(160, 120));
         for (const auto& [at, colour] : c.pixels)
             EXPECT_TRUE(Near(picture->pixel(at), colour)) << "at " << at.x() << ", " << at.y();
         // Scaled to the target's present size on request.
         MclImgRedim(target, 320, 240, 24);
-        creater.ComposePhotoPage(target, 1, true, c.file);
+        creater.Timeline().ComposePhotoPage(target, 1, true, c.file);
         EXPECT_EQ(MclImgData(target)->size(), QSize(320, 240));
         EXPECT_TRUE(Near(MclImgData(target)->pixel(4, 120), QColor(30, 140, 200)));
         MclImgFree(target);
@@ -122,16 +121,14 @@ TEST(PhotoPage, OnADvdThePhotoKeepsItsShapeAsShown) {
         TTemplet templet(dir.Path());
         ASSERT_TRUE(templet.LoadInfo(FixtureTemplet(QStringLiteral("plain"))));
         TMpegCreater creater;
-        creater.Templet = &templet;
-        creater.OutputFile = dir.File(QStringLiteral("unused.mpg"));
-        creater.Preset = c.preset;
-        creater.TvStandard = c.tv;
-        creater.AspectRatio = c.aspect;
-        creater.ComputerSize = c.preset == MclPresetMp4Hd1080;
+        MovieRequest settings =
+            ExportSettings(nullptr, &templet, dir.File(QStringLiteral("unused.mpg")), c.preset, c.tv, c.aspect);
+        settings.computerSize = c.preset == MclPresetMp4Hd1080;
+        creater.Configure(settings);
         creater.Prepare();
         const TTemplet* loaded = creater.LoadedTemplet();
         ASSERT_TRUE(loaded && loaded->IsLoaded()) << creater.LastError().toStdString();
-        EXPECT_NEAR(creater.PixelStretch, 1.0 / c.shown, 1e-9);
+        EXPECT_NEAR(creater.Format().pixelStretch, 1.0 / c.shown, 1e-9);
         EXPECT_EQ(loaded->Photo(0)->TitleFont.Stretch, static_cast<int>(std::lround(100 / c.shown)));
         // The movie is drawn from a copy of its own: the chosen template (a window's
         // list entry) is neither loaded nor redrawn for the frame.
@@ -139,7 +136,7 @@ TEST(PhotoPage, OnADvdThePhotoKeepsItsShapeAsShown) {
         EXPECT_EQ(templet.PhotoCount(), 0);
 
         HMCLIMG target = MclImgCreate();
-        creater.ComposePhotoPage(target, 0, false, square);
+        creater.Timeline().ComposePhotoPage(target, 0, false, square);
         const QImage* picture = MclImgData(target);
         ASSERT_EQ(picture->size(), c.frame);
         QRect red;
