@@ -14,6 +14,8 @@
 #include "ui/ports/queued_ports.h"
 #include <QComboBox>
 #include <QEventLoop>
+#include <QTimer>
+#include <atomic>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -56,10 +58,19 @@ bool TExportRun::OnBurnerThread(const std::function<bool(TBurnDevices&)>& work, 
     devices.StepBar = queued.Bar(f_.pgbS);
     devices.TotalBar = withTotal ? queued.Bar(f_.pgbM) : nullptr;
     bool result = false;
+    std::atomic<bool> done{false};
     QEventLoop wait;
+    // The window asks whether the procedure has ended; nothing of Qt's crosses threads.
+    QTimer ended;
+    ended.setInterval(10);
+    QObject::connect(&ended, &QTimer::timeout, &wait, [&] {
+        if (done.load())
+            wait.quit();
+    });
+    ended.start();
     std::thread worker([&] {
         result = work(devices);
-        QMetaObject::invokeMethod(&wait, [&wait] { wait.quit(); }, Qt::QueuedConnection);
+        done.store(true);
     });
     wait.exec();
     worker.join();

@@ -12,6 +12,7 @@
 #include "ui/ports/event_pacer.h"
 #include "ui/ports/queued_ports.h"
 #include <QEventLoop>
+#include <QTimer>
 #include "templet/templet.h"
 #include "platform/mcl/mcl_encoder.h"
 #include "ui/widgets/artwork.h"
@@ -201,7 +202,15 @@ void TExportRun::RunExport() {
         job_ = &job;
         abort_->SetOnClick([this] { AskAbort(); });
         f_.btnAbort->setEnabled(true);
-        job.Start(ports, [&wait] { QMetaObject::invokeMethod(&wait, [&wait] { wait.quit(); }, Qt::QueuedConnection); });
+        // The window asks the job whether it has ended; nothing of Qt's crosses threads.
+        QTimer ended;
+        ended.setInterval(10);
+        QObject::connect(&ended, &QTimer::timeout, &wait, [&] {
+            if (job.Finished())
+                wait.quit();
+        });
+        ended.start();
+        job.Start(ports);
         wait.exec();
         job.Wait();
         job_ = nullptr;

@@ -144,7 +144,19 @@ private:
 
 } // namespace
 
-TQueuedPorts::TQueuedPorts(QObject* parent) : QObject(parent) {}
+TQueuedPorts::TQueuedPorts(QObject* parent) : QObject(parent), timer_(new QTimer(this)) {
+    timer_->setInterval(IntervalMs);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        bool due = false;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            due = pending_;
+        }
+        if (due)
+            Flush();
+    });
+    timer_->start();
+}
 
 TQueuedPorts::~TQueuedPorts() = default;
 
@@ -170,22 +182,8 @@ IPictureSurfacePort* TQueuedPorts::Picture(QLabel* label) {
 }
 
 void TQueuedPorts::Changed() {
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (pending_)
-            return;
-        pending_ = true;
-    }
-    QMetaObject::invokeMethod(this, [this] { Apply(); }, Qt::QueuedConnection);
-}
-
-void TQueuedPorts::Apply() {
-    // At most one hand-over per interval: a change sooner waits for the rest of it.
-    if (sinceApplied_.isValid() && sinceApplied_.elapsed() < IntervalMs) {
-        QTimer::singleShot(int(IntervalMs - sinceApplied_.elapsed()), this, [this] { Apply(); });
-        return;
-    }
-    Flush();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    pending_ = true;
 }
 
 void TQueuedPorts::Flush() {
@@ -195,5 +193,4 @@ void TQueuedPorts::Flush() {
         for (const auto& control : controls_)
             control->Apply();
     }
-    sinceApplied_.restart();
 }

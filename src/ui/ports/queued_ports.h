@@ -1,12 +1,11 @@
 #pragma once
 // Ports for work done on another thread than the window's. The work's thread sets texts,
 // bars and pictures here; the window's controls take them on the user-interface thread,
-// handed over as a queued call at most every 50 ms (the first change at once), so that a
+// where a timer collects what changed every 50 ms, so that a
 // long export costs the window no more than a repaint now and then, and no widget is
 // ever touched from two threads. What the work reads back (a bar's range and position,
 // a label's text, the picture's size) is answered from what was set, never from a widget.
 #include "platform/ui_ports.h"
-#include <QElapsedTimer>
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -14,6 +13,7 @@
 #include <vector>
 
 class QLabel;
+class QTimer;
 class QProgressBar;
 
 class TQueuedPorts : public QObject {
@@ -39,10 +39,10 @@ private:
     friend class Control;
     // From the work's thread: something changed.
     void Changed();
-    void Apply();
 
     std::mutex mutex_;
     bool pending_ = false;
-    QElapsedTimer sinceApplied_;
+    // Ticks on the user-interface thread: nothing of Qt's crosses from the work's thread.
+    QTimer* timer_ = nullptr;
     std::vector<std::unique_ptr<Control>> controls_;
 };
