@@ -199,7 +199,7 @@ double PictureAgainstSound(TAlbum* album, TTemplet* templet, const std::function
         heard += more;
         origin = std::min(origin, wall.nsecsElapsed() / 1e6 - heard.size() / 2 * 1000.0 / rate);
     };
-    TfrmPreview* preview = TfrmPreview::Play(ExportRequest{album, TempletChoice::Of(templet)}, nullptr);
+    TfrmPreview* preview = TfrmPreview::Play(ExportRequest::Of(album, templet), nullptr);
     while (preview->ShownFrame() < 0)
         QTest::qWait(1), listen();
     const long long change = preview->Player->Course().photoStarts.front();
@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer clock;
         clock.start();
-        TfrmPreview* preview = TfrmPreview::Play(ExportRequest{album.get(), TempletChoice::Of(templet)}, nullptr);
+        TfrmPreview* preview = TfrmPreview::Play(ExportRequest::Of(album.get(), templet), nullptr);
         while (preview->ShownFrame() < 0 && clock.elapsed() < 30000)
             QTest::qWait(1);
         first.push_back(clock.nsecsElapsed() / 1e6);
@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
     std::printf("first frame on screen:       %7.1f ms (median of 3; goal <= 300)\n", Median(first));
 
     // Seek latency and playback.
-    TfrmPreview* preview = TfrmPreview::Play(ExportRequest{album.get(), TempletChoice::Of(templet)}, nullptr);
+    TfrmPreview* preview = TfrmPreview::Play(ExportRequest::Of(album.get(), templet), nullptr);
     while (preview->ShownFrame() < 0)
         QTest::qWait(1);
     StallMeter stalls;
@@ -327,7 +327,7 @@ int main(int argc, char** argv) {
     {
         QTemporaryDir longDir;
         auto longAlbum = MakeAlbum(longDir.path(), longPhotos);
-        TfrmPreview* longPreview = TfrmPreview::Play(ExportRequest{longAlbum.get(), TempletChoice::Of(templet)}, nullptr);
+        TfrmPreview* longPreview = TfrmPreview::Play(ExportRequest::Of(longAlbum.get(), templet), nullptr);
         while (longPreview->ShownFrame() < 0)
             QTest::qWait(1);
         SeekLatency(longPreview, longPhotos);

@@ -7,6 +7,13 @@ TempletChoice TempletChoice::Of(const TTemplet* templet) {
     return {templet->LibraryPath, templet->TempFolder, templet->Name};
 }
 
+ExportRequest ExportRequest::Of(TAlbum* album, const TTemplet* templet) {
+    ExportRequest request;
+    request.album = album;
+    request.templet = TempletChoice::Of(templet);
+    return request;
+}
+
 MovieChoice ExportRequest::Movie() const {
     const OutputFormat& format = Format();
     MovieChoice choice;

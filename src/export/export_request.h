@@ -47,6 +47,9 @@ struct ExportRequest {
     // burner's own temporary folder.
     QString imageFolder;
 
+    // The album with the template, as an NTSC 4:3 DVD with the album's music.
+    static ExportRequest Of(TAlbum* album, const TTemplet* templet);
+
     const OutputFormat& Format() const { return FormatOf(type); }
     // The encoder's settings the format row gives for what was asked.
     MovieChoice Movie() const;

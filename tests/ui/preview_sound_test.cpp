@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(templet.LoadInfo(QStringLiteral(PICTAVO_UI_MUSIC_TEMPLET))) << templet.LastError().toStdString();
     }
     TfrmPreview* Open() {
-        TfrmPreview* preview = TfrmPreview::Play(ExportRequest{album.get(), TempletChoice::Of(&templet)}, nullptr);
+        TfrmPreview* preview = TfrmPreview::Play(ExportRequest::Of(album.get(), &templet), nullptr);
         EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isVisible() && preview->ShownFrame() >= 0; }, 10000));
         return preview;
     }

@@ -183,7 +183,7 @@ TEST_F(PreviewTest, ATemplateThatCannotLoadGivesItsMessageInsteadOfAWindow) {
     broken.LibraryPath = dir.File("act_missing.so");
     EnquireScript script{AnswerClose};
     QString failure;
-    TfrmPreview* preview = TfrmPreview::Play(ExportRequest{album.get(), TempletChoice::Of(&broken)}, nullptr);
+    TfrmPreview* preview = TfrmPreview::Play(ExportRequest::Of(album.get(), &broken), nullptr);
     QPointer<TfrmPreview> alive(preview);
     QObject::connect(preview, &TfrmPreview::Failed, [&](const QString& why) { failure = why; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 10000));
