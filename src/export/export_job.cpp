@@ -112,14 +112,8 @@ void TExportJob::Run(const ExportPorts& ports) {
     MovieRequest settings;
     settings.album = request_.album;
     settings.templet = named.get();
-    settings.ports.totalLabel = ports.totalLabel;
-    settings.ports.stepLabel = ports.stepLabel;
-    settings.ports.stageLabel = ports.stageLabel;
-    settings.ports.totalFramesLabel = ports.totalFramesLabel;
-    settings.ports.currentFrameLabel = ports.currentFrameLabel;
-    settings.ports.totalBar = ports.totalBar;
-    settings.ports.stepBar = ports.stepBar;
-    settings.ports.picture = ports.picture;
+    settings.ports = ports;
+    settings.ports.abortButton = nullptr; // the job stops on its flag
     settings.outputFile = request_.movieFile;
     settings.preset = movie.preset;
     settings.tvStandard = movie.tvStandard;

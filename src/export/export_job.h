@@ -8,6 +8,7 @@
 // A player (the preview) asks the same request for its frames and sound (PlayerFrames),
 // so it shows and plays what the export makes.
 #include "export/export_request.h"
+#include "movie/movie_request.h"
 #include "platform/ui_ports.h"
 #include <QString>
 #include <QStringList>
@@ -22,17 +23,9 @@
 
 class TMovieFrames;
 
-// The controls the job reports to; any may be null.
-struct ExportPorts {
-    ILabelPort* totalLabel = nullptr;
-    ILabelPort* stepLabel = nullptr;
-    ILabelPort* stageLabel = nullptr;
-    ILabelPort* totalFramesLabel = nullptr;
-    ILabelPort* currentFrameLabel = nullptr;
-    IProgressBarPort* totalBar = nullptr;
-    IProgressBarPort* stepBar = nullptr;
-    IPictureSurfacePort* picture = nullptr;
-};
+// The controls the job reports to; any may be null. Its abort button is not used: the
+// job stops on Abort's flag.
+using ExportPorts = MoviePorts;
 
 struct ExportOutcome {
     enum class Result {
